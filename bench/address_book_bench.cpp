@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "addressbook/address_book.h"
-#include "addressbook/book_format.h"
-#include "addressbook/book_sort.h"
+#include "model/addressbook/address_book.h"
+#include "model/addressbook/book_format.h"
+#include "model/addressbook/book_sort.h"
 #include "book_generator.h"
-#include "core/app_state.h"
-#include "core/text.h"
+#include "text/text.h"
 
 namespace {
 
 using qm::AddresseeRecord;
 
+qm::BookLocation g_book;
+qm::RecordStore g_store;
+
 std::string UseBook(const std::string& name) {
-    qm::App().BookFolder = qm::bench::BenchFolder();
-    qm::App().BookFile = name + ".adb";
-    return qm::App().BookFolder + qm::App().BookFile;
+    g_book = {qm::bench::BenchFolder(), name + ".adb"};
+    return g_book.Path();
 }
 
 double PeakRssMegabytes() {
@@ -36,8 +37,8 @@ void BM_PeakMemoryOfSave100k(benchmark::State& state) {
     const std::string path = UseBook("Peak");
     const double fileMb = static_cast<double>(qm::bench::WriteRandomBook(path, 100000)) / (1024.0 * 1024.0);
     for (auto _ : state) {
-        qm::LoadAddressBook();
-        qm::WriteAddressBook({"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        qm::LoadAddressBook(g_book, g_store);
+        qm::WriteAddressBook(g_book, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
     }
     state.counters["file_MB"] = fileMb;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -48,8 +49,8 @@ BENCHMARK(BM_PeakMemoryOfSave100k)->Iterations(1)->Unit(benchmark::kMillisecond)
 void BM_LoadSortedBook(benchmark::State& state) {
     const std::string path = UseBook("Load" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook();  // now in the order the program keeps it
-    for (auto _ : state) qm::LoadAddressBook();
+    qm::LoadAddressBook(g_book, g_store);  // now in the order the program keeps it
+    for (auto _ : state) qm::LoadAddressBook(g_book, g_store);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadSortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -60,7 +61,7 @@ void BM_LoadUnsortedBook(benchmark::State& state) {
         state.PauseTiming();
         qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
         state.ResumeTiming();
-        qm::LoadAddressBook();  // sort, rewrite, read
+        qm::LoadAddressBook(g_book, g_store);  // sort, rewrite, read
     }
 }
 BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -68,9 +69,9 @@ BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 void BM_SaveNewRecord(benchmark::State& state) {
     const std::string path = UseBook("Save" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook();
+    qm::LoadAddressBook(g_book, g_store);
     for (auto _ : state) {
-        qm::WriteAddressBook({"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        qm::WriteAddressBook(g_book, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
     }
 }
 BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -78,10 +79,10 @@ BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void BM_RemoveRecord(benchmark::State& state) {
     const std::string path = UseBook("Remove" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook();
+    qm::LoadAddressBook(g_book, g_store);
     for (auto _ : state) {
-        qm::Store().CurrentRecord = static_cast<int32_t>(qm::Store().entries.size() / 2);
-        qm::RemoveRecord();
+        g_store.CurrentRecord = static_cast<int32_t>(g_store.entries.size() / 2);
+        qm::RemoveRecord(g_book, g_store);
     }
 }
 BENCHMARK(BM_RemoveRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

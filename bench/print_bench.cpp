@@ -6,18 +6,17 @@
 #include <filesystem>
 
 #include "book_generator.h"
-#include "core/book_settings.h"
-#include "platform/print_pack.h"
-#include "platform/printers.h"
-#include "platform/window.h"
-#include "print/envelope.h"
-#include "print/preview.h"
-#include "print/print_command.h"
+#include "model/settings/book_settings.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "model/envelope/envelope.h"
+#include "desktop/preview.h"
+#include "desktop/print_command.h"
 
 namespace {
 
-qm::EnvelopeFieldTexts Fields() {
-    qm::EnvelopeFieldTexts t;
+qm::EnvelopeTexts Fields() {
+    qm::EnvelopeTexts t;
     t.SenderName = "Pat Sender";
     t.SenderStreet = "1 Main St";
     t.SenderCSZ = "Springfield, IL 62701";
@@ -30,11 +29,13 @@ qm::EnvelopeFieldTexts Fields() {
     return t;
 }
 
+qm::Program g_program;
+
 void BM_PrintOneEnvelopeToPdf(benchmark::State& state) {
-    qm::ApplyFontDefaults(qm::Book());
-    const qm::EnvelopeFieldTexts fields = Fields();
+    const qm::EnvelopeTexts fields = Fields();
     for (auto _ : state) {
-        qm::PrintOneEnvelope(qm::platform::kPdfPrinterName, fields);
+        const qm::Envelope envelope = qm::BuildEnvelope(fields, g_program.book, g_program.logo);
+        qm::PrintOneEnvelope(qm::platform::Printing(), qm::platform::kPdfPrinterName, envelope);
         state.PauseTiming();
         const std::string file = qm::platform::Printing().LastPdfFile();
         if (file.empty()) state.SkipWithError("no PDF written");
@@ -45,9 +46,9 @@ void BM_PrintOneEnvelopeToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintOneEnvelopeToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPicture(benchmark::State& state) {
-    const qm::EnvelopeFieldTexts fields = Fields();
+    const qm::EnvelopeTexts fields = Fields();
     for (auto _ : state) {
-        auto picture = qm::RenderPreviewPicture(fields);
+        auto picture = qm::RenderPreviewPicture(g_program, fields);
         if (!picture) state.SkipWithError("no preview picture");
         benchmark::DoNotOptimize(picture);
     }
@@ -61,11 +62,9 @@ int main(int argc, char** argv) {
     const std::string home = qm::bench::BenchFolder();
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    if (!qm::platform::StartWindowing()) return 1;
+    qm::platform::PrintSystem printing;  // no window system: printing stands alone
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    qm::platform::Printing().Cleanup();
-    qm::platform::StopWindowing();
     return 0;
 }

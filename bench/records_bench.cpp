@@ -10,21 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "addressbook/search_window.h"
+#include "desktop/search_window.h"
 #include "book_generator.h"
-#include "platform/print_pack.h"
-#include "platform/qt_access.h"
-#include "platform/window.h"
-#include "ui/controls.h"
-#include "ui/event_loop.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
+#include "printing/print_pack.h"
+#include "widgets/qt_access.h"
+#include "widgets/window.h"
+#include "desktop/controls.h"
+#include "desktop/event_loop.h"
+#include "desktop/main_window.h"
+#include "desktop/program.h"
 
 namespace {
 
+qm::Program g_program;
+
 void Drain() {
     qm::platform::Event e;
-    while (qm::platform::PollEvent(e)) qm::DispatchEvent(e);
+    while (qm::platform::PollEvent(e)) qm::DispatchEvent(g_program, e);
 }
 
 void StartWithBook(const std::string& name, size_t records) {
@@ -33,11 +35,11 @@ void StartWithBook(const std::string& name, size_t records) {
     qm::bench::WriteRandomBook(profile + "/Quillmark/Addresses.adb", records);
     ::setenv("ALLUSERSPROFILE", profile.c_str(), 1);
     std::filesystem::current_path(std::string(QUILLMARK_SOURCE_DIR) + "/data");
-    qm::StartProgram();
+    qm::StartProgram(g_program, qm::FoldersFromEnvironment());
     Drain();
 }
 
-void Command(int number) { qm::DispatchEvent({qm::platform::EventKind::Command, qm::MainWindow(), number}); }
+void Command(int number) { qm::DispatchEvent(g_program, {qm::platform::EventKind::Command, qm::MainWindow(g_program), number}); }
 
 // Clicks Cancel as soon as the search window has its buttons (the window
 // system may run this while the window is still being built).
@@ -59,13 +61,13 @@ void BM_SearchWindowOpen(benchmark::State& state) {
         Command(qm::KeyF3);
     }
     state.counters["rows"] = listed;
-    qm::StopProgram();
+    qm::StopProgram(g_program);
     Drain();
 }
 BENCHMARK(BM_SearchWindowOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void FillForm() {
-    const int w = qm::MainWindow();
+    const int w = qm::MainWindow(g_program);
     qm::platform::SetControlText(w, qm::AddresseeNameField, "Nancy Newcomer");
     qm::platform::SetControlText(w, qm::AddresseeStreetField, "12 New St");
     qm::platform::SetControlText(w, qm::AddresseeCityField, "Springfield");
@@ -78,18 +80,21 @@ void FillForm() {
 class NullPack final : public qm::platform::PrintPack {
 public:
     bool OpenPrinter(const std::string&, const std::string&) override { return true; }
+    bool OpenPdfFile(const std::string&, const std::string&) override { return true; }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     qm::platform::BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override {
         return {x, y, 100, 100};
     }
     void DrawTextBox(double, double, double, double, const std::string&) override {}
-    void DrawPicture(const qm::platform::Picture&, double, double, double, double) override {}
+    void DrawPicture(const qm::Picture&, double, double, double, double) override {}
     int StartJob(const std::string&) override { return 1; }
-    void EndJob() override {}
+    bool NewPage() override { return true; }
+    bool EndJob() override { return true; }
+    std::string LastError() const override { return {}; }
     int StartPreview(int) override { return 0; }
     void StopPreview() override {}
-    std::optional<qm::platform::Picture> PreviewPicture(int) override { return std::nullopt; }
+    std::optional<qm::Picture> PreviewPicture(int) override { return std::nullopt; }
     std::string LastPdfFile() const override { return {}; }
     void Cleanup() override {}
 };
@@ -102,7 +107,7 @@ void BM_SaveRecord10k(benchmark::State& state) {
         state.ResumeTiming();
         Command(qm::KeyF4);  // rewrite, sort, reload, form emptied
     }
-    qm::StopProgram();
+    qm::StopProgram(g_program);
     Drain();
 }
 BENCHMARK(BM_SaveRecord10k)->Unit(benchmark::kMillisecond);
@@ -118,7 +123,7 @@ void BM_PrintSaveStep10k(benchmark::State& state) {
         Command(qm::KeyF6);
     }
     qm::platform::InstallPrintPack(nullptr);
-    qm::StopProgram();
+    qm::StopProgram(g_program);
     Drain();
 }
 BENCHMARK(BM_PrintSaveStep10k)->Unit(benchmark::kMillisecond);
@@ -127,10 +132,11 @@ BENCHMARK(BM_PrintSaveStep10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!qm::platform::StartWindowing()) return 1;
+    qm::platform::WindowSystem windows;
+    if (!windows.Started()) return 1;
+    qm::platform::PrintSystem printing;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    qm::platform::StopWindowing();
     return 0;
 }

@@ -11,17 +11,19 @@
 #include <string>
 
 #include "book_generator.h"
-#include "platform/window.h"
-#include "ui/event_loop.h"
-#include "ui/program.h"
+#include "printing/print_pack.h"
+#include "widgets/window.h"
+#include "desktop/event_loop.h"
+#include "desktop/program.h"
 
 namespace {
 
 double g_windowingStartMs = 0;
+qm::Program g_program;
 
 void Drain() {
     qm::platform::Event e;
-    while (qm::platform::PollEvent(e)) qm::DispatchEvent(e);
+    while (qm::platform::PollEvent(e)) qm::DispatchEvent(g_program, e);
 }
 
 void BM_StartupToWindowReady(benchmark::State& state) {
@@ -31,14 +33,14 @@ void BM_StartupToWindowReady(benchmark::State& state) {
     ::setenv("ALLUSERSPROFILE", profile.c_str(), 1);
     std::filesystem::current_path(std::string(QUILLMARK_SOURCE_DIR) + "/data");
     // The first start creates the settings and sorts the book, as any first start does.
-    qm::StartProgram();
+    qm::StartProgram(g_program, qm::FoldersFromEnvironment());
     Drain();
-    qm::StopProgram();
+    qm::StopProgram(g_program);
     for (auto _ : state) {
-        qm::StartProgram();
+        qm::StartProgram(g_program, qm::FoldersFromEnvironment());
         Drain();
         state.PauseTiming();
-        qm::StopProgram();
+        qm::StopProgram(g_program);
         Drain();
         state.ResumeTiming();
     }
@@ -51,11 +53,12 @@ BENCHMARK(BM_StartupToWindowReady)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     auto start = std::chrono::steady_clock::now();
-    if (!qm::platform::StartWindowing()) return 1;
+    qm::platform::WindowSystem windows;
+    if (!windows.Started()) return 1;
+    qm::platform::PrintSystem printing;
     g_windowingStartMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    qm::platform::StopWindowing();
     return 0;
 }

@@ -5,34 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "zip/zip_table.h"
+#include "model/zip/zip_table.h"
 
 namespace {
 
-void UseDeliveredDatabase() { qm::App().StartFolder = std::string(QUILLMARK_SOURCE_DIR) + "/data/"; }
+const std::string kDataFolder = std::string(QUILLMARK_SOURCE_DIR) + "/data/";
+qm::ZipTable g_table;
 
 void BM_LoadDeliveredDatabase(benchmark::State& state) {
-    UseDeliveredDatabase();
-    for (auto _ : state) qm::LoadZipTable();
-    state.counters["entries"] = static_cast<double>(qm::Zips().Size());
+    for (auto _ : state) qm::LoadZipTable(kDataFolder, g_table);
+    state.counters["entries"] = static_cast<double>(g_table.Size());
 }
 BENCHMARK(BM_LoadDeliveredDatabase)->Unit(benchmark::kMillisecond);
 
 // 100,000 lookups of ZIP codes drawn from the database, one in ten unknown.
 void BM_100kLookups(benchmark::State& state) {
-    UseDeliveredDatabase();
-    qm::LoadZipTable();
+    qm::LoadZipTable(kDataFolder, g_table);
     std::vector<std::string> zips;
     std::mt19937 rng(7);
     for (int i = 0; i < 100000; ++i) {
-        const auto& bucket = qm::Zips().Bucket(static_cast<int>(rng() % 10));
+        const auto& bucket = g_table.Bucket(static_cast<int>(rng() % 10));
         zips.push_back(i % 10 == 0 ? std::to_string(rng() % 100000 + 100000).substr(1)
                                    : bucket[rng() % bucket.size()].Zip);
     }
     size_t found = 0;
     for (auto _ : state) {
-        for (const std::string& zip : zips) found += qm::FindZip(zip) != nullptr;
+        for (const std::string& zip : zips) found += g_table.Find(zip) != nullptr;
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(zips.size()));

@@ -3,11 +3,12 @@
 #include <QComboBox>
 #include <filesystem>
 
-#include "core/book_settings.h"
+#include "model/settings/book_settings.h"
 #include "cups/private_spooler.h"
 #include "support/pdf_words.h"
-#include "ui/controls.h"
-#include "ui/program_fixture.h"
+#include "desktop/controls.h"
+#include "desktop/program_fixture.h"
+#include "printing/print_pack.h"
 
 namespace qm {
 
@@ -47,7 +48,7 @@ TEST_F(CupsPrintTest, ThreeCopiesAreThreeCompletedJobsWithTheEnvelope) {
     SetText(CopiesField, "3");
     platform::SelectDropDownEntry(MainWindow(), PrinterList, kQueue);
     ASSERT_EQ(Text(PrinterList), kQueue);
-    DispatchEvent({platform::EventKind::Command, MainWindow(), KeyF6});
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF6});
     Pump();
 
     EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - JOHN SMITH", 3, 90), 3);
@@ -73,7 +74,7 @@ TEST_F(CupsPrintTest, ThreeCopiesAreThreeCompletedJobsWithTheEnvelope) {
 TEST_F(CupsPrintTest, TheOnlyInstalledPrinterIsShownAndBecomesTheDefault) {
     Start();
     EXPECT_EQ(Text(PrinterList), kQueue);  // listed before the built-in PDF printer
-    DispatchEvent({platform::EventKind::Command, MainWindow(), KeyEscape});
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyEscape});
     EXPECT_NE(test::ReadBytes(DataFolder() + "Addresses.inf").find("Default Printer = " + kQueue + "\r\n"),
               std::string::npos);
 }
@@ -82,8 +83,8 @@ TEST_F(CupsPrintTest, AStoredPrinterThatNoLongerExistsSelectsTheFirstListed) {
     ASSERT_EQ(g_spooler->AddQueue("AaaGone"), "");
     Start();
     platform::SelectDropDownEntry(MainWindow(), PrinterList, "AaaGone");
-    DispatchEvent({platform::EventKind::Command, MainWindow(), KeyEscape});  // stores it as the default
-    StopProgram();
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyEscape});  // stores it as the default
+    StopProgram(program);
     g_spooler->RemoveQueue("AaaGone");
     ASSERT_NE(test::ReadBytes(DataFolder() + "Addresses.inf").find("Default Printer = AaaGone\r\n"), std::string::npos);
     Start();
@@ -113,9 +114,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!qm::platform::StartWindowing()) return 1;
-    const int result = RUN_ALL_TESTS();
-    qm::platform::StopWindowing();
+    int result = 1;
+    {
+        qm::platform::WindowSystem windows;
+        if (!windows.Started()) return 1;
+        qm::platform::PrintSystem printing;
+        result = RUN_ALL_TESTS();
+    }
     spooler.Stop();
     return result;
 }

@@ -10,9 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "addressbook/address_book.h"
-#include "addressbook/book_format.h"
-#include "core/app_state.h"
+#include "model/addressbook/address_book.h"
+#include "model/addressbook/book_format.h"
 
 namespace {
 
@@ -35,24 +34,30 @@ std::string Read(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    qm::AppState& app = qm::App();
-    app.BookFolder = Folder();
-    app.BookFile = "Fuzz.adb";
-    const std::string path = app.BookFolder + app.BookFile;
+    const qm::BookLocation book{Folder(), "Fuzz.adb"};
+    const std::string path = book.Path();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    qm::LoadAddressBook();
-    const auto& entries = qm::Store().entries;
+    // A read-only read gives what a load gives, and changes nothing.
+    std::vector<qm::AddresseeRecord> read;
+    if (!qm::ReadAddressBook(path, read)) std::abort();
+    if (Read(path) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+
+    qm::RecordStore store;
+    qm::LoadAddressBook(book, store);
+    if (store.entries != read) std::abort();
+    const auto& entries = store.entries;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (qm::RecordNumberValue(entries[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i)) std::abort();
     }
-    qm::LoadAddressBook();
+    const size_t count = entries.size();
+    qm::LoadAddressBook(book, store);
     const std::string loaded = Read(path);
-    qm::LoadAddressBook();
+    qm::LoadAddressBook(book, store);
     if (Read(path) != loaded) std::abort();
-    qm::ReloadAddressBook();
-    if (qm::Store().entries.size() != entries.size()) std::abort();
+    qm::ReloadAddressBook(book, store);
+    if (store.entries.size() != count) std::abort();
     return 0;
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "addressbook/book_format.h"
-#include "addressbook/book_sort.h"
+#include "model/addressbook/book_format.h"
+#include "model/addressbook/book_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "zip/base64.h"
-#include "zip/zip_table.h"
+#include "model/zip/base64.h"
+#include "model/zip/zip_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view line(reinterpret_cast<const char*>(data), size);

@@ -24,8 +24,10 @@ std::string RunCommand(const std::string& command, int* exitCode) {
     return output;
 }
 
-std::vector<PdfWord> PdfWords(const std::string& pdf) {
-    const std::string html = RunCommand("pdftotext -bbox -f 1 -l 1 " + Quote(pdf) + " - 2>/dev/null");
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+    const std::string pages = std::to_string(page);
+    const std::string html =
+        RunCommand("pdftotext -bbox -f " + pages + " -l " + pages + " " + Quote(pdf) + " - 2>/dev/null");
     static const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<PdfWord> words;
@@ -41,6 +43,13 @@ std::string PdfPageSize(const std::string& pdf) {
     static const std::regex size(R"re(Page size:\s+([0-9.]+ x [0-9.]+ pts))re");
     std::smatch m;
     return std::regex_search(info, m, size) ? m[1].str() : std::string();
+}
+
+int PdfPageCount(const std::string& pdf) {
+    const std::string info = RunCommand("pdfinfo " + Quote(pdf) + " 2>/dev/null");
+    static const std::regex pages(R"re(Pages:\s+([0-9]+))re");
+    std::smatch m;
+    return std::regex_search(info, m, pages) ? std::stoi(m[1].str()) : 0;
 }
 
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text) {

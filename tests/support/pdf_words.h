@@ -14,8 +14,11 @@ struct PdfWord {
 // The output of a command, and its exit code.
 std::string RunCommand(const std::string& command, int* exitCode = nullptr);
 
-// pdftotext -bbox: every word of the first page with its box.
-std::vector<PdfWord> PdfWords(const std::string& pdf);
+// pdftotext -bbox: every word of a page (the first by default) with its box.
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page = 1);
+
+// pdfinfo's "Pages:" count; 0 when the file is no PDF.
+int PdfPageCount(const std::string& pdf);
 
 // pdfinfo's "Page size:" line, e.g. "684 x 297 pts".
 std::string PdfPageSize(const std::string& pdf);

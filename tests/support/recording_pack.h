@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/print_pack.h"
+#include "printing/print_pack.h"
 
 namespace qm::test {
 
@@ -21,11 +21,16 @@ public:
     std::vector<std::string> titles;
     bool openSucceeds = true;
     bool jobStarts = true;
+    bool jobEnds = true;
     int previewHeight = 297;
     std::string pdfFile;  // what LastPdfFile answers
 
     bool OpenPrinter(const std::string& name, const std::string& settings) override {
         Log("open '" + name + "' " + settings);
+        return openSucceeds;
+    }
+    bool OpenPdfFile(const std::string& path, const std::string& settings) override {
+        Log("open pdf '" + path + "' " + settings);
         return openSucceeds;
     }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
@@ -48,7 +53,7 @@ public:
     void DrawTextBox(double x, double y, double w, double h, const std::string& text) override {
         Log("text " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " [" + text + "]");
     }
-    void DrawPicture(const platform::Picture& picture, double x, double y, double w, double h) override {
+    void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
         Log("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " at " + Num(x) +
             " " + Num(y) + " " + Num(w) + " " + Num(h));
     }
@@ -57,15 +62,23 @@ public:
         titles.push_back(title);
         return jobStarts ? static_cast<int>(titles.size()) : 0;
     }
-    void EndJob() override { Log("end"); }
+    bool NewPage() override {
+        Log("page");
+        return true;
+    }
+    bool EndJob() override {
+        Log("end");
+        return jobEnds;
+    }
+    std::string LastError() const override { return "the recording pack was told to fail"; }
     int StartPreview(int width) override {
         Log("preview " + std::to_string(width));
         return openSucceeds ? 1 : 0;
     }
     void StopPreview() override { Log("stop preview"); }
-    std::optional<platform::Picture> PreviewPicture(int) override {
+    std::optional<Picture> PreviewPicture(int) override {
         if (!openSucceeds) return std::nullopt;
-        platform::Picture p;
+        Picture p;
         p.width = 684;
         p.height = previewHeight;
         p.pixels.assign(static_cast<size_t>(p.width * p.height), 0xFFFFFFFF);

@@ -1,0 +1,242 @@
+#include "desktop/event_loop.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "desktop/controls.h"
+#include "desktop/logo_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/preview.h"
+#include "desktop/print_command.h"
+#include "desktop/record_commands.h"
+#include "desktop/search_window.h"
+#include "model/zip/zip_table.h"
+#include "os/clock.h"
+
+namespace qm {
+
+namespace {
+
+using platform::Event;
+using platform::EventKind;
+using platform::EventType;
+
+constexpr int kSavedToHint = 14;
+
+struct FieldHint {
+    int field;
+    const char* text;
+};
+constexpr std::array<FieldHint, 13> kHints = {{
+    {AddresseeNameField, "Enter Company Name or Addressee Name"},
+    {AddresseeStreetField, "ATTN: {Name} if Company Name used above otherwise enter #### Street Number"},
+    {AddresseeSuiteField, "Suite, Apt #, Dept Name, or #### Street Name if ATTN: line used above"},
+    {AddresseeZipField, "Zipcode - will autofill City/State if found in database"},
+    {AddresseeCityField, "City name - should be autofilled if valid Zipcode entered"},
+    {AddresseeStateField, "State - 2 character US State abbreviation"},
+    {SenderNameField, "Enter YOUR name or Company name"},
+    {SenderStreetField, "Enter YOUR street address"},
+    {SenderCityStateZipField, "Enter YOUR City, State, zipcode"},
+    {SenderVerticalField, "This is the Vertical (up/down) Location of the Sender Address"},
+    {SenderHorizontalField, "This is the Horizontal (left/right) Location of the Sender Address"},
+    {AddresseeVerticalField, "This is the Vertical (up/down) Location of the TO Address"},
+    {AddresseeHorizontalField, "This is the Horizontal (left/right) Location of the TO Address"},
+}};
+
+bool Is(const Event& e, int control, EventType type) {
+    return e.kind == EventKind::Control && e.number == control && e.type == type;
+}
+bool Clicked(const Event& e, int control) { return Is(e, control, EventType::Click); }
+// A command test compares the number alone: no control carries a command's.
+bool Command(const Event& e, int number) { return e.number == number; }
+
+class WindowAutofillFields final : public AutofillFields {
+public:
+    explicit WindowAutofillFields(int window) : w_(window) {}
+    std::string City() const override { return platform::ControlText(w_, AddresseeCityField); }
+    std::string State() const override { return platform::ControlText(w_, AddresseeStateField); }
+    std::string Zip() const override { return platform::ControlText(w_, AddresseeZipField); }
+    void SetCity(const std::string& text) override { platform::SetControlText(w_, AddresseeCityField, text); }
+    void SetState(const std::string& text) override { platform::SetControlText(w_, AddresseeStateField, text); }
+
+private:
+    int w_;
+};
+
+class LookupCheckMark final : public CheckMark {
+public:
+    explicit LookupCheckMark(int window) : w_(window) {}
+    bool Checked() const override { return platform::MenuChecked(w_, MenuDisableZipLookup); }
+    void SetChecked(bool checked) override { platform::SetMenuChecked(w_, MenuDisableZipLookup, checked); }
+
+private:
+    int w_;
+};
+
+void ShowFieldHint(Program& program, int control, bool byProgram) {
+    MainWindowState& ui = program.ui;
+    if (byProgram && ui.lastingHint) return;
+    ui.lastingHint = false;
+    for (size_t i = 0; i < kHints.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        if (kHints[i].field == control && ui.hintId != id) {
+            platform::SetControlText(ui.window, HintLine, kHints[i].text);
+            ui.hintId = id;
+        }
+    }
+    ui.hintShownAt = platform::MillisecondClock();
+}
+
+// The focused control when it is one of the window's text fields, else -1.
+int FocusedTextField(int window) {
+    const int focused = platform::FocusedControl(window);
+    return focused >= 0 && platform::IsTextField(window, focused) ? focused : -1;
+}
+
+void Cut(int window) {
+    const int field = FocusedTextField(window);
+    if (field < 0) return;
+    platform::SetClipboardText(platform::ControlText(window, field));
+    platform::SetControlText(window, field, "");
+}
+
+void Copy(int window) {
+    const int field = FocusedTextField(window);
+    if (field >= 0) platform::SetClipboardText(platform::ControlText(window, field));
+}
+
+void Paste(int window) {
+    const int field = FocusedTextField(window);
+    if (field >= 0) platform::SetControlText(window, field, platform::ClipboardText());
+}
+
+class MainAddresseeForm final : public AddresseeFormAccess {
+public:
+    explicit MainAddresseeForm(Program& program) : p_(program) {}
+    AddresseeForm Read() const override { return ReadAddresseeForm(p_); }
+    void Empty() override { EmptyAddresseeForm(p_); }
+    void Fill(const AddresseeForm& form) override { FillAddresseeForm(p_, form); }
+    void ClearHint() override { qm::ClearHint(p_); }
+    void ShowHint(const std::string& text) override { platform::SetControlText(p_.ui.window, HintLine, text); }
+
+private:
+    Program& p_;
+};
+
+class MainPrintWindow final : public PrintWindow {
+public:
+    explicit MainPrintWindow(Program& program) : p_(program) {}
+    EnvelopeTexts Fields() const override { return ReadEnvelopeFields(p_); }
+    std::string PrinterShown() const override { return platform::ControlText(p_.ui.window, PrinterList); }
+    std::string CopiesText() const override { return platform::ControlText(p_.ui.window, CopiesField); }
+    void ClearHint() override { qm::ClearHint(p_); }
+    void SaveSettings() override { SaveSettingsFromWindow(p_); }
+    void AfterLastCopy() override {
+        MainAddresseeForm form(p_);
+        PrintSaveStep(p_, form);
+    }
+    void ShowSavedTo(const std::string& pdfFile) override {
+        platform::SetControlText(p_.ui.window, HintLine, "Saved to " + pdfFile);
+        p_.ui.hintId = kSavedToHint;
+        p_.ui.hintShownAt = platform::MillisecondClock();
+        p_.ui.lastingHint = true;
+    }
+
+private:
+    Program& p_;
+};
+
+void Quit(Program& program) {
+    SaveSettingsFromWindow(program);  // the printer shown becomes the book's default printer
+    program.app.QuitRequested = true;
+}
+
+}  // namespace
+
+int CurrentHintId(const Program& program) { return program.ui.hintId; }
+
+void ClearHint(Program& program) {
+    platform::SetControlText(program.ui.window, HintLine, "");
+    program.ui.hintId = 0;
+    program.ui.lastingHint = false;
+}
+
+void StartHintTimer(Program& program) {
+    program.ui.hintId = 0;
+    program.ui.lastingHint = false;
+    program.ui.hintShownAt = platform::MillisecondClock();
+}
+
+void DispatchEvent(Program& program, const Event& e) {
+    const int main = program.ui.window;
+    auto Empty = [main](int control) { return platform::ControlText(main, control).empty(); };
+    // 1: a name typed with the other five addressee fields empty starts a new entry.
+    if (Is(e, AddresseeNameField, EventType::TextChanged)) {
+        program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&
+                               Empty(AddresseeCityField) && Empty(AddresseeStateField) && Empty(AddresseeZipField);
+    }
+    // 2: leaving a sender or position field saves the book settings.
+    if (e.kind == EventKind::Control && e.type == EventType::LostFocus &&
+        (e.number == SenderNameField || e.number == SenderStreetField || e.number == SenderCityStateZipField ||
+         e.number == SenderVerticalField || e.number == SenderHorizontalField || e.number == AddresseeVerticalField ||
+         e.number == AddresseeHorizontalField)) {
+        SaveSettingsFromWindow(program);
+    }
+    // 3: field hints.
+    if (e.kind == EventKind::Control && e.type == EventType::GotFocus) ShowFieldHint(program, e.number, e.byProgram);
+    // 4: the hint time-out.
+    if (platform::MillisecondClock() - program.ui.hintShownAt > 10000) ClearHint(program);
+    // 5, 6: the sender and addressee font choice (not built yet).
+    // 7: the ZIP lookup switch.
+    if (Command(e, MenuDisableZipLookup)) {
+        LookupCheckMark mark(main);
+        ToggleZipLookup(mark, program.zips);
+    }
+    // 8: the ZIP autofill.
+    if (Is(e, AddresseeZipField, EventType::LostFocus)) {
+        WindowAutofillFields fields(main);
+        AutofillCityState(fields, program.zips);
+    }
+    MainAddresseeForm form(program);
+    // 9: save the addressee record.
+    if (Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave)) SaveRecord(program, form);
+    // 10: clear the form.
+    if (Clicked(e, ClearButton)) ClearRecord(program, form);
+    // 11: print.
+    if (Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint)) {
+        MainPrintWindow window(program);
+        PrintCommand(program, window);
+    }
+    // 12: the search window.
+    if (Clicked(e, SearchButton) || Command(e, KeyF3)) OpenSearchWindow(program, form);
+    // 13: a new logo.
+    if (Is(e, LogoBox, EventType::DoubleClick)) {
+        ChangeLogo(program);
+        SaveSettingsFromWindow(program);
+    }
+    // 14: delete the current record.
+    if (Clicked(e, DeleteButton) || Command(e, KeyF8)) DeleteRecord(program, form);
+    // 15, 16: load and new address book (not built yet).
+    // 17: the print preview.
+    if (Command(e, MenuPrintPreview)) OpenPrintPreview(program, ReadEnvelopeFields(program));
+    // 18-20: Cut, Copy, Paste.
+    if (Command(e, MenuCut)) Cut(main);
+    if (Command(e, MenuCopy)) Copy(main);
+    if (Command(e, MenuPaste)) Paste(main);
+    // 21: check for updates (not built yet).
+    // 22: About (the window is not built yet).
+    if (Command(e, KeyF1) || Command(e, MenuAbout)) ClearHint(program);
+    // 23: the blue hints.
+    if (Command(e, KeyF2)) SetBlueHintsShown(program, !program.ui.blueHintsShown);
+    // 24: quit, for the main window's own events.
+    if (e.window == main && (e.kind == EventKind::Close || Command(e, KeyEscape) || Command(e, MenuQuit))) {
+        Quit(program);
+    }
+}
+
+void RunEventLoop(Program& program) {
+    while (!program.app.QuitRequested) DispatchEvent(program, platform::WaitEvent());
+}
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+// The main window: its build, the reading and filling of its fields, and the
+// window number every command addresses.
+#pragma once
+
+#include <string>
+
+#include "desktop/program_state.h"
+#include "model/addressbook/record_store.h"
+#include "model/envelope/envelope.h"
+#include "model/settings/book_settings.h"
+
+namespace qm {
+
+// The main window's number, 0 while there is none.
+inline int MainWindow(const Program& program) { return program.ui.window; }
+
+// Builds the main window at (x, y) (0 or less: 250 and 200) with its menus,
+// toolbar, shortcuts and controls, the printer list filled from the system's
+// printers. May change the book's DefaultPrinter (a single printer becomes it).
+// Clears the ZIP lookup switch and shows the blue hints. False, with nothing
+// created, when the window cannot be opened.
+bool BuildMainWindow(Program& program, int x, int y, const std::string& title);
+
+// Closes the main window.
+void CloseMainWindow(Program& program);
+
+// Fills the sender, position and path fields from the current settings.
+void FillMainWindow(const Program& program);
+
+// What the settings save takes from the window now.
+BookSettingsForm ReadBookSettingsForm(const Program& program);
+
+// The six addressee fields.
+AddresseeForm ReadAddresseeForm(const Program& program);
+// Sets the six addressee fields (no change events).
+void FillAddresseeForm(const Program& program, const AddresseeForm& form);
+// Empties the six addressee fields in order and puts the focus into the name.
+void EmptyAddresseeForm(const Program& program);
+
+// Every field printing and the preview read.
+EnvelopeTexts ReadEnvelopeFields(const Program& program);
+
+// Whether the four blue hint labels are shown.
+void SetBlueHintsShown(Program& program, bool shown);
+
+// Saves the book settings from what the window shows now.
+void SaveSettingsFromWindow(Program& program);
+
+// Where ToFontSample goes for an address size text.
+struct SampleBox {
+    int x, y, w, h;
+};
+SampleBox ToFontSampleBox(const std::string& addressSize);
+
+}  // namespace qm

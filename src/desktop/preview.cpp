@@ -1,0 +1,41 @@
+#include "desktop/preview.h"
+
+#include "printing/render_envelope.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+constexpr int kZoom = 100;
+}
+
+std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields) {
+    platform::PrintPack& pack = platform::Printing();
+    const int width = static_cast<int>(kZoom * layout::kPreviewWidth / 100);
+    const Envelope envelope = BuildEnvelope(fields, program.book, program.logo);
+    pack.OpenPrinter("", kEnvelopePageSettings);  // the default printer, whatever the list shows
+    pack.SetUnit(0);
+    if (pack.StartPreview(width) != 0) DrawEnvelope(pack, envelope, Geometry::Preview);
+    pack.StopPreview();
+    return pack.PreviewPicture(0);
+}
+
+void OpenPrintPreview(Program& program, const EnvelopeTexts& fields) {
+    const BookSettings& book = program.book;
+    const int window = platform::OpenWindow(book.WindowX - 25, book.WindowY - 10, 700, 360, "Print Preview", true,
+                                            program.ui.window);
+    if (!window) return;
+    platform::AddPictureBox(window, PreviewBox, {5, 5, 684, 297});
+    platform::AddLabel(window, PreviewNotice, {10, 340, 590, 20},
+                       "Actual Placement on Printed envelopes may vary from this preview", platform::Align::Left);
+    const std::optional<Picture> picture = RenderPreviewPicture(program, fields);
+    platform::SetControlPicture(window, PreviewBox, picture ? &*picture : nullptr);
+    for (;;) {
+        const platform::Event event = platform::WaitEvent();
+        if (event.window == window && event.kind == platform::EventKind::Close) break;
+        if (!platform::WindowExists(window)) return;
+    }
+    platform::CloseWindow(window);
+}
+
+}  // namespace qm

@@ -1,0 +1,54 @@
+#include "desktop/print_command.h"
+
+#include "printing/render_envelope.h"
+#include "text/text.h"
+#include "widgets/dialogs.h"
+
+namespace qm {
+
+namespace {
+
+void ReportPrintFailure(const Outcome& outcome) {
+    platform::SystemDialogs().ShowMessage("Error", "Could not print on " + outcome.path + ": " + outcome.reason,
+                                          platform::MessageButtons::Ok);
+}
+
+}  // namespace
+
+Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope) {
+    if (!pack.OpenPrinter(printer, kEnvelopePageSettings)) return Outcome::Failed(printer, pack.LastError());
+    pack.SetUnit(0);
+    if (pack.StartJob(envelope.title) == 0) return Outcome::Failed(printer, pack.LastError());
+    DrawEnvelope(pack, envelope, Geometry::Print);
+    if (!pack.EndJob()) return Outcome::Failed(printer, pack.LastError());
+    return Outcome::Done();
+}
+
+void PrintCommand(Program& program, PrintWindow& window) {
+    window.ClearHint();
+    const std::string printer = window.PrinterShown();
+    ApplyFontDefaults(program.book, SizeUse::Drawing);
+    window.SaveSettings();
+    const int32_t copies = TextToInt32(window.CopiesText());
+    if (copies < 1) return;
+    if (printer.empty()) {
+        platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
+                                              "No printer selected, please use the drop down to select a printer",
+                                              platform::MessageButtons::Ok);
+        return;
+    }
+    platform::PrintPack& pack = platform::Printing();
+    std::string pdfFile;
+    for (int32_t copy = 1; copy <= copies; ++copy) {
+        const Envelope envelope = BuildEnvelope(window.Fields(), program.book, program.logo);
+        if (Outcome printed = PrintOneEnvelope(pack, printer, envelope); !printed) {
+            ReportPrintFailure(printed);
+            return;
+        }
+        pdfFile = pack.LastPdfFile();
+    }
+    window.AfterLastCopy();
+    if (!pdfFile.empty()) window.ShowSavedTo(pdfFile);
+}
+
+}  // namespace qm

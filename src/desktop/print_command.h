@@ -1,0 +1,39 @@
+// The print command: one single-page job per copy on a landscape #10
+// envelope, each titled "Quillmark - " and the upper-cased name.
+#pragma once
+
+#include <string>
+
+#include "desktop/program_state.h"
+#include "model/envelope/envelope.h"
+#include "os/outcome.h"
+#include "printing/print_pack.h"
+
+namespace qm {
+
+// What the print command needs of the main window.
+class PrintWindow {
+public:
+    virtual ~PrintWindow() = default;
+    virtual EnvelopeTexts Fields() const = 0;
+    virtual std::string PrinterShown() const = 0;  // empty when there is no list or no selection
+    virtual std::string CopiesText() const = 0;
+    virtual void ClearHint() = 0;
+    virtual void SaveSettings() = 0;    // the book settings, from the window
+    virtual void AfterLastCopy() = 0;   // the print save step
+    // The jobs went to the PDF printer; the last one wrote this file.
+    virtual void ShowSavedTo(const std::string& pdfFile) = 0;
+};
+
+// Prints the envelope as one job on the printer. Fails, with the printer's
+// name as the path, when the printer cannot be opened or the job cannot start
+// or finish.
+Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope);
+
+// The whole command: the settings saved, the copies printed, then the print
+// save step; with no printer chosen, the "Error! No Printer Selected" box.
+// A copy that cannot be printed ends the command with an "Error" box naming
+// the printer; the form is kept and nothing is filed.
+void PrintCommand(Program& program, PrintWindow& window);
+
+}  // namespace qm

@@ -1,0 +1,80 @@
+#include "desktop/program.h"
+
+#include <cstdio>
+
+#include "desktop/controls.h"
+#include "desktop/event_loop.h"
+#include "desktop/logo_commands.h"
+#include "desktop/main_window.h"
+#include "model/addressbook/address_book.h"
+#include "model/zip/zip_table.h"
+#include "printing/print_pack.h"
+#include "widgets/dialogs.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+
+void ReportMissingZipDatabase() {
+    platform::SystemDialogs().ShowMessage(
+        "Error", "You do not have the zipcode database installed\rAuto-fill of City, State based on zipcode disabled",
+        platform::MessageButtons::Ok);
+}
+
+// Start-up after the window is built: the current address book and the ZIP
+// code database, and no record picked.
+void StartProgramData(Program& program) {
+    LoadAddressBook(program.CurrentBook(), program.store);
+    if (!LoadZipTable(program.app.StartFolder, program.zips.table)) ReportMissingZipDatabase();
+    program.store.CurrentRecord = -1;
+    program.store.NewEntryFlag = false;
+}
+
+}  // namespace
+
+bool StartProgram(Program& program, const ProgramFolders& folders) {
+    program = Program{};
+    StartProgramSettings(folders, program.app, program.book);
+
+    const AppState& app = program.app;
+    const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;
+    if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {
+        std::fprintf(stderr, "Quillmark could not open its window.\n");
+        return false;
+    }
+    FillMainWindow(program);
+    ShowStoredLogo(program);
+    StartProgramData(program);
+
+    const int main = MainWindow(program);
+    const bool noSender = platform::ControlText(main, SenderNameField).empty();
+    platform::FocusControl(main, noSender ? SenderNameField : AddresseeNameField);
+    StartHintTimer(program);
+    return true;
+}
+
+void StopProgram(Program& program) { CloseMainWindow(program); }
+
+int RunProgram() {
+    platform::WindowSystem windows;
+    if (!windows.Started()) {
+        std::fprintf(stderr, "Quillmark needs a graphical display (none was found).\n");
+        return 1;
+    }
+    platform::PrintSystem printing;
+    const bool ownDialogs = !platform::DialogsInstalled();
+    if (ownDialogs) platform::InstallDialogs(&platform::WindowSystemDialogs());
+
+    Program program;
+    int exitCode = 1;
+    if (StartProgram(program, FoldersFromEnvironment())) {
+        RunEventLoop(program);
+        StopProgram(program);
+        exitCode = 0;
+    }
+    if (ownDialogs) platform::InstallDialogs(nullptr);
+    return exitCode;
+}
+
+}  // namespace qm

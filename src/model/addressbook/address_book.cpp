@@ -1,0 +1,186 @@
+#include "model/addressbook/address_book.h"
+
+#include <string>
+#include <vector>
+
+#include "model/addressbook/book_format.h"
+#include "model/addressbook/book_sort.h"
+#include "model/settings/file_in_folder.h"
+#include "os/files.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+bool BookPresent(const BookLocation& book) { return FileInFolder(book.folder, book.file); }
+
+Outcome SaveFailure(const BookLocation& book, int error) {
+    return Outcome::Failed(book.Path(), platform::ErrorText(error));
+}
+
+Outcome MakeBackupCopy(const BookLocation& book) {
+    if (!BookPresent(book)) return Outcome::Done();
+    platform::FileResult copied = platform::CopyFileReplacing(book.Path(), book.BackupPath());
+    return copied.ok ? Outcome::Done() : SaveFailure(book, copied.error);
+}
+
+// The file text of the records taken in the given order, skipping empty
+// names and numbering the rest 0, 1, 2, ...
+template <typename RecordAt>
+std::string FormatInOrder(size_t count, const RecordOrder& order, RecordAt recordAt, size_t sizeHint) {
+    std::string text;
+    text.reserve(sizeHint);
+    int64_t counter = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const AddresseeRecord& r = recordAt(order[i]);
+        if (!r.Get(AddresseeRecord::Name).empty()) AppendRecordLine(text, r, NumberToText(counter++));
+    }
+    return text;
+}
+
+// Leaves only the records with a name, each as its line reads back, numbered
+// by position.
+void KeepWrittenRecords(std::vector<AddresseeRecord>& records) {
+    std::erase_if(records, [](const AddresseeRecord& r) { return r.Get(AddresseeRecord::Name).empty(); });
+    for (size_t i = 0; i < records.size(); ++i) MakeWritten(records[i], NumberToText(static_cast<int64_t>(i)));
+}
+
+// The file's records and the text the file has in its sorted order.
+struct SortedBook {
+    std::vector<AddresseeRecord> records;  // as parsed, in file order
+    RecordOrder order;
+    std::string text;
+};
+
+SortedBook SortContent(const std::string& content) {
+    SortedBook sorted;
+    sorted.records = ParseBook(content);
+    const std::vector<AddresseeRecord>& records = sorted.records;
+    std::vector<std::string_view> names;
+    names.reserve(records.size());
+    for (const AddresseeRecord& r : records) names.push_back(r.Get(AddresseeRecord::Name));
+    sorted.order = FileOrder(names);
+    sorted.text = FormatInOrder(
+        records.size(), sorted.order, [&records](uint32_t i) -> const AddresseeRecord& { return records[i]; },
+        content.size());
+    return sorted;
+}
+
+}  // namespace
+
+std::string BookLocation::BackupPath() const { return folder + BackupFileName(file); }
+
+void SortAddressBook(const BookLocation& book, RecordStore& store) {
+    std::string content;
+    store.entries.clear();
+    if (!platform::ReadWholeFile(book.Path(), content).ok) return;  // unreadable: left alone
+    SortedBook sorted = SortContent(content);
+    std::vector<AddresseeRecord>& records = store.entries;
+    records = std::move(sorted.records);
+
+    // A file already in order is not written again. A failed sort rewrite is
+    // not reported: the book keeps its order, and the store then reads the
+    // file as it is.
+    if (sorted.text != content && !platform::ReplaceFile(book.Path(), sorted.text).ok) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
+        }
+        return;
+    }
+    ApplyOrder(records, sorted.order);
+    KeepWrittenRecords(records);
+}
+
+void LoadAddressBook(const BookLocation& book, RecordStore& store) {
+    store.CurrentRecord = -1;
+    if (!BookPresent(book)) {
+        store.entries.clear();
+        return;
+    }
+    // Leaves the store as a read of the file gives it, numbered by position.
+    SortAddressBook(book, store);
+}
+
+Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records) {
+    records.clear();
+    std::string content;
+    const platform::FileResult read = platform::ReadWholeFile(path, content);
+    if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
+    SortedBook sorted = SortContent(content);
+    records = std::move(sorted.records);
+    ApplyOrder(records, sorted.order);
+    KeepWrittenRecords(records);
+    return Outcome::Done();
+}
+
+void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
+    platform::CreateFileIfMissing(book.Path());
+    std::string content;
+    if (platform::ReadWholeFile(book.Path(), content).ok) store.entries = ParseBook(content);
+    else store.entries.clear();
+}
+
+Outcome WriteAddressBook(const BookLocation& book, RecordStore& store, const AddresseeForm& form) {
+    const bool newEntry = store.NewEntryFlag || store.CurrentRecord == -1;
+    if (Outcome backup = MakeBackupCopy(book); !backup) return backup;
+
+    // The rewrite is followed by a load that sorts the file: sort first and
+    // write once. The store is changed only once the file is written.
+    AddresseeRecord fresh =
+        AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, "0", "1"});
+    std::vector<AddresseeRecord*> items;
+    items.reserve(store.entries.size() + 1);
+    if (newEntry) items.push_back(&fresh);
+    size_t sizeHint = fresh.TextSize() + 24;
+    for (AddresseeRecord& r : store.entries) {
+        if (r.Get(AddresseeRecord::Name).empty()) continue;
+        items.push_back(&r);
+        sizeHint += r.TextSize() + 24;
+    }
+    std::vector<std::string_view> names;
+    names.reserve(items.size());
+    for (const AddresseeRecord* r : items) names.push_back(r->Get(AddresseeRecord::Name));
+    const RecordOrder order = FileOrder(names);
+    const std::string text = FormatInOrder(
+        items.size(), order, [&items](uint32_t i) -> const AddresseeRecord& { return *items[i]; }, sizeHint);
+
+    platform::FileResult result = platform::ReplaceFile(book.Path(), text);
+    if (!result.ok) return SaveFailure(book, result.error);
+    std::vector<AddresseeRecord> loaded;
+    loaded.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        loaded.push_back(std::move(*items[order[i]]));
+        MakeWritten(loaded.back(), NumberToText(static_cast<int64_t>(i)));
+    }
+    SortByTrimmedName(loaded);
+    store.entries = std::move(loaded);
+    store.CurrentRecord = -1;
+    return Outcome::Done();
+}
+
+Outcome RemoveRecord(const BookLocation& book, RecordStore& store) {
+    if (store.CurrentRecord < 0 || static_cast<size_t>(store.CurrentRecord) >= store.entries.size()) {
+        return Outcome::Failed(book.Path(), "no record is picked");
+    }
+    const int64_t target =
+        RecordNumberValue(store.entries[static_cast<size_t>(store.CurrentRecord)].Get(AddresseeRecord::RecordNumber));
+    if (Outcome backup = MakeBackupCopy(book); !backup) return backup;
+
+    auto removed = [target](const AddresseeRecord& r) {
+        return RecordNumberValue(r.Get(AddresseeRecord::RecordNumber)) == target;
+    };
+    std::string text;
+    int64_t counter = 0;
+    for (const AddresseeRecord& r : store.entries) {
+        if (!removed(r) && !r.Get(AddresseeRecord::Name).empty()) AppendRecordLine(text, r, NumberToText(counter++));
+    }
+    platform::FileResult result = platform::ReplaceFile(book.Path(), text);
+    if (!result.ok) return SaveFailure(book, result.error);
+    // What reloading the file reads back.
+    std::erase_if(store.entries, removed);
+    KeepWrittenRecords(store.entries);
+    return Outcome::Done();
+}
+
+}  // namespace qm

@@ -1,0 +1,66 @@
+#include "model/envelope/envelope.h"
+
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+// Sizes below the smallest, numbers or not, are raised to it in the settings.
+int FloorSize(std::string& size) {
+    if (TextToInt32(size) < kSmallestFontSize) size = NumberToText(kSmallestFontSize);
+    return TextToInt32(size);
+}
+
+}  // namespace
+
+EnvelopeTexts TextsFromRecord(const AddresseeRecord& r, const BookSettings& book) {
+    EnvelopeTexts t;
+    t.SenderName = book.SenderName;
+    t.SenderStreet = book.SenderStreet;
+    t.SenderCSZ = book.SenderCSZ;
+    t.Name = std::string(r.Get(AddresseeRecord::Name));
+    t.Street = std::string(r.Get(AddresseeRecord::Street));
+    t.Suite = std::string(r.Get(AddresseeRecord::Suite));
+    t.City = std::string(r.Get(AddresseeRecord::City));
+    t.State = std::string(r.Get(AddresseeRecord::State));
+    t.Zip = std::string(r.Get(AddresseeRecord::Zip));
+    t.SenderVertical = NumberToText(book.SenderVertical);
+    t.SenderHorizontal = NumberToText(book.SenderHorizontal);
+    t.AddresseeVertical = NumberToText(book.AddresseeVertical);
+    t.AddresseeHorizontal = NumberToText(book.AddresseeHorizontal);
+    return t;
+}
+
+std::string SenderText(const std::string& name, const std::string& street, const std::string& csz) {
+    return name + "\n" + street + "\n" + csz;
+}
+
+std::string AddresseeText(const std::string& name, const std::string& street, const std::string& suite,
+                          const std::string& city, const std::string& state, const std::string& zip) {
+    std::string first = name, second = street;
+    if (street.find("ATTN") != std::string::npos) std::swap(first, second);
+    std::string text = first + "\n" + second + "\n";
+    if (!IsBlank(suite)) text += suite + "\n";
+    return text + city + " " + state + "  " + zip;
+}
+
+Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoState& logo) {
+    ApplyFontDefaults(book, SizeUse::Drawing);
+    Envelope e;
+    const std::string name = UpperCase(t.Name);
+    e.title = "Quillmark - " + name;
+    e.sender = SenderText(UpperCase(t.SenderName), UpperCase(t.SenderStreet), UpperCase(t.SenderCSZ));
+    e.addressee = AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City),
+                                UpperCase(t.State), t.Zip);
+    e.senderVertical = TextToInt32(t.SenderVertical);
+    e.senderHorizontal = TextToInt32(t.SenderHorizontal);
+    e.addresseeVertical = TextToInt32(t.AddresseeVertical);
+    e.addresseeHorizontal = TextToInt32(t.AddresseeHorizontal);
+    e.senderFont = {book.ReturnFont, FloorSize(book.ReturnSize), StyleOf(book.ReturnStyle)};
+    e.addresseeFont = {book.AddressFont, FloorSize(book.AddressSize), StyleOf(book.AddressStyle)};
+    if (logo.present) e.logo = EnvelopeLogo{logo.picture, logo.aspect};
+    return e;
+}
+
+}  // namespace qm

@@ -1,0 +1,86 @@
+#include "model/settings/startup.h"
+
+#include "model/settings/file_in_folder.h"
+#include "model/settings/settings_file.h"
+#include "os/files.h"
+#include "os/paths.h"
+
+namespace qm {
+
+namespace {
+const std::string kSep(1, platform::kPathSeparator);
+}
+
+std::string DataFolderFromEnvironment(const platform::EnvironmentList& environment) {
+    std::string profile;
+    for (const auto& [name, value] : environment) {
+        if (name == "ALLUSERSPROFILE") profile = value;
+    }
+    return profile + kSep + "Quillmark" + kSep;
+}
+
+void PrepareDataFolder(const std::string& folder) {
+    if (platform::ListFolder(folder, "*")) return;
+    std::string path = folder;
+    while (!path.empty() && (path.back() == ' ' || path.back() == '/' || path.back() == '\\')) path.pop_back();
+    platform::CreateFolder(path);
+}
+
+ProgramFolders FoldersFromEnvironment() {
+    platform::PrepareSuppliedFolders();
+    ProgramFolders folders;
+    folders.dataFolder = DataFolderFromEnvironment(platform::ProcessEnvironment());
+    folders.startFolder = platform::CurrentFolder();
+    if (folders.startFolder.empty() || folders.startFolder.back() != platform::kPathSeparator) {
+        folders.startFolder += kSep;
+    }
+    return folders;
+}
+
+std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book) {
+    app = AppState{};
+    book = BookSettings{};
+
+    app.DataFolder = folders.dataFolder;
+    PrepareDataFolder(app.DataFolder);
+    app.BookFolder = app.DataFolder;
+    app.StartFolder = folders.startFolder;
+
+    if (!FileInFolder(app.DataFolder, "qm.inf")) CreateProgramSettings(app.DataFolder);
+
+    const std::string programSettings = app.DataFolder + "qm.inf";
+    {
+        SettingsFile file;
+        if (file.OpenForUpdate(programSettings)) {
+            file.SelectGroup("Application");
+            app.NameBook(file.ReadText("CurrentAddressbook", ""));
+            app.BookFolder = file.ReadText("CurrentAddressbookDirectory", "");
+            file.WriteText("Version", "2.80");
+        } else {
+            app.NameBook("Addresses");
+        }
+    }
+
+    LoadBookSettings(app, book);
+
+    SettingsFile file;
+    std::string lastCheckValue;
+    if (file.OpenForUpdate(programSettings)) {
+        file.SelectGroup("Application");
+        app.ProgramVersion = file.ReadText("Version", "");
+        lastCheckValue = file.ReadText("LastCheckValue", "");
+    }
+    return lastCheckValue;
+}
+
+Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book) {
+    const std::string path = dataFolder + "qm.inf";
+    SettingsFile file;
+    if (!file.OpenForReading(path)) return Outcome::Failed(path, "the program settings cannot be read");
+    file.SelectGroup("Application");
+    book.name = file.ReadText("CurrentAddressbook", "");
+    book.folder = file.ReadText("CurrentAddressbookDirectory", "");
+    return Outcome::Done();
+}
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+// Start-up steps that need no window: the data folder, qm.inf, the current
+// book's names and settings.
+#pragma once
+
+#include <string>
+
+#include "model/settings/app_state.h"
+#include "model/settings/book_settings.h"
+#include "os/environment.h"
+#include "os/outcome.h"
+
+namespace qm {
+
+// The data folder named by the last "ALLUSERSPROFILE" (exact name) in the
+// list, followed by "/Quillmark/"; with none, "/Quillmark/".
+std::string DataFolderFromEnvironment(const platform::EnvironmentList& environment);
+
+// Creates the data folder (one level) when it cannot be listed. Failure is
+// ignored: the program then runs with defaults and nothing persists.
+void PrepareDataFolder(const std::string& folder);
+
+// The two folders a front end starts from: where the program's own files live
+// and where the delivered files (envelope.dat, NoImage.bmp) are looked up.
+// Both keep their trailing separator.
+struct ProgramFolders {
+    std::string dataFolder;
+    std::string startFolder;
+};
+
+// The data folder from the process environment and the working folder; also
+// creates the folders the platform supplies itself (a fresh ~/.local/share).
+ProgramFolders FoldersFromEnvironment();
+
+// Start-up from the platform's start to the update reminder: finds or creates
+// the data folder, creates qm.inf on first run, reads the current book from
+// it and stores "Version" = "2.80", loads the book's settings, and reads the
+// version back into ProgramVersion. `app` and `book` start afresh. Returns the
+// "LastCheckValue" text for the update reminder.
+std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book);
+
+// The current book recorded in qm.inf, read without writing or creating
+// anything: "CurrentAddressbook" and "CurrentAddressbookDirectory".
+struct RecordedBook {
+    std::string name;
+    std::string folder;
+};
+Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book);
+
+}  // namespace qm

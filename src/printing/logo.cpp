@@ -1,0 +1,37 @@
+#include "printing/logo.h"
+
+#include <cmath>
+
+#include "os/paths.h"
+#include "printing/pictures.h"
+
+namespace qm {
+
+std::string PlaceholderPath(const std::string& startFolder) {
+    return startFolder + platform::kPathSeparator + "NoImage.bmp";
+}
+
+LogoState LoadLogo(const std::string& path, bool present) {
+    LogoState logo;
+    std::optional<Picture> picture = platform::LoadPictureFile(path);
+    if (picture && picture->width > 0 && picture->height > 0) {
+        logo.aspect = static_cast<float>(picture->height) / static_cast<float>(picture->width);
+        const int height = static_cast<int>(std::trunc(static_cast<double>(logo.aspect) * kLogoBoxWidth));
+        logo.picture = platform::ResizePicture(*picture, kLogoBoxWidth, height);
+        logo.present = present && logo.picture.width > 0;
+    }
+    return logo;
+}
+
+bool IsLogoFileName(const std::string& path, std::string& extension) {
+    const size_t slash = path.rfind(platform::kPathSeparator);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    for (const char* known : {"jpg", "bmp", "png", "tiff", "tif"}) {
+        if (extension == known) return true;
+    }
+    return false;
+}
+
+}  // namespace qm

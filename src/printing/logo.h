@@ -1,0 +1,26 @@
+// Loading the sender logo: the picture file decoded and resized for the logo
+// box. Without a logo the box shows the placeholder picture, which is never
+// printed.
+#pragma once
+
+#include <string>
+
+#include "model/envelope/logo.h"
+
+namespace qm {
+
+// `startFolder` + "/NoImage.bmp" (the folder keeps its own separator, so the
+// stored path holds two).
+std::string PlaceholderPath(const std::string& startFolder);
+
+// The picture of the file resized to the logo box's width; `present` says
+// whether it is printed. A file that does not decode gives no picture and
+// counts as no logo.
+LogoState LoadLogo(const std::string& path, bool present);
+
+// Whether the file name ends in one of the logo extensions: jpg, bmp, png,
+// tiff, tif (case-sensitive). `extension` receives the text after the last
+// dot of the name, empty when it has none.
+bool IsLogoFileName(const std::string& path, std::string& extension);
+
+}  // namespace qm

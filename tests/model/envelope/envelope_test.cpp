@@ -1,0 +1,145 @@
+// The model on its own: a book read without a window or Qt, and the envelope
+// value built from its records.
+#include "model/envelope/envelope.h"
+
+#include <gtest/gtest.h>
+
+#include "model/addressbook/address_book.h"
+#include "model/settings/book_settings.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+EnvelopeTexts Fields() {
+    EnvelopeTexts t;
+    t.SenderName = "Pat Sender";
+    t.SenderStreet = "1 Main St";
+    t.SenderCSZ = "Springfield, IL 62701";
+    t.Name = "John Smith";
+    t.Street = "12 Elm St";
+    t.City = "Austin";
+    t.State = "tx";
+    t.Zip = "78701";
+    return t;
+}
+
+std::string Addressee(const EnvelopeTexts& t) {
+    BookSettings book;
+    return BuildEnvelope(t, book, {}).addressee;
+}
+
+TEST(EnvelopeValue, AddresseeLines) {
+    struct Case {
+        const char* what;
+        EnvelopeTexts t;
+        std::string text;
+    };
+    auto with = [](auto change) {
+        EnvelopeTexts t = Fields();
+        change(t);
+        return t;
+    };
+    const Case cases[] = {
+        {"plain", Fields(), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701"},
+        {"ATTN swaps", with([](auto& t) { t.Name = "Acme Corp"; t.Street = "Attn: Billing"; }),
+         "ATTN: BILLING\nACME CORP\nAUSTIN TX  78701"},
+        {"Mattner swaps too", with([](auto& t) { t.Street = "12 Mattner Rd"; }),
+         "12 MATTNER RD\nJOHN SMITH\nAUSTIN TX  78701"},
+        {"suite of spaces left out", with([](auto& t) { t.Suite = "   "; }), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701"},
+        {"suite kept untrimmed", with([](auto& t) { t.Suite = "  Apt 4"; }),
+         "JOHN SMITH\n12 ELM ST\n  APT 4\nAUSTIN TX  78701"},
+        {"empty city, state, ZIP", with([](auto& t) { t.City = t.State = t.Zip = ""; }), "JOHN SMITH\n12 ELM ST\n   "},
+        {"ZIP as typed", with([](auto& t) { t.Zip = "k1a 0b1"; }), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  k1a 0b1"},
+        {"empty name, accents", with([](auto& t) { t.Name = ""; t.City = "Sa\xEFnt \xE9tienne"; }),
+         "\n12 ELM ST\nSA\xCFNT \xC9TIENNE TX  78701"},
+        {"ampersand", with([](auto& t) { t.Name = "Smith & Sons"; }), "SMITH & SONS\n12 ELM ST\nAUSTIN TX  78701"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Addressee(c.t), c.text) << c.what;
+}
+
+TEST(EnvelopeValue, FromARecordReadWithoutWriting) {
+    test::TempFolder folder;
+    const std::string bookBytes =
+        "zed^9 Oak Rd^^Reno^nv^89501^0^1\r\nAcme Corp^Attn: Billing^Suite 5^Austin^tx^78701^1^1\r\n";
+    test::WriteBytes(folder.File("Clients.adb"), bookBytes);
+    test::WriteBytes(folder.File("Clients.inf"),
+                     "[Application]\r\nAddressbookDirectory = /elsewhere/\r\n[Sender Address]\r\nName = Pat\r\n"
+                     "Street = 1 Main St\r\nCSZ = Springfield IL\r\nReturn Size = 8\r\nReturn Style = Bold & Italic\r\n"
+                     "[Printer Defaults]\r\nSender Horizontal = 10\r\nSender Vertical = 20\r\n"
+                     "Addressee Horizontal = 5\r\nAddressee Vertical = -4\r\nAddress Font = Times New Roman\r\n");
+    const std::string settingsBytes = test::ReadBytes(folder.File("Clients.inf"));
+
+    std::vector<AddresseeRecord> records;
+    ASSERT_TRUE(ReadAddressBook(folder.File("Clients.adb"), records));
+    BookSettings book;
+    std::string recordedFolder;
+    ASSERT_TRUE(ReadBookSettings(folder.File("Clients.inf"), book, recordedFolder));
+    EXPECT_EQ(recordedFolder, "/elsewhere/");
+
+    // Nothing was rewritten, sorted on disk or created.
+    EXPECT_EQ(test::ReadBytes(folder.File("Clients.adb")), bookBytes);
+    EXPECT_EQ(test::ReadBytes(folder.File("Clients.inf")), settingsBytes);
+    EXPECT_FALSE(test::Exists(folder.File("Clients.bak")));
+
+    // The records come in the order a load gives: by name, numbered afresh.
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Get(AddresseeRecord::Name), "Acme Corp");
+    EXPECT_EQ(records[0].Get(AddresseeRecord::RecordNumber), "0");
+
+    const Envelope e = BuildEnvelope(TextsFromRecord(records[0], book), book, {});
+    EXPECT_EQ(e.title, "Quillmark - ACME CORP");
+    EXPECT_EQ(e.sender, "PAT\n1 MAIN ST\nSPRINGFIELD IL");
+    EXPECT_EQ(e.addressee, "ATTN: BILLING\nACME CORP\nSUITE 5\nAUSTIN TX  78701");
+    EXPECT_EQ(e.senderHorizontal, 10);
+    EXPECT_EQ(e.senderVertical, 20);
+    EXPECT_EQ(e.addresseeHorizontal, 5);
+    EXPECT_EQ(e.addresseeVertical, -4);
+    EXPECT_EQ(e.senderFont.face, "Arial");  // an empty face gets the default
+    EXPECT_EQ(e.senderFont.points, 10);     // 8 is raised to the smallest size
+    EXPECT_EQ(e.senderFont.style, FontStyle::BoldItalic);
+    EXPECT_EQ(e.addresseeFont.face, "Times New Roman");
+    EXPECT_EQ(e.addresseeFont.points, 16);  // the drawing default
+    EXPECT_FALSE(e.logo);
+    EXPECT_EQ(book.ReturnSize, "10");  // kept for the next settings save
+
+    std::vector<AddresseeRecord> none;
+    const Outcome missing = ReadAddressBook(folder.File("Missing.adb"), none);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.path, folder.File("Missing.adb"));
+    EXPECT_FALSE(test::Exists(folder.File("Missing.adb")));
+    EXPECT_FALSE(ReadBookSettings(folder.File("Missing.inf"), book, recordedFolder));
+    EXPECT_FALSE(test::Exists(folder.File("Missing.inf")));
+}
+
+TEST(EnvelopeValue, TheLogoIsCarriedOnlyWhenPrinted) {
+    LogoState logo;
+    logo.picture.width = 100;
+    logo.picture.height = 50;
+    logo.picture.pixels.assign(5000, 0xFF000000);
+    logo.aspect = 0.5f;
+    BookSettings book;
+    EXPECT_FALSE(BuildEnvelope(Fields(), book, logo).logo);  // the placeholder is shown, never printed
+    logo.present = true;
+    const Envelope e = BuildEnvelope(Fields(), book, logo);
+    ASSERT_TRUE(e.logo);
+    EXPECT_EQ(e.logo->aspect, 0.5f);
+    EXPECT_EQ(e.logo->picture.height, 50);
+}
+
+TEST(EnvelopeValue, DefaultSizesDependOnTheUse) {
+    BookSettings drawing, storing;
+    ApplyFontDefaults(drawing, SizeUse::Drawing);
+    ApplyFontDefaults(storing, SizeUse::Storing);
+    EXPECT_EQ(drawing.AddressSize, "16");
+    EXPECT_EQ(storing.AddressSize, "14");
+    EXPECT_EQ(drawing.ReturnSize, "12");
+    EXPECT_EQ(storing.ReturnSize, "12");
+    EXPECT_EQ(drawing.ReturnFont, "Arial");
+    // The layout's corner is 4.18 in from the left and 1.5 in from the top at 600 dpi.
+    EXPECT_DOUBLE_EQ(layout::kAddresseeLeft / layout::kPrintDpi, 4.18);
+    EXPECT_DOUBLE_EQ(layout::kAddresseeTop / layout::kPrintDpi, 1.5);
+}
+
+}  // namespace
+}  // namespace qm

@@ -163,6 +163,22 @@ std::vector<int> CommandNumbers(const std::vector<platform::Event>& events) {
     return numbers;
 }
 
+TEST_F(MainWindowTest, AStartFolderWithoutTheZipDatabaseSaysSoOnce) {
+    test::TempFolder empty;
+    test::WorkingFolder cwd(empty.path());
+    dialogs.ExpectMessage();
+    Start();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, "Error");
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "You do not have the zipcode database installed\rAuto-fill of City, State based on zipcode disabled");
+    SetText(AddresseeZipField, "90210");
+    Focus(AddresseeZipField);
+    Focus(AddresseeNameField);
+    EXPECT_EQ(Text(AddresseeCityField), "");  // and nothing more is said
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
 TEST_F(MainWindowTest, TabRunsThroughTheSenderThenTheAddresseeWithZipBeforeCity) {
     Start();
     Focus(SenderNameField);

@@ -20,9 +20,13 @@ using qm::AddresseeRecord;
 
 qm::BookLocation g_book;
 qm::RecordStore g_store;
+std::optional<qm::BookLock> g_lock;
 
 std::string UseBook(const std::string& name) {
     g_book = {qm::bench::BenchFolder(), name + ".adb"};
+    g_lock.reset();
+    qm::Outcome held;
+    g_lock = qm::BookLock::Acquire(g_book, held);
     return g_book.Path();
 }
 
@@ -37,8 +41,8 @@ void BM_PeakMemoryOfSave100k(benchmark::State& state) {
     const std::string path = UseBook("Peak");
     const double fileMb = static_cast<double>(qm::bench::WriteRandomBook(path, 100000)) / (1024.0 * 1024.0);
     for (auto _ : state) {
-        qm::LoadAddressBook(g_book, g_store);
-        qm::WriteAddressBook(g_book, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        qm::LoadAddressBook(g_book, &*g_lock, g_store);
+        qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
     }
     state.counters["file_MB"] = fileMb;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -49,8 +53,8 @@ BENCHMARK(BM_PeakMemoryOfSave100k)->Iterations(1)->Unit(benchmark::kMillisecond)
 void BM_LoadSortedBook(benchmark::State& state) {
     const std::string path = UseBook("Load" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, g_store);  // now in the order the program keeps it
-    for (auto _ : state) qm::LoadAddressBook(g_book, g_store);
+    qm::LoadAddressBook(g_book, &*g_lock, g_store);  // now in the order the program keeps it
+    for (auto _ : state) qm::LoadAddressBook(g_book, &*g_lock, g_store);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadSortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -61,7 +65,7 @@ void BM_LoadUnsortedBook(benchmark::State& state) {
         state.PauseTiming();
         qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
         state.ResumeTiming();
-        qm::LoadAddressBook(g_book, g_store);  // sort, rewrite, read
+        qm::LoadAddressBook(g_book, &*g_lock, g_store);  // sort, rewrite, read
     }
 }
 BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -69,9 +73,9 @@ BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 void BM_SaveNewRecord(benchmark::State& state) {
     const std::string path = UseBook("Save" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, g_store);
+    qm::LoadAddressBook(g_book, &*g_lock, g_store);
     for (auto _ : state) {
-        qm::WriteAddressBook(g_book, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
     }
 }
 BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -79,10 +83,10 @@ BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void BM_RemoveRecord(benchmark::State& state) {
     const std::string path = UseBook("Remove" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, g_store);
+    qm::LoadAddressBook(g_book, &*g_lock, g_store);
     for (auto _ : state) {
         g_store.CurrentRecord = static_cast<int32_t>(g_store.entries.size() / 2);
-        qm::RemoveRecord(g_book, g_store);
+        qm::RemoveRecord(g_book, *g_lock, g_store);
     }
 }
 BENCHMARK(BM_RemoveRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -15,13 +15,29 @@ void ShowLogo(Program& program, const std::string& path, bool present) {
     platform::SetControlPicture(program.ui.window, LogoBox, picture.width > 0 ? &picture : nullptr);
 }
 
+// Shows the chosen logo. A picture too large to use is no logo: the user is
+// told, and the placeholder takes its place.
+void ShowChosenLogo(Program& program, const std::string& path) {
+    platform::PictureProblem problem = platform::PictureProblem::None;
+    LogoState logo = LoadLogo(path, true, &problem);
+    if (problem == platform::PictureProblem::TooLarge) {
+        platform::SystemDialogs().ShowMessage("Error", path + "\r" + kLogoTooLarge, platform::MessageButtons::Ok);
+        program.book.LogoFilename = PlaceholderPath(program.app.StartFolder);
+        ShowLogo(program, program.book.LogoFilename, false);
+        return;
+    }
+    program.logo = std::move(logo);
+    const Picture& picture = program.logo.picture;
+    platform::SetControlPicture(program.ui.window, LogoBox, picture.width > 0 ? &picture : nullptr);
+}
+
 }  // namespace
 
 void ShowStoredLogo(Program& program) {
     std::string& file = program.book.LogoFilename;
     const std::string placeholder = PlaceholderPath(program.app.StartFolder);
     if (!file.empty() && file != placeholder) {
-        ShowLogo(program, file, true);
+        ShowChosenLogo(program, file);
         return;
     }
     file = placeholder;
@@ -36,7 +52,7 @@ void ChangeLogo(Program& program) {
     file = platform::SystemDialogs().RequestFile(request).value_or("");
     std::string extension;
     if (!file.empty() && IsLogoFileName(file, extension)) {
-        ShowLogo(program, file, true);
+        ShowChosenLogo(program, file);
         return;
     }
     if (!extension.empty()) {

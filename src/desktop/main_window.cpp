@@ -78,7 +78,7 @@ void AddPrinterList(int w, BookSettings& book) {
 
 platform::FontSpec SampleFont(const std::string& face, const std::string& size, const std::string& style) {
     const FontStyle flags = StyleOf(style);
-    return {face, TextToInt32(size), IsBold(flags), IsItalic(flags)};
+    return {face, DrawingFontSize(TextToInt32(size)), IsBold(flags), IsItalic(flags)};
 }
 
 void AddControls(int w, BookSettings& book) {

@@ -22,10 +22,25 @@ void ReportMissingZipDatabase() {
         platform::MessageButtons::Ok);
 }
 
+// Takes the hold on the current book; a book another program holds is read
+// here but not written, and the user is told so once.
+void HoldCurrentBook(Program& program) {
+    program.bookLock.reset();
+    program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
+    if (!program.bookLock && program.bookHold.reason == kBookInUse) {
+        platform::SystemDialogs().ShowMessage("Address Book in Use",
+                                              "The address book " + program.bookHold.path +
+                                                  " is open in another Quillmark program.\rYou can look up and "
+                                                  "print its addresses here, but changes to it are not saved.",
+                                              platform::MessageButtons::Ok);
+    }
+}
+
 // Start-up after the window is built: the current address book and the ZIP
 // code database, and no record picked.
 void StartProgramData(Program& program) {
-    LoadAddressBook(program.CurrentBook(), program.store);
+    HoldCurrentBook(program);
+    LoadAddressBook(program.CurrentBook(), program.bookLock ? &*program.bookLock : nullptr, program.store);
     if (!LoadZipTable(program.app.StartFolder, program.zips.table)) ReportMissingZipDatabase();
     program.store.CurrentRecord = -1;
     program.store.NewEntryFlag = false;
@@ -54,7 +69,10 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     return true;
 }
 
-void StopProgram(Program& program) { CloseMainWindow(program); }
+void StopProgram(Program& program) {
+    CloseMainWindow(program);
+    program.bookLock.reset();
+}
 
 int RunProgram() {
     platform::WindowSystem windows;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/record_store.h"
@@ -32,6 +33,10 @@ struct Program {
     ZipLookup zips;
     LogoState logo;
     MainWindowState ui;
+    // The hold on the current book; without it the book is read but never
+    // written, and `bookHold` says why.
+    std::optional<BookLock> bookLock;
+    Outcome bookHold;
 
     BookLocation CurrentBook() const { return {app.BookFolder, app.BookFile}; }
 };

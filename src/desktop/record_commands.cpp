@@ -31,7 +31,9 @@ void WriteForm(Program& program, AddresseeFormAccess& access, const AddresseeFor
     std::optional<AddresseeRecord> before;
     const int32_t current = store.CurrentRecord;
     if (replace) before = CopyFormIntoCurrentEntry(store, form);
-    if (Outcome written = WriteAddressBook(program.CurrentBook(), store, form); !written) {
+    if (Outcome written = program.bookLock ? WriteAddressBook(program.CurrentBook(), *program.bookLock, store, form)
+                                           : program.bookHold;
+        !written) {
         // The book kept its content; what was typed stays.
         ReportBookSaveFailure(written);
         if (before) store.entries[static_cast<size_t>(current)] = std::move(*before);
@@ -83,7 +85,9 @@ void DeleteRecord(Program& program, AddresseeFormAccess& access) {
         access.ShowHint(kPickBeforeDeleteHint);
         return;
     }
-    if (Outcome removed = RemoveRecord(program.CurrentBook(), store); !removed) {
+    if (Outcome removed =
+            program.bookLock ? RemoveRecord(program.CurrentBook(), *program.bookLock, store) : program.bookHold;
+        !removed) {
         ReportBookSaveFailure(removed);  // the book is unchanged
         return;
     }

@@ -2,11 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace qm::platform {
 
@@ -81,6 +86,43 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// A temporary file of ours beside `name` is ".NAME.PID.XXXXXX". The process
+// number, when the entry is one.
+std::optional<pid_t> TemporaryFileOwner(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() < prefix.size() + 2 + 6 || entry.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const size_t dot = entry.size() - 7;
+    if (entry[dot] != '.' || dot <= prefix.size()) return std::nullopt;
+    long long pid = 0;
+    for (size_t i = prefix.size(); i < dot; ++i) {
+        if (entry[i] < '0' || entry[i] > '9' || pid > INT_MAX / 10) return std::nullopt;
+        pid = pid * 10 + (entry[i] - '0');
+    }
+    return pid > 0 ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
+}
+
+// Removes what a save interrupted by the end of its process left behind.
+void RemoveDeadTemporaryFiles(const std::string& folder, const std::string& name) {
+    FolderHandle dir(folder);
+    if (!dir.get()) return;
+    std::vector<std::string> dead;
+    while (dirent* entry = ::readdir(dir.get())) {
+        const std::optional<pid_t> owner = TemporaryFileOwner(entry->d_name, name);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(*owner, 0) != 0 && errno == ESRCH) dead.emplace_back(entry->d_name);
+    }
+    for (const std::string& entry : dead) ::unlink(Joined(folder, entry).c_str());
+}
+
 FileResult WriteAll(int fd, const std::string& content) {
     size_t done = 0;
     while (done < content.size()) {
@@ -106,7 +148,7 @@ FileAccess ProbeFileAccess(const std::string& path) {
     return FileAccess::ReadOnly;
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string& content) {
+FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes) {
     content.clear();
     // Non-blocking, so that a pipe or device in the file's place cannot hang
     // the program; only regular files are read.
@@ -116,29 +158,91 @@ FileResult ReadWholeFile(const std::string& path, std::string& content) {
     if (::fstat(fd.get(), &info) != 0) return FileResult::Failure(errno);
     if (S_ISDIR(info.st_mode)) return FileResult::Failure(EISDIR);
     if (!S_ISREG(info.st_mode)) return FileResult::Failure(EINVAL);
-    if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            content.clear();
-            return FileResult::Failure(err);
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) return FileResult::Failure(EFBIG);
+    try {
+        if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                int err = errno;
+                content.clear();
+                return FileResult::Failure(err);
+            }
+            if (n == 0) break;
+            if (content.size() + static_cast<size_t>(n) > maxBytes) {  // it grew while being read
+                std::string().swap(content);
+                return FileResult::Failure(EFBIG);
+            }
+            content.append(buffer, static_cast<size_t>(n));
         }
-        if (n == 0) break;
-        content.append(buffer, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        std::string().swap(content);
+        return FileResult::Failure(ENOMEM);
     }
     return FileResult::Success();
 }
 
-FileResult ReplaceFile(const std::string& path, const std::string& content) {
+FileResult ReadFileStart(const std::string& path, size_t count, std::string& content) {
+    content.clear();
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return FileResult::Failure(errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return FileResult::Failure(errno);
+    if (!S_ISREG(info.st_mode)) return FileResult::Failure(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    content.resize(count);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd.get(), content.data() + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            content.clear();
+            return FileResult::Failure(err);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    content.resize(done);
+    return FileResult::Success();
+}
+
+int FileMode(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0) return current;
+        target.resize(static_cast<size_t>(n));
+        current = target[0] == '/' ? target : Joined(FolderOf(current), target);
+    }
+    return current;
+}
+
+FileResult ReplaceFile(const std::string& requested, const std::string& content, int requestedMode) {
     if (g_failSkip > 0) {
         --g_failSkip;
     } else if (g_failCount > 0) {
         --g_failCount;
         return FileResult::Failure(g_failError);
     }
+    // A link stays a link: the file it leads to is the one replaced.
+    const std::string path = FollowLinks(requested);
     mode_t mode = 0666;
     struct stat old {};
     bool existed = ::stat(path.c_str(), &old) == 0;
@@ -152,10 +256,12 @@ FileResult ReplaceFile(const std::string& path, const std::string& content) {
         ::umask(mask);
         mode &= ~mask;
     }
+    if (requestedMode >= 0) mode = static_cast<mode_t>(requestedMode & 07777);
 
-    std::string folder = FolderOf(path);
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temp = (folder == "/" ? std::string("/") : folder + "/") + "." + name + ".XXXXXX";
+    const std::string folder = FolderOf(path);
+    const std::string name = NameOf(path);
+    RemoveDeadTemporaryFiles(folder, name);
+    std::string temp = Joined(folder, "." + name + "." + std::to_string(::getpid()) + ".XXXXXX");
     Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) return FileResult::Failure(errno);
 
@@ -172,13 +278,6 @@ FileResult ReplaceFile(const std::string& path, const std::string& content) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());
     return FileResult::Success();
-}
-
-FileResult CopyFileReplacing(const std::string& from, const std::string& to) {
-    std::string content;
-    FileResult read = ReadWholeFile(from, content);
-    if (!read.ok) return read;
-    return ReplaceFile(to, content);
 }
 
 bool CanCreateFile(const std::string& path) {
@@ -206,6 +305,106 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder, co
 }
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+std::optional<FileBeingWritten> FileBeingWritten::Create(const std::string& path, bool replacing,
+                                                         FileResult& result) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    int fd = -1;
+    std::string written = path;
+    if (replacing) {
+        const std::string folder = FolderOf(path);
+        RemoveDeadTemporaryFiles(folder, NameOf(path));
+        written = Joined(folder, "." + NameOf(path) + "." + std::to_string(::getpid()) + ".XXXXXX");
+        fd = ::mkostemp(written.data(), O_CLOEXEC);
+        if (fd >= 0 && ::fchmod(fd, 0666 & ~mask) != 0) {
+            result = FileResult::Failure(errno);
+            ::close(fd);
+            ::unlink(written.c_str());
+            return std::nullopt;
+        }
+    } else {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        result = FileResult::Failure(errno);
+        return std::nullopt;
+    }
+    result = FileResult::Success();
+    return FileBeingWritten(fd, written, path);
+}
+
+FileBeingWritten::FileBeingWritten(FileBeingWritten&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), written_(std::move(other.written_)), path_(std::move(other.path_)) {
+    other.written_.clear();
+}
+
+FileBeingWritten& FileBeingWritten::operator=(FileBeingWritten&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        fd_ = std::exchange(other.fd_, -1);
+        written_ = std::move(other.written_);
+        path_ = std::move(other.path_);
+        other.written_.clear();
+    }
+    return *this;
+}
+
+FileBeingWritten::~FileBeingWritten() { Discard(); }
+
+void FileBeingWritten::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!written_.empty()) ::unlink(written_.c_str());
+    written_.clear();
+}
+
+FileResult FileBeingWritten::Commit() {
+    if (fd_ < 0) return FileResult::Failure(EBADF);
+    FileResult result = FileResult::Success();
+    if (::fsync(fd_) != 0) result = FileResult::Failure(errno);
+    if (::close(std::exchange(fd_, -1)) != 0 && result.ok) result = FileResult::Failure(errno);
+    if (result.ok && written_ != path_ && ::rename(written_.c_str(), path_.c_str()) != 0) {
+        result = FileResult::Failure(errno);
+    }
+    if (!result.ok) {
+        Discard();
+        return result;
+    }
+    written_.clear();  // in place: no longer ours to remove
+    platform::Descriptor dir(::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
+    return result;
+}
+
+std::optional<FileLock> FileLock::Acquire(const std::string& path, FileResult& result) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        result = FileResult::Failure(errno);
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        result = FileResult::Failure(errno == EWOULDBLOCK ? EWOULDBLOCK : errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    result = FileResult::Success();
+    return FileLock(fd);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
 
 void FailNextReplacements(int count, int error, int skip) {
     g_failSkip = skip;

@@ -3,8 +3,10 @@
 // listings with a wildcard pattern, and folder creation.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm::platform {
@@ -28,18 +30,34 @@ enum class FileAccess { ReadWrite, ReadOnly, None };
 FileAccess ProbeFileAccess(const std::string& path);
 
 // Reads the whole regular file into `content`; anything else (a folder, a
-// pipe) fails without waiting.
-FileResult ReadWholeFile(const std::string& path, std::string& content);
+// pipe) fails without waiting. A file larger than `maxBytes` fails with EFBIG
+// before anything is read, and running out of memory fails with ENOMEM;
+// `content` is then empty.
+inline constexpr uint64_t kNoSizeLimit = UINT64_MAX;
+FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes = kNoSizeLimit);
+
+// Reads at most `count` bytes from the start of the regular file.
+FileResult ReadFileStart(const std::string& path, size_t count, std::string& content);
 
 // Replaces the file's content with `content` so that at no moment is the file
 // missing or partial: the bytes go to a temporary file in the same folder,
-// which is flushed to disk and renamed over the file. An existing file keeps
-// its permissions; a read-only one is not replaced (EACCES). On failure the
-// old file is untouched.
-FileResult ReplaceFile(const std::string& path, const std::string& content);
+// which is flushed to disk and renamed over the file. A path that is a
+// symbolic link replaces the file the link leads to, and the link stays. An
+// existing file keeps its permissions unless `mode` (0 to 07777) is given; a
+// read-only one is not replaced (EACCES). On failure the old file is
+// untouched. Temporary files that a process which has ended left beside the
+// file are removed first; those of running processes are left alone.
+FileResult ReplaceFile(const std::string& path, const std::string& content, int mode = -1);
 
-// Copies `from` over `to` by the same safe replacement.
-FileResult CopyFileReplacing(const std::string& from, const std::string& to);
+// The permission bits of a file, or -1 when it cannot be examined.
+int FileMode(const std::string& path);
+
+// The size of a file in bytes; no value when it cannot be examined.
+std::optional<uint64_t> FileSize(const std::string& path);
+
+// The path with every symbolic link of its last part followed (a link may
+// lead to a file that does not exist yet); the path itself when it is none.
+std::string FollowLinks(const std::string& path);
 
 // Whether a file could be created or replaced at the path: its folder exists,
 // and the path is not a folder or a read-only file. Touches nothing.
@@ -56,6 +74,51 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder,
 
 // Creates one folder level; false when it cannot be created.
 bool CreateFolder(const std::string& path);
+
+// A new file being written. It is created exclusively, never through a link:
+// at the path itself, or (`replacing`) under a temporary name beside it that
+// Commit renames over the path. Dropped before Commit, it is removed.
+class FileBeingWritten {
+public:
+    static std::optional<FileBeingWritten> Create(const std::string& path, bool replacing, FileResult& result);
+    FileBeingWritten(FileBeingWritten&& other) noexcept;
+    FileBeingWritten& operator=(FileBeingWritten&& other) noexcept;
+    FileBeingWritten(const FileBeingWritten&) = delete;
+    FileBeingWritten& operator=(const FileBeingWritten&) = delete;
+    ~FileBeingWritten();
+
+    int Descriptor() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    // Flushes the file to disk, closes it and puts it in place; on failure
+    // the file is removed.
+    FileResult Commit();
+
+private:
+    FileBeingWritten(int fd, std::string written, std::string path)
+        : fd_(fd), written_(std::move(written)), path_(std::move(path)) {}
+    void Discard();
+    int fd_ = -1;
+    std::string written_;  // the name being written
+    std::string path_;     // where the file ends up
+};
+
+// An exclusive advisory lock on a lock file, held while the object lives and
+// released by the system when the process ends, however it ends.
+class FileLock {
+public:
+    // Creates the lock file when missing and takes the lock without waiting.
+    // EWOULDBLOCK when another holder has it.
+    static std::optional<FileLock> Acquire(const std::string& path, FileResult& result);
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
 
 // Test seam: after `skip` calls that work, the next `count` calls of
 // ReplaceFile fail with `error` before anything is written, as a full disk or

@@ -33,6 +33,22 @@ struct Channel {
 
 }  // namespace
 
+std::optional<PictureSize> BmpSize(std::string_view b) {
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
+    const uint32_t headerSize = U32(b, 14);
+    PictureSize size;
+    if (headerSize == 12) {
+        size.width = U16(b, 18);
+        size.height = static_cast<int16_t>(U16(b, 20));
+    } else {
+        if (headerSize < 40 || b.size() < 26) return std::nullopt;
+        size.width = static_cast<int32_t>(U32(b, 18));
+        size.height = static_cast<int32_t>(U32(b, 22));
+    }
+    if (size.height < 0) size.height = -size.height;
+    return size;
+}
+
 std::optional<Picture> DecodeBmp(std::string_view b) {
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
     const uint32_t dataOffset = U32(b, 10);

@@ -1,8 +1,10 @@
 // JPEG, PNG and TIFF decoding through libjpeg, libpng and libtiff, and the
 // choice of decoder by the file's first bytes.
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 // clang-format off
 #include <jpeglib.h>
@@ -73,11 +75,41 @@ bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsign
     return true;
 }
 
+std::optional<PictureSize> JpegSize(std::string_view bytes) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFail;
+    error.manager.emit_message = JpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const PictureSize size{info.image_width, info.image_height};
+    jpeg_destroy_decompress(&info);
+    return size;
+}
+
 std::optional<Picture> DecodeJpeg(std::string_view bytes) {
     Picture picture;
     std::vector<unsigned char> row;
     if (!DecodeJpegInto(bytes, picture, row)) return std::nullopt;
     return picture;
+}
+
+uint32_t BigEndian32(std::string_view b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// The IHDR chunk comes first, right after the signature.
+std::optional<PictureSize> PngSize(std::string_view b) {
+    if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
+    return PictureSize{BigEndian32(b, 16), BigEndian32(b, 20)};
 }
 
 std::optional<Picture> DecodePng(std::string_view bytes) {
@@ -126,6 +158,21 @@ toff_t TiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->bytes.size();
 int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, tdata_t, toff_t) {}
 
+// Reads the first directory only; no pixel is decoded.
+std::optional<PictureSize> TiffSizeOf(std::string_view bytes) {
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TiffSource source{bytes};
+    TIFF* tif = TIFFClientOpen("logo", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
+                               TiffUnmap);
+    if (!tif) return std::nullopt;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFClose(tif);
+    return PictureSize{width, height};
+}
+
 std::optional<Picture> DecodeTiff(std::string_view bytes) {
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
@@ -155,22 +202,79 @@ std::optional<Picture> DecodeTiff(std::string_view bytes) {
     return result;
 }
 
+enum class Kind { Unknown, Jpeg, Png, Tiff, Bmp };
+
+// The kind, from the first bytes alone.
+Kind KindOf(std::string_view b) {
+    if (b.size() >= 3 && b.substr(0, 3) == "\xFF\xD8\xFF") return Kind::Jpeg;
+    if (b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1A\n") return Kind::Png;
+    if (b.size() >= 4 && (b.substr(0, 4) == std::string_view("II*\0", 4) || b.substr(0, 4) == std::string_view("MM\0*", 4))) {
+        return Kind::Tiff;
+    }
+    if (b.size() >= 2 && b.substr(0, 2) == "BM") return Kind::Bmp;
+    return Kind::Unknown;
+}
+
+constexpr size_t kKindBytes = 8;
+
+void Report(PictureProblem* problem, PictureProblem value) {
+    if (problem) *problem = value;
+}
+
 }  // namespace
 
-std::optional<Picture> DecodePicture(std::string_view b) {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xFF\xD8\xFF") return DecodeJpeg(b);
-    if (b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1A\n") return DecodePng(b);
-    if (b.size() >= 4 && (b.substr(0, 4) == std::string_view("II*\0", 4) || b.substr(0, 4) == std::string_view("MM\0*", 4))) {
-        return DecodeTiff(b);
+std::optional<PictureSize> ReadPictureSize(std::string_view b) {
+    switch (KindOf(b)) {
+        case Kind::Jpeg: return JpegSize(b);
+        case Kind::Png: return PngSize(b);
+        case Kind::Tiff: return TiffSizeOf(b);
+        case Kind::Bmp: return BmpSize(b);
+        case Kind::Unknown: break;
     }
-    if (b.size() >= 2 && b.substr(0, 2) == "BM") return DecodeBmp(b);
     return std::nullopt;
 }
 
-std::optional<Picture> LoadPictureFile(const std::string& path) {
+bool PictureSizeAllowed(PictureSize size) {
+    return size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
+           size.width * size.height <= kMaxPicturePixels && size.height <= kMaxPictureTallness * size.width;
+}
+
+std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem) {
+    Report(problem, PictureProblem::Unreadable);
+    const std::optional<PictureSize> size = ReadPictureSize(b);
+    if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
+    if (!PictureSizeAllowed(*size)) {
+        Report(problem, PictureProblem::TooLarge);
+        return std::nullopt;
+    }
+    std::optional<Picture> picture;
+    try {
+        switch (KindOf(b)) {
+            case Kind::Jpeg: picture = DecodeJpeg(b); break;
+            case Kind::Png: picture = DecodePng(b); break;
+            case Kind::Tiff: picture = DecodeTiff(b); break;
+            case Kind::Bmp: picture = DecodeBmp(b); break;
+            case Kind::Unknown: break;
+        }
+    } catch (const std::bad_alloc&) {
+        picture.reset();
+    }
+    // What was decoded must be what the header claimed, or it is not trusted.
+    if (picture && (picture->width != size->width || picture->height != size->height)) picture.reset();
+    if (picture) Report(problem, PictureProblem::None);
+    return picture;
+}
+
+std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* problem) {
+    Report(problem, PictureProblem::Unreadable);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes).ok) return std::nullopt;
-    return DecodePicture(bytes);
+    if (!ReadFileStart(path, kKindBytes, bytes).ok || KindOf(bytes) == Kind::Unknown) return std::nullopt;
+    const FileResult read = ReadWholeFile(path, bytes, kMaxPictureFileBytes);
+    if (!read.ok) {
+        if (read.error == EFBIG) Report(problem, PictureProblem::TooLarge);
+        return std::nullopt;
+    }
+    return DecodePicture(bytes, problem);
 }
 
 }  // namespace qm::platform

@@ -11,9 +11,10 @@ std::string PlaceholderPath(const std::string& startFolder) {
     return startFolder + platform::kPathSeparator + "NoImage.bmp";
 }
 
-LogoState LoadLogo(const std::string& path, bool present) {
+LogoState LoadLogo(const std::string& path, bool present, platform::PictureProblem* problem) {
     LogoState logo;
-    std::optional<Picture> picture = platform::LoadPictureFile(path);
+    // The bounds keep the aspect ratio within ten, so the box's height stays small.
+    std::optional<Picture> picture = platform::LoadPictureFile(path, problem);
     if (picture && picture->width > 0 && picture->height > 0) {
         logo.aspect = static_cast<float>(picture->height) / static_cast<float>(picture->width);
         const int height = static_cast<int>(std::trunc(static_cast<double>(logo.aspect) * kLogoBoxWidth));

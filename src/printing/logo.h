@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/envelope/logo.h"
+#include "printing/pictures.h"
 
 namespace qm {
 
@@ -14,9 +15,12 @@ namespace qm {
 std::string PlaceholderPath(const std::string& startFolder);
 
 // The picture of the file resized to the logo box's width; `present` says
-// whether it is printed. A file that does not decode gives no picture and
-// counts as no logo.
-LogoState LoadLogo(const std::string& path, bool present);
+// whether it is printed. A file that does not decode, or is too large to use
+// (see PictureSizeAllowed), gives no picture and counts as no logo; `problem`
+// says which.
+LogoState LoadLogo(const std::string& path, bool present, platform::PictureProblem* problem = nullptr);
+
+inline constexpr const char* kLogoTooLarge = "The picture is too large to use as a logo.";
 
 // Whether the file name ends in one of the logo extensions: jpg, bmp, png,
 // tiff, tif (case-sensitive). `extension` receives the text after the last

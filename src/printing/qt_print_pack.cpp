@@ -9,9 +9,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "os/files.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/qt_text.h"
@@ -29,6 +32,7 @@ namespace qm::platform {
 namespace {
 
 constexpr int kResolution = 600;
+constexpr int64_t kLargestPoints = 1000;
 
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
 
@@ -50,10 +54,32 @@ QString SafeFileName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Quillmark") : name;
 }
 
-QString UnusedPdfPath(const QString& folder, const QString& base) {
-    QString path = folder + "/" + base + ".pdf";
-    for (int n = 2; QFileInfo::exists(path); ++n) path = QString("%1/%2 (%3).pdf").arg(folder, base).arg(n);
-    return path;
+// File names stay well under the system's 255 bytes with " (NNNN).pdf" added.
+constexpr int kMaxBaseNameBytes = 200;
+
+// The name cut to the byte bound without splitting a character.
+QString CutToBytes(QString name, int bytes) {
+    while (!name.isEmpty() && QFile::encodeName(name).size() > bytes) {
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    }
+    return name.trimmed();
+}
+
+// Creates the first unused "BASE.pdf", "BASE (2).pdf", ... exclusively; an
+// existing file or link of a name is never opened.
+std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QString& base, FileResult& result) {
+    for (int n = 1; n <= 10000; ++n) {
+        const QString name = n == 1 ? base + ".pdf" : QString("%1 (%2).pdf").arg(base).arg(n);
+        std::optional<FileBeingWritten> file =
+            FileBeingWritten::Create(QFile::encodeName(folder + "/" + name).toStdString(), false, result);
+        if (file || result.error != EEXIST) return file;
+    }
+    return std::nullopt;
+}
+
+// The PDF printer's page: the whole landscape #10 sheet.
+QPageLayout PdfLayout(QPageSize size, QPageLayout::Orientation orientation) {
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 class QtPrintPack final : public PrintPack {
@@ -64,7 +90,7 @@ public:
         if (printerName.isEmpty()) printerName = QPrinterInfo::defaultPrinterName();
         if (printerName.isEmpty()) printerName = kPdfPrinterName;
         if (printerName == kPdfPrinterName) {
-            OpenPdfPrinter();
+            pdf_ = true;
         } else {
             QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
             if (info.isNull()) return Fail("the printer is not installed");
@@ -74,16 +100,15 @@ public:
                 return Fail("the printer cannot be used");
             }
         }
-        printer_->setResolution(kResolution);
+        if (printer_) printer_->setResolution(kResolution);
         ApplyPageSettings(pageSettings);
         return true;
     }
 
     bool OpenPdfFile(const std::string& path, const std::string& pageSettings) override {
         Release();
-        OpenPdfPrinter();
-        namedPdf_ = QString::fromLocal8Bit(path.c_str());
-        printer_->setResolution(kResolution);
+        pdf_ = true;
+        namedPdf_ = path;
         ApplyPageSettings(pageSettings);
         return true;
     }
@@ -91,7 +116,9 @@ public:
     void SetUnit(int unit) override { unit_ = unit; }
 
     void SelectFont(const std::string& face, int points, int styleBits) override {
-        const int cellHeight = points * DpiY() / 72;
+        // Sizes are bounded so the cell height never overflows.
+        const int64_t bounded = std::clamp<int64_t>(points, 1, kLargestPoints);
+        const int cellHeight = static_cast<int>(bounded * DpiY() / 72);
         QFont font(ToQt(face));
         font.setBold((styleBits & 256) != 0);
         font.setItalic((styleBits & 512) != 0);
@@ -139,31 +166,22 @@ public:
 
     int StartJob(const std::string& title) override {
         lastPdf_.clear();
-        if (!printer_) return Fail("no printer is open"), 0;
+        if (!printer_ && !pdf_) return Fail("no printer is open"), 0;
         if (painter_) return Fail("a job is already running"), 0;
-        printer_->setDocName(ToQt(title));
-        if (pdf_ && !namedPdf_.isEmpty()) {
-            pdfFile_ = namedPdf_;
-            printer_->setOutputFileName(pdfFile_);
-        } else if (pdf_) {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty()) folder = QDir::homePath();
-            folder += "/Quillmark Envelopes";
-            if (!QDir().mkpath(folder)) return Fail("the folder " + FromQt(folder) + " cannot be made"), 0;
-            pdfFile_ = UnusedPdfPath(folder, SafeFileName(ToQt(title)));
-            printer_->setOutputFileName(pdfFile_);
-        }
+        if (pdf_ && !StartPdf(ToQt(title))) return 0;
+        if (printer_) printer_->setDocName(ToQt(title));
         painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get())) {
+        if (!painter_->begin(Device())) {
             painter_.reset();
-            return Fail(pdf_ ? "the file " + FromQt(pdfFile_) + " cannot be written" : "the job cannot start"), 0;
+            DropPdf();
+            return Fail(pdf_ ? "the file cannot be written" : "the job cannot start"), 0;
         }
         return ++jobs_;
     }
 
     bool NewPage() override {
         if (!painter_) return Fail("no job is running");
-        if (!printer_->newPage()) return Fail("the page cannot be added");
+        if (!Device()->newPage()) return Fail("the page cannot be added");
         return true;
     }
 
@@ -171,24 +189,20 @@ public:
         if (!painter_) return Fail("no job is running");
         const bool ended = painter_->end();
         painter_.reset();
-        if (!ended) return Fail("the job could not be finished");
-        if (pdf_) {
-            const QFileInfo written(pdfFile_);
-            if (!written.exists() || written.size() == 0) return Fail("the file " + FromQt(pdfFile_) + " was not written");
-            lastPdf_ = FromQt(pdfFile_);
-        }
-        return true;
+        if (!pdf_) return ended ? true : Fail("the job could not be finished");
+        return EndPdf(ended);
     }
 
     std::string LastError() const override { return lastError_; }
 
     int StartPreview(int width) override {
         preview_ = QImage();
-        if (!printer_ || width <= 0) return 0;
-        const QRect printable = printer_->pageLayout().paintRectPixels(printer_->resolution());
-        const QRectF printableMm = printer_->pageLayout().paintRect(QPageLayout::Millimeter);
+        if ((!printer_ && !pdf_) || width <= 0) return 0;
+        const QPageLayout layout = PageLayout();
+        const QRect printable = layout.paintRectPixels(kResolution);
+        const QRectF printableMm = layout.paintRect(QPageLayout::Millimeter);
         if (printable.width() <= 0 || printable.height() <= 0) return 0;
-        const int dpiX = printer_->logicalDpiX(), dpiY = printer_->logicalDpiY();
+        const int dpiX = DpiX(), dpiY = DpiY();
         const int height = width * printable.height() / printable.width() * (dpiX / dpiY);
         if (height <= 0) return 0;
         preview_ = QImage(width, height, QImage::Format_RGB888);
@@ -228,12 +242,70 @@ public:
     }
 
 private:
-    void OpenPdfPrinter() {
-        printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setFullPage(true);  // the PDF page is the whole sheet
-        pdf_ = true;
+    // Opens the job's file, created exclusively: in the documents folder under
+    // a name of the title, or the file the caller named (written beside it and
+    // put in place when the job ends). The writer goes to that file.
+    bool StartPdf(const QString& title) {
+        FileResult created;
+        std::optional<FileBeingWritten> file;
+        if (!namedPdf_.empty()) {
+            file = FileBeingWritten::Create(namedPdf_, true, created);
+            if (!file) return Fail("the file " + namedPdf_ + " cannot be written: " + ErrorText(created.error));
+        } else {
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (folder.isEmpty()) folder = QDir::homePath();
+            folder += "/Quillmark Envelopes";
+            const std::string folderBytes = QFile::encodeName(folder).toStdString();
+            if (!QDir().mkpath(folder)) return Fail("the folder " + folderBytes + " cannot be made");
+            file = CreateUnusedPdf(folder, CutToBytes(SafeFileName(title), kMaxBaseNameBytes), created);
+            if (!file) {
+                return Fail("no file can be made in the folder " + folderBytes + ": " + ErrorText(created.error));
+            }
+        }
+        pdfOut_ = std::make_unique<QFile>();
+        if (!pdfOut_->open(file->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            pdfOut_.reset();
+            return Fail("the file " + file->Path() + " cannot be written");
+        }
+        pdfFile_ = std::move(file);
+        writer_ = std::make_unique<QPdfWriter>(pdfOut_.get());
+        writer_->setResolution(kResolution);
+        writer_->setTitle(title);
+        writer_->setCreator("Quillmark");
+        writer_->setPageLayout(pdfLayout_);
+        return true;
     }
+
+    // The file is kept only when every byte reached the disk.
+    bool EndPdf(bool ended) {
+        writer_.reset();  // the painter has ended: the writer has nothing more to write
+        const std::string path = pdfFile_ ? pdfFile_->Path() : std::string();
+        bool written = ended && pdfOut_ && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError &&
+                       pdfOut_->size() > 0;
+        const std::string reason = pdfOut_ ? FromQt(pdfOut_->errorString()) : std::string();
+        pdfOut_.reset();
+        if (!written) {
+            DropPdf();
+            return Fail("the file " + path + " could not be written" + (reason.empty() ? "" : ": " + reason));
+        }
+        const FileResult committed = pdfFile_->Commit();
+        pdfFile_.reset();
+        if (!committed.ok) return Fail("the file " + path + " could not be written: " + ErrorText(committed.error));
+        lastPdf_ = path;
+        return true;
+    }
+
+    void DropPdf() {
+        writer_.reset();
+        pdfOut_.reset();
+        pdfFile_.reset();  // removes what was written
+    }
+
+    QPagedPaintDevice* Device() {
+        if (writer_) return writer_.get();
+        return printer_.get();
+    }
+    QPageLayout PageLayout() const { return printer_ ? printer_->pageLayout() : pdfLayout_; }
 
     bool Fail(std::string reason) {
         lastError_ = std::move(reason);
@@ -244,21 +316,32 @@ private:
         StopPreview();
         if (painter_) painter_->end();
         painter_.reset();
+        DropPdf();
         printer_.reset();
         pdf_ = false;
         namedPdf_.clear();
     }
 
     void ApplyPageSettings(const std::string& settings) {
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        QPageSize paper(QPageSize::Letter);
+        bool orientationGiven = false, paperGiven = false;
         for (const QString& pair : ToQt(settings).split(',', Qt::SkipEmptyParts)) {
             const QString key = pair.section('=', 0, 0).trimmed().toUpper();
             const int value = pair.section('=', 1).trimmed().toInt();
             if (key == "ORIENTATION") {
-                printer_->setPageOrientation(value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+                orientation = value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+                orientationGiven = true;
             } else if (key == "PAPERSIZE") {
-                printer_->setPageSize(QPageSize(PaperFromCode(value)));
+                paper = QPageSize(PaperFromCode(value));
+                paperGiven = true;
             }
         }
+        if (printer_) {
+            if (orientationGiven) printer_->setPageOrientation(orientation);
+            if (paperGiven) printer_->setPageSize(paper);
+        }
+        pdfLayout_ = PdfLayout(paper, orientation);
     }
 
     QFont Font() const { return font_ ? *font_ : QFont(); }
@@ -266,6 +349,7 @@ private:
     QPainter* Painter() { return Previewing() ? previewPainter_.get() : painter_.get(); }
     int DpiX() const { return Previewing() ? previewDpiX_ : printer_ ? printer_->logicalDpiX() : kResolution; }
     int DpiY() const { return Previewing() ? previewDpiY_ : printer_ ? printer_->logicalDpiY() : kResolution; }
+    // (The PDF writer always draws at kResolution.)
 
     double ToPixels(double v) const {
         switch (unit_) {
@@ -275,13 +359,17 @@ private:
         }
     }
 
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> printer_;  // a system printer; none for the PDF printer
+    // The PDF printer: its page, and while a job runs, its file and writer.
+    QPageLayout pdfLayout_ = PdfLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait);
+    std::optional<FileBeingWritten> pdfFile_;
+    std::unique_ptr<QFile> pdfOut_;
+    std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QPainter> previewPainter_;
     QImage preview_;
     std::optional<QFont> font_;  // released by Cleanup, before the window system ends
-    QString pdfFile_;
-    QString namedPdf_;  // the file the caller named, or empty for the documents folder
+    std::string namedPdf_;  // the file the caller named, or empty for the documents folder
     std::string lastPdf_;
     std::string lastError_;
     bool pdf_ = false;

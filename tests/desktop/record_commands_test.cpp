@@ -257,7 +257,8 @@ TEST_F(RecordCommandsTest, AFailedRewriteKeepsTheForm) {
     const std::vector<std::string> typed = Form();
     for (int command : {KeyF4, KeyF6, KeyF8}) {
         dialogs.ExpectMessage();
-        platform::FailNextReplacements(1, ENOSPC, 1);  // the backup copy works, the book does not
+        // The backup copy works (printing saves the book settings first), the book does not.
+        platform::FailNextReplacements(1, ENOSPC, command == KeyF6 ? 2 : 1);
         Command(command);
         EXPECT_EQ(Form(), typed) << command;
         EXPECT_EQ(Store().CurrentRecord, 1) << command;

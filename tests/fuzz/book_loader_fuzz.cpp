@@ -46,16 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Read(path) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
 
     qm::RecordStore store;
-    qm::LoadAddressBook(book, store);
+    qm::Outcome held;
+    const std::optional<qm::BookLock> lock = qm::BookLock::Acquire(book, held);
+    if (!lock) std::abort();
+    qm::LoadAddressBook(book, &*lock, store);
     if (store.entries != read) std::abort();
     const auto& entries = store.entries;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (qm::RecordNumberValue(entries[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i)) std::abort();
     }
     const size_t count = entries.size();
-    qm::LoadAddressBook(book, store);
+    qm::LoadAddressBook(book, &*lock, store);
     const std::string loaded = Read(path);
-    qm::LoadAddressBook(book, store);
+    qm::LoadAddressBook(book, &*lock, store);
     if (Read(path) != loaded) std::abort();
     qm::ReloadAddressBook(book, store);
     if (store.entries.size() != count) std::abort();

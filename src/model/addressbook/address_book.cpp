@@ -1,5 +1,7 @@
 #include "model/addressbook/address_book.h"
 
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,29 @@ Outcome SaveFailure(const BookLocation& book, int error) {
     return Outcome::Failed(book.Path(), platform::ErrorText(error));
 }
 
+// Reads the book whole, within the size and record bounds.
+platform::FileResult ReadBookText(const std::string& path, std::string& content) {
+    platform::FileResult read = platform::ReadWholeFile(path, content, kMaxBookBytes);
+    if (read.ok && CountBookRecords(content) > kMaxBookRecords) {
+        std::string().swap(content);
+        return platform::FileResult::Failure(EFBIG);
+    }
+    return read;
+}
+
+// The book's old content goes to its backup copy, with the book's
+// permissions. A book that cannot be read is never replaced, so that fails
+// the save; a backup that cannot be written is skipped.
 Outcome MakeBackupCopy(const BookLocation& book) {
     if (!BookPresent(book)) return Outcome::Done();
-    platform::FileResult copied = platform::CopyFileReplacing(book.Path(), book.BackupPath());
-    return copied.ok ? Outcome::Done() : SaveFailure(book, copied.error);
+    std::string content;
+    const platform::FileResult read = ReadBookText(book.Path(), content);
+    if (!read.ok) return SaveFailure(book, read.error);
+    platform::ReplaceFile(book.BackupPath(), content, platform::FileMode(book.Path()));
+    return Outcome::Done();
 }
+
+Outcome NotHeld(const BookLocation& book) { return Outcome::Failed(book.Path(), kBookInUse); }
 
 // The file text of the records taken in the given order, skipping empty
 // names and numbering the rest 0, 1, 2, ...
@@ -71,57 +91,86 @@ SortedBook SortContent(const std::string& content) {
 
 std::string BookLocation::BackupPath() const { return folder + BackupFileName(file); }
 
-void SortAddressBook(const BookLocation& book, RecordStore& store) {
-    std::string content;
-    store.entries.clear();
-    if (!platform::ReadWholeFile(book.Path(), content).ok) return;  // unreadable: left alone
-    SortedBook sorted = SortContent(content);
-    std::vector<AddresseeRecord>& records = store.entries;
-    records = std::move(sorted.records);
+std::string BookLocation::LockPath() const { return folder + "." + file + ".lock"; }
 
-    // A file already in order is not written again. A failed sort rewrite is
-    // not reported: the book keeps its order, and the store then reads the
-    // file as it is.
-    if (sorted.text != content && !platform::ReplaceFile(book.Path(), sorted.text).ok) {
-        for (size_t i = 0; i < records.size(); ++i) {
-            records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
-        }
-        return;
+std::optional<BookLock> BookLock::Acquire(const BookLocation& book, Outcome& outcome) {
+    platform::FileResult result;
+    std::optional<platform::FileLock> lock = platform::FileLock::Acquire(book.LockPath(), result);
+    if (!lock) {
+        outcome = result.error == EWOULDBLOCK ? NotHeld(book) : SaveFailure(book, result.error);
+        return std::nullopt;
     }
-    ApplyOrder(records, sorted.order);
-    KeepWrittenRecords(records);
+    outcome = Outcome::Done();
+    return BookLock(book, std::move(*lock));
 }
 
-void LoadAddressBook(const BookLocation& book, RecordStore& store) {
+void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
+    std::string content;
+    store.entries.clear();
+    try {
+        if (!ReadBookText(book.Path(), content).ok) return;  // unreadable: left alone
+        SortedBook sorted = SortContent(content);
+        std::vector<AddresseeRecord>& records = store.entries;
+        records = std::move(sorted.records);
+
+        // A file already in order is not written again, nor one held by
+        // another program. A failed sort rewrite is not reported: the book
+        // keeps its order, and the store then reads the file as it is.
+        const bool holds = lock && lock->Holds(book);
+        if (sorted.text != content && !(holds && platform::ReplaceFile(book.Path(), sorted.text).ok)) {
+            for (size_t i = 0; i < records.size(); ++i) {
+                records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
+            }
+            return;
+        }
+        ApplyOrder(records, sorted.order);
+        KeepWrittenRecords(records);
+    } catch (const std::bad_alloc&) {
+        std::vector<AddresseeRecord>().swap(store.entries);  // too large to hold: unreadable, left alone
+    }
+}
+
+void LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
     store.CurrentRecord = -1;
     if (!BookPresent(book)) {
         store.entries.clear();
         return;
     }
     // Leaves the store as a read of the file gives it, numbered by position.
-    SortAddressBook(book, store);
+    SortAddressBook(book, lock, store);
 }
 
 Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records) {
     records.clear();
-    std::string content;
-    const platform::FileResult read = platform::ReadWholeFile(path, content);
-    if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
-    SortedBook sorted = SortContent(content);
-    records = std::move(sorted.records);
-    ApplyOrder(records, sorted.order);
-    KeepWrittenRecords(records);
+    try {
+        std::string content;
+        const platform::FileResult read = ReadBookText(path, content);
+        if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
+        SortedBook sorted = SortContent(content);
+        records = std::move(sorted.records);
+        ApplyOrder(records, sorted.order);
+        KeepWrittenRecords(records);
+    } catch (const std::bad_alloc&) {
+        std::vector<AddresseeRecord>().swap(records);
+        return Outcome::Failed(path, platform::ErrorText(ENOMEM));
+    }
     return Outcome::Done();
 }
 
 void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
     platform::CreateFileIfMissing(book.Path());
-    std::string content;
-    if (platform::ReadWholeFile(book.Path(), content).ok) store.entries = ParseBook(content);
-    else store.entries.clear();
+    try {
+        std::string content;
+        if (ReadBookText(book.Path(), content).ok) store.entries = ParseBook(content);
+        else store.entries.clear();
+    } catch (const std::bad_alloc&) {
+        std::vector<AddresseeRecord>().swap(store.entries);
+    }
 }
 
-Outcome WriteAddressBook(const BookLocation& book, RecordStore& store, const AddresseeForm& form) {
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                         const AddresseeForm& form) try {
+    if (!lock.Holds(book)) return NotHeld(book);
     const bool newEntry = store.NewEntryFlag || store.CurrentRecord == -1;
     if (Outcome backup = MakeBackupCopy(book); !backup) return backup;
 
@@ -157,9 +206,12 @@ Outcome WriteAddressBook(const BookLocation& book, RecordStore& store, const Add
     store.entries = std::move(loaded);
     store.CurrentRecord = -1;
     return Outcome::Done();
+} catch (const std::bad_alloc&) {
+    return SaveFailure(book, ENOMEM);
 }
 
-Outcome RemoveRecord(const BookLocation& book, RecordStore& store) {
+Outcome RemoveRecord(const BookLocation& book, const BookLock& lock, RecordStore& store) try {
+    if (!lock.Holds(book)) return NotHeld(book);
     if (store.CurrentRecord < 0 || static_cast<size_t>(store.CurrentRecord) >= store.entries.size()) {
         return Outcome::Failed(book.Path(), "no record is picked");
     }
@@ -181,6 +233,8 @@ Outcome RemoveRecord(const BookLocation& book, RecordStore& store) {
     std::erase_if(store.entries, removed);
     KeepWrittenRecords(store.entries);
     return Outcome::Done();
+} catch (const std::bad_alloc&) {
+    return SaveFailure(book, ENOMEM);
 }
 
 }  // namespace qm

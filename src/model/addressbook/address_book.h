@@ -8,10 +8,14 @@
 // store stays as it was, and the outcome says what failed.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/addressbook/record_store.h"
+#include "os/files.h"
 #include "os/outcome.h"
 
 namespace qm {
@@ -23,13 +27,40 @@ struct BookLocation {
     std::string Path() const { return folder + file; }
     // The backup copy beside it (see BackupFileName).
     std::string BackupPath() const;
+    // The lock file that says which program holds the book: ".FILE.lock".
+    std::string LockPath() const;
+    friend bool operator==(const BookLocation&, const BookLocation&) = default;
 };
+
+// Bounds on what is read of a book; a larger one counts as unreadable and is
+// never rewritten.
+inline constexpr uint64_t kMaxBookBytes = 64ull << 20;
+inline constexpr size_t kMaxBookRecords = 2'000'000;
+
+// Holding a book: one program at a time writes a book, so no program's
+// records are ever lost to another's rewrite. A second program (a second
+// window, an import) can read the book but not change it. The hold ends with
+// the object, or with the program however it ends.
+class BookLock {
+public:
+    // Fails with the reason kBookInUse when another program holds the book.
+    static std::optional<BookLock> Acquire(const BookLocation& book, Outcome& outcome);
+    bool Holds(const BookLocation& book) const { return book == book_; }
+
+private:
+    BookLock(BookLocation book, platform::FileLock lock) : book_(std::move(book)), lock_(std::move(lock)) {}
+    BookLocation book_;
+    platform::FileLock lock_;
+};
+
+inline constexpr const char* kBookInUse = "it is open in another Quillmark program";
 
 // Sorts and rewrites the book, then fills the store with record numbers equal
 // to positions; CurrentRecord becomes -1. A missing book gives an empty store
 // and creates nothing; an unreadable one gives an empty store and is left
-// alone.
-void LoadAddressBook(const BookLocation& book, RecordStore& store);
+// alone. Without the book's lock (null) nothing is rewritten: an unsorted
+// book then loads in its file order.
+void LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
 
 // The records a load would give, in the same order and numbering, read
 // without writing, sorting on disk or creating anything. Fails, with no
@@ -40,21 +71,23 @@ Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& r
 // when none exists. Leaves CurrentRecord and NewEntryFlag alone.
 void ReloadAddressBook(const BookLocation& book, RecordStore& store);
 
-// Reads, sorts and rewrites the book; no backup copy is made.
-void SortAddressBook(const BookLocation& book, RecordStore& store);
+// Reads, sorts and (holding the lock) rewrites the book; no backup copy is made.
+void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
 
 // Rewrites the book from the store after a backup copy. In new-entry mode
 // (NewEntryFlag set or CurrentRecord -1) the form goes in as an extra record
 // with list flag "1". Then the store is put in the order that decides names
 // differing only in letter case (Bob before bob), and CurrentRecord becomes
 // -1. Fails, with the store and book unchanged, when the book could not be
-// rewritten.
-Outcome WriteAddressBook(const BookLocation& book, RecordStore& store, const AddresseeForm& form);
+// rewritten or the lock is not the book's. A backup copy that cannot be
+// written is skipped; a book that cannot be read is never replaced.
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                         const AddresseeForm& form);
 
 // Rewrites the book after a backup copy without the records carrying the
 // record number of the entry at CurrentRecord, then reloads the store. Fails
 // when CurrentRecord is not a position in the store or the book could not be
 // rewritten (the store and book then stay unchanged).
-Outcome RemoveRecord(const BookLocation& book, RecordStore& store);
+Outcome RemoveRecord(const BookLocation& book, const BookLock& lock, RecordStore& store);
 
 }  // namespace qm

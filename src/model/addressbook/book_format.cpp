@@ -24,15 +24,41 @@ void AppendField(std::string& out, std::string_view field) {
 
 }  // namespace
 
-std::vector<AddresseeRecord> ParseBook(std::string_view content) {
-    std::vector<AddresseeRecord> records;
-    records.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+namespace {
+
+// Calls `line` with every line of the book but the second and later of a run
+// of lines whose name is empty: such lines only part the sort, and are
+// never written back, so a run of them counts as one.
+template <typename Line>
+void ForEachLine(std::string_view content, Line line) {
     size_t pos = 0;
     const size_t size = content.size();
+    bool lastNameless = false;
     while (pos < size) {
         size_t end = pos;
         while (end < size && !EndsLine(content[end])) ++end;
-        std::string_view line = content.substr(pos, end - pos);
+        const std::string_view text = content.substr(pos, end - pos);
+        const bool nameless = text.empty() || text[0] == '^';
+        if (!(nameless && lastNameless)) line(text);
+        lastNameless = nameless;
+        // One line ending: CR LF together, or a single CR, LF or NUL.
+        if (end + 1 < size && content[end] == '\r' && content[end + 1] == '\n') pos = end + 2;
+        else pos = end + 1;
+    }
+}
+
+}  // namespace
+
+size_t CountBookRecords(std::string_view content) {
+    size_t count = 0;
+    ForEachLine(content, [&count](std::string_view) { ++count; });
+    return count;
+}
+
+std::vector<AddresseeRecord> ParseBook(std::string_view content) {
+    std::vector<AddresseeRecord> records;
+    records.reserve(CountBookRecords(content));
+    ForEachLine(content, [&records](std::string_view line) {
         RecordBuilder builder(line.size());
         size_t fieldStart = 0;
         for (size_t caret; (caret = line.find('^', fieldStart)) != std::string_view::npos; fieldStart = caret + 1) {
@@ -40,10 +66,7 @@ std::vector<AddresseeRecord> ParseBook(std::string_view content) {
         }
         builder.Add(line.substr(fieldStart));
         records.push_back(builder.Finish());
-        // One line ending: CR LF together, or a single CR, LF or NUL.
-        if (end + 1 < size && content[end] == '\r' && content[end + 1] == '\n') pos = end + 2;
-        else pos = end + 1;
-    }
+    });
     return records;
 }
 

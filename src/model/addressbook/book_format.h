@@ -14,8 +14,13 @@ namespace qm {
 // Reads every line of a book: a line ends at CR LF, a lone CR, a lone LF, a
 // NUL byte (dropped) or the end of the text. Each line gives one record, its
 // fields split at "^"; missing fields are empty, fields after the eighth are
-// dropped. A blank line gives a record of eight empty fields.
+// dropped. A blank line gives a record of eight empty fields; of a run of
+// lines with an empty name only the first gives a record (they only part the
+// sort and are never written back), so memory follows the book's content.
 std::vector<AddresseeRecord> ParseBook(std::string_view content);
+
+// How many records ParseBook gives, without making them.
+size_t CountBookRecords(std::string_view content);
 
 // A "^", CR, LF or NUL inside a field would split the record at the next
 // read, so each is written as a space. The field as it is written:

@@ -57,8 +57,8 @@ Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoSta
     e.senderHorizontal = TextToInt32(t.SenderHorizontal);
     e.addresseeVertical = TextToInt32(t.AddresseeVertical);
     e.addresseeHorizontal = TextToInt32(t.AddresseeHorizontal);
-    e.senderFont = {book.ReturnFont, FloorSize(book.ReturnSize), StyleOf(book.ReturnStyle)};
-    e.addresseeFont = {book.AddressFont, FloorSize(book.AddressSize), StyleOf(book.AddressStyle)};
+    e.senderFont = {book.ReturnFont, DrawingFontSize(FloorSize(book.ReturnSize)), StyleOf(book.ReturnStyle)};
+    e.addresseeFont = {book.AddressFont, DrawingFontSize(FloorSize(book.AddressSize)), StyleOf(book.AddressStyle)};
     if (logo.present) e.logo = EnvelopeLogo{logo.picture, logo.aspect};
     return e;
 }

@@ -10,6 +10,8 @@ FontStyle StyleOf(const std::string& word) {
     return style;
 }
 
+int DrawingFontSize(int points) { return points > kLargestFontSize ? kLargestFontSize : points; }
+
 int StyleBits(FontStyle style) { return (IsBold(style) ? kStyleBold : 0) | (IsItalic(style) ? kStyleItalic : 0); }
 
 }  // namespace qm

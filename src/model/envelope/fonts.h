@@ -15,6 +15,11 @@ FontStyle StyleOf(const std::string& styleWord);
 inline bool IsBold(FontStyle style) { return style == FontStyle::Bold || style == FontStyle::BoldItalic; }
 inline bool IsItalic(FontStyle style) { return style == FontStyle::Italic || style == FontStyle::BoldItalic; }
 
+// Font sizes are drawn no larger than this many points; the stored size text
+// stays as the user made it.
+inline constexpr int kLargestFontSize = 1000;
+int DrawingFontSize(int points);
+
 // The style bits printers and font choosers take: 256 bold, 512 italic.
 inline constexpr int kStyleBold = 256;
 inline constexpr int kStyleItalic = 512;

@@ -1,7 +1,10 @@
 #include "model/settings/settings_file.h"
 
-#include "text/text.h"
+#include <cerrno>
+#include <new>
+
 #include "os/files.h"
+#include "text/text.h"
 
 namespace qm {
 
@@ -47,12 +50,25 @@ bool SettingsFile::OpenForUpdate(const std::string& path) {
     path_ = path;
     platform::FileAccess access = platform::ProbeFileAccess(path);
     std::string content;
-    if (access == platform::FileAccess::None || !platform::ReadWholeFile(path, content).ok) {
+    if (access == platform::FileAccess::None) {
         mode_ = Mode::Failed;
         return false;
     }
+    if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMaxSettingsBytes); !read.ok) {
+        // A file too large to read is still the user's: it is never replaced.
+        mode_ = read.error == EFBIG ? Mode::ReadOnly : Mode::Failed;
+        return false;
+    }
     mode_ = access == platform::FileAccess::ReadWrite ? Mode::ReadWrite : Mode::ReadOnly;
-    Parse(content);
+    try {
+        Parse(content);
+    } catch (const std::bad_alloc&) {
+        // Too large to hold: the file counts as unreadable and is never rewritten.
+        entries_.clear();
+        entries_.shrink_to_fit();
+        mode_ = Mode::ReadOnly;
+        return false;
+    }
     return true;
 }
 
@@ -68,6 +84,8 @@ bool SettingsFile::CreateNew(const std::string& path) {
     // The file itself is written at close, whole, so that a failed write
     // leaves no empty file behind.
     if (!platform::CanCreateFile(path)) return false;
+    // A file too large to have been read is the user's, not ours to replace.
+    if (platform::FileSize(path).value_or(0) > kMaxSettingsBytes) return false;
     path_ = path;
     mode_ = Mode::ReadWrite;
     changed_ = true;  // the file becomes what is written, even if that is nothing

@@ -16,6 +16,9 @@
 
 namespace qm {
 
+// A settings file larger than this counts as one that cannot be read.
+inline constexpr uint64_t kMaxSettingsBytes = 256u << 10;
+
 class SettingsFile {
 public:
     SettingsFile() = default;
@@ -24,9 +27,10 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Closes any open file, then opens and reads the file. Tries reading and
-    // writing, then reading only. False when the file cannot be opened at all;
-    // the path is then remembered, reads give their defaults, and values
-    // written anyway are saved at close into a new file holding just them.
+    // writing, then reading only. False when the file cannot be opened at all
+    // (or is too large); the path is then remembered, reads give their
+    // defaults, and values written anyway are saved at close into a new file
+    // holding just them. A file too large to hold in memory is never written.
     bool OpenForUpdate(const std::string& path);
 
     // Closes any open file, then opens and reads the file for reading only:

@@ -1,5 +1,8 @@
 #include "model/zip/zip_table.h"
 
+#include <cerrno>
+#include <new>
+
 #include "model/settings/file_in_folder.h"
 #include "model/zip/base64.h"
 #include "os/files.h"
@@ -51,23 +54,34 @@ size_t ZipTable::Size() const {
     return size;
 }
 
-Outcome LoadZipTable(const std::string& startFolder, ZipTable& table) {
+Outcome LoadZipTable(const std::string& startFolder, ZipTable& table) try {
     table.Clear();
     const std::string path = startFolder + "envelope.dat";
     if (!FileInFolder(startFolder, "envelope.dat")) return Outcome::Failed(path, "the file is missing");
     std::string content;
-    const platform::FileResult read = platform::ReadWholeFile(path, content);
+    const platform::FileResult read = platform::ReadWholeFile(path, content, kMaxZipDatabaseBytes);
     if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
     bool header = true;
     size_t pos = 0;
     while (pos < content.size()) {
         size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = content.size();
-        if (!header) table.AddEntryText(DecodeBase64Line(std::string_view(content).substr(pos, end - pos)));
+        if (!header) {
+            // A line that decodes to nothing is no entry: it could never be found.
+            const std::string text = DecodeBase64Line(std::string_view(content).substr(pos, end - pos));
+            if (!text.empty()) table.AddEntryText(text);
+            if (table.Size() > kMaxZipEntries) {
+                table.Clear();
+                return Outcome::Failed(path, "the file holds too many entries");
+            }
+        }
         header = false;
         pos = (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ? end + 2 : end + 1;
     }
     return Outcome::Done();
+} catch (const std::bad_alloc&) {
+    table.Clear();
+    return Outcome::Failed(startFolder + "envelope.dat", platform::ErrorText(ENOMEM));
 }
 
 void AutofillCityState(AutofillFields& fields, const ZipLookup& lookup) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,9 +51,14 @@ struct ZipLookup {
     bool disabled = false;
 };
 
-// Fills the table from "envelope.dat" in `startFolder`. Fails, with the path,
-// when the file is missing or present but unreadable; the table is then left
-// empty.
+// Bounds on the database: a larger file, or one with more entries, counts as
+// unreadable.
+inline constexpr uint64_t kMaxZipDatabaseBytes = 64ull << 20;
+inline constexpr size_t kMaxZipEntries = 1'000'000;
+
+// Fills the table from "envelope.dat" in `startFolder`; lines that decode to
+// nothing are skipped. Fails, with the path, when the file is missing or
+// present but unreadable; the table is then left empty.
 Outcome LoadZipTable(const std::string& startFolder, ZipTable& table);
 
 // The three addressee fields the autofill reads and writes; the main window

@@ -25,6 +25,16 @@ protected:
     AppState& App() { return app_; }
     RecordStore& Store() { return store_; }
     BookLocation Location() const { return {app_.BookFolder, app_.BookFile}; }
+    // The hold on the current book, taken when first asked for.
+    const BookLock& Lock() {
+        if (!lock_ || !lock_->Holds(Location())) {
+            lock_.reset();
+            Outcome held;
+            lock_ = BookLock::Acquire(Location(), held);
+            EXPECT_TRUE(held.ok) << held.reason;
+        }
+        return *lock_;
+    }
     void UseBook(const std::string& name) { App().NameBook(name); }
     std::string BookPath() const { return folder.File(app_.BookFile); }
     std::string BookBytes() const { return ReadBytes(BookPath()); }
@@ -49,6 +59,7 @@ protected:
 private:
     AppState app_;
     RecordStore store_;
+    std::optional<BookLock> lock_;
 };
 
 }  // namespace qm::test

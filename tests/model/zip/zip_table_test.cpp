@@ -133,9 +133,9 @@ TEST_F(ZipTableTest, TheSwitchTurnsTheLookupOffAndOn) {
 TEST_F(ZipTableTest, LoaderReadsLinesAsTheyCome) {
     WriteDatabase(Encode("90210^Header^HH") + "\n" +           // a header that decodes to an entry
                   Encode("55555^Partial^PP") + "QUJ\r" +        // a trailing partial group
-                  "\r\n" +                                     // an empty line: an empty entry in bucket 0
+                  "\r\n" +                                     // an empty line: no entry
                   "MzMzMzNeRGFzaF5E-w==\r\n" +                // "-" in place of "+"
-                  Encode("A1^Letter^LL") + "\n\r" +           // LF then CR: another empty line
+                  Encode("A1^Letter^LL") + "\n\r" +           // LF then CR: another empty line, no entry
                   Encode("77777") + "\r\n" +                  // missing fields read empty
                   Encode("44444^City^ST^extra") + "\r\n" +
                   Encode("10001^New York^NY"));                // no ending on the last line
@@ -147,13 +147,12 @@ TEST_F(ZipTableTest, LoaderReadsLinesAsTheyCome) {
     ASSERT_NE(FindZip("33333"), nullptr);
     EXPECT_EQ(FindZip("33333")->State, std::string("D\xFB", 2));
     ASSERT_NE(FindZip("A1"), nullptr);
-    EXPECT_EQ(Zips().Bucket(0).size(), 3u);  // two empty entries and A1
+    EXPECT_EQ(Zips().Bucket(0).size(), 1u);  // A1 alone
     ASSERT_NE(FindZip("77777"), nullptr);
     EXPECT_EQ(FindZip("77777")->City, "");
     EXPECT_EQ(FindZip("44444")->State, "ST");
     EXPECT_NE(FindZip("10001"), nullptr);
-    EXPECT_EQ(Zips().Size(), 8u);
-    
+    EXPECT_EQ(Zips().Size(), 6u);
 }
 
 TEST_F(ZipTableTest, ABucketKeepsMoreThanSevenThousandEntries) {

@@ -1,0 +1,211 @@
+// Hostile books and faults around saving: memory that follows the content,
+// bounds, backups, links, leftovers of killed saves, and two writers.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include "model/addressbook/address_book.h"
+#include "model/addressbook/book_fixture.h"
+
+namespace qm {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class BookFaultsTest : public test::BookTest {
+protected:
+    static int ModeOf(const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+    }
+    const AddresseeForm kNew{"Nell", "1 New St", "", "Newtown", "NT", "11111"};
+};
+
+TEST_F(BookFaultsTest, RunsOfBlankLinesCostNoMemory) {
+    for (char blank : {'\n', '\0'}) {
+        WriteBook("b^^^^^^0^1\r\n" + std::string(10'000'000, blank) + "a^^^^^^1^1\r\n");
+        LoadAddressBook(Location(), &Lock(), Store());
+        EXPECT_EQ(StoreLines(), (Lines{"b^^^^^^0^1", "a^^^^^^1^1"}));  // the blank run still parts the sort
+        EXPECT_LE(Store().entries.capacity(), 3u);
+        EXPECT_EQ(BookBytes(), "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
+    }
+}
+
+TEST_F(BookFaultsTest, ABookBeyondTheBoundsIsUnreadableAndNeverRewritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a sparse 100 GB file",
+         [](const std::string& path) {
+             std::ofstream{path};
+             ASSERT_EQ(::truncate(path.c_str(), 100LL << 30), 0);
+         }},
+        {"more records than a book holds",
+         [](const std::string& path) {
+             std::string lines;
+             lines.reserve(2 * (kMaxBookRecords + 1));
+             for (size_t i = 0; i <= kMaxBookRecords; ++i) lines += "z\n";
+             test::WriteBytes(path, lines);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make(BookPath());
+        const auto sizeBefore = platform::FileSize(BookPath());
+        LoadAddressBook(Location(), &Lock(), Store());
+        EXPECT_TRUE(Store().entries.empty()) << c.what;
+        std::vector<AddresseeRecord> read;
+        const Outcome outcome = ReadAddressBook(BookPath(), read);
+        EXPECT_FALSE(outcome.ok) << c.what;
+        EXPECT_EQ(outcome.reason, "File too large") << c.what;
+        EXPECT_EQ(WriteAddressBook(Location(), Lock(), Store(), kNew).reason, "File too large") << c.what;
+        EXPECT_EQ(platform::FileSize(BookPath()), sizeBefore) << c.what;
+        EXPECT_FALSE(test::Exists(folder.File("Addresses.bak"))) << c.what;
+    }
+}
+
+TEST_F(BookFaultsTest, ABackupThatCannotBeWrittenIsSkipped) {
+    WriteBook("a^^^^^^0^1\r\n");
+    test::WriteBytes(folder.File("Addresses.bak"), "old backup\r\n");
+    ASSERT_EQ(::chmod(folder.File("Addresses.bak").c_str(), 0444), 0);
+    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
+    Store().CurrentRecord = 0;
+    EXPECT_TRUE(RemoveRecord(Location(), Lock(), Store()).ok);
+    EXPECT_EQ(BookBytes(), "a^^^^^^0^1\r\n");
+    EXPECT_EQ(test::ReadBytes(folder.File("Addresses.bak")), "old backup\r\n");
+}
+
+TEST_F(BookFaultsTest, TheBackupGetsTheBooksPermissions) {
+    WriteBook("a^^^^^^0^1\r\n");
+    ASSERT_EQ(::chmod(BookPath().c_str(), 0600), 0);
+    LoadAddressBook(Location(), &Lock(), Store());
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
+    EXPECT_EQ(ModeOf(folder.File("Addresses.bak")), 0600);
+    EXPECT_EQ(ModeOf(BookPath()), 0600);
+    ASSERT_EQ(::chmod(folder.File("Addresses.bak").c_str(), 0644), 0);  // an older, more open backup
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"Ola", "", "", "", "", ""}).ok);
+    EXPECT_EQ(ModeOf(folder.File("Addresses.bak")), 0600);
+}
+
+TEST_F(BookFaultsTest, ALinkedBookStaysALinkAndItsTargetIsRewritten) {
+    test::TempFolder elsewhere;
+    const std::string target = elsewhere.File("real.adb");
+    test::WriteBytes(target, "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
+    ASSERT_EQ(::symlink(target.c_str(), BookPath().c_str()), 0);
+    LoadAddressBook(Location(), &Lock(), Store());
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
+    struct stat info {};
+    ASSERT_EQ(::lstat(BookPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(test::ReadBytes(target), "a^^^^^^0^1\r\nb^^^^^^1^1\r\nNell^1 New St^^Newtown^NT^11111^2^1\r\n");
+}
+
+// A process that has ended: its number is free (until the system reuses it).
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(BookFaultsTest, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextWrite) {
+    WriteBook("a^^^^^^0^1\r\n");
+    const std::string dead = folder.File(".Addresses.adb." + std::to_string(EndedProcess()) + ".Ab12Cd");
+    const std::string running = folder.File(".Addresses.adb." + std::to_string(::getppid()) + ".Ef34Gh");
+    const std::string other = folder.File(".Other.adb." + std::to_string(EndedProcess()) + ".Ij56Kl");
+    for (const std::string& leftover : {dead, running, other}) test::WriteBytes(leftover, std::string(1000, 'x'));
+    LoadAddressBook(Location(), &Lock(), Store());
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
+    EXPECT_FALSE(test::Exists(dead));
+    EXPECT_TRUE(test::Exists(running));  // a save still going on elsewhere
+    EXPECT_TRUE(test::Exists(other));    // another file's
+}
+
+TEST_F(BookFaultsTest, OneWriterAtATime) {
+    WriteBook("a^^^^^^0^1\r\n");
+    LoadAddressBook(Location(), &Lock(), Store());
+
+    Outcome second;
+    EXPECT_FALSE(BookLock::Acquire(Location(), second));
+    EXPECT_EQ(second.path, BookPath());
+    EXPECT_EQ(second.reason, kBookInUse);
+
+    // A hold on another book is no hold on this one.
+    Outcome otherHeld;
+    std::optional<BookLock> other = BookLock::Acquire({folder.path(), "Other.adb"}, otherHeld);
+    ASSERT_TRUE(other);
+    const Outcome refused = WriteAddressBook(Location(), *other, Store(), kNew);
+    EXPECT_EQ(refused.reason, kBookInUse);
+    EXPECT_EQ(BookBytes(), "a^^^^^^0^1\r\n");
+
+    // Without the hold a load reads but does not sort the file on disk.
+    WriteBook("b^^^^^^0^1\r\na^^^^^^1^1\r\n");
+    RecordStore reader;
+    LoadAddressBook(Location(), nullptr, reader);
+    EXPECT_EQ(reader.entries.size(), 2u);
+    EXPECT_EQ(BookBytes(), "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
+}
+
+TEST_F(BookFaultsTest, TheHoldEndsWithItsProgram) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        Outcome held;
+        std::optional<BookLock> lock = BookLock::Acquire(Location(), held);
+        const char byte = lock ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        ::pause();  // until killed
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    Outcome outcome;
+    EXPECT_FALSE(BookLock::Acquire(Location(), outcome));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(BookLock::Acquire(Location(), outcome));
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The address space the process has now, in bytes.
+uint64_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(BookFaultsTest, RunningOutOfMemoryMakesTheBookUnreadableNotTheProgramEnd) {
+    std::string lines;
+    for (int i = 0; i < 1'200'000; ++i) lines += "Person Number " + std::to_string(i) + "^1 Street^^City^ST^12345^0^1\n";
+    WriteBook(lines);
+    ASSERT_LT(lines.size(), kMaxBookBytes);  // within the bounds: memory alone runs out
+    const std::string before = BookBytes();
+    // In a child process whose address space ends a little above what it uses.
+    auto loadWithLittleMemory = [this] {
+        const uint64_t limit = AddressSpaceInUse() + (160ull << 20);
+        const rlimit cap{limit, limit};
+        ::setrlimit(RLIMIT_AS, &cap);
+        LoadAddressBook(Location(), &Lock(), Store());
+        std::vector<AddresseeRecord> read;
+        const bool refused = !ReadAddressBook(BookPath(), read).ok;
+        std::_Exit(Store().entries.empty() && refused ? 0 : 1);
+    };
+    EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(BookBytes(), before);
+}
+#endif
+
+}  // namespace
+}  // namespace qm

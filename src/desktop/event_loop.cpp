@@ -11,6 +11,7 @@
 #include "desktop/print_command.h"
 #include "desktop/record_commands.h"
 #include "desktop/search_window.h"
+#include "model/addressbook/pasted_address.h"
 #include "model/zip/zip_table.h"
 #include "os/clock.h"
 
@@ -106,9 +107,30 @@ void Copy(int window) {
     if (field >= 0) platform::SetClipboardText(platform::ControlText(window, field));
 }
 
-void Paste(int window) {
-    const int field = FocusedTextField(window);
-    if (field >= 0) platform::SetControlText(window, field, platform::ClipboardText());
+// Pastes the clipboard's text into the field: by the menu it replaces the
+// field's whole text, by the keyboard it goes in at the cursor. An address
+// block pasted into an empty addressee name fills the addressee fields;
+// anything else goes in as one line without "^".
+enum class PasteBy { Menu, Keyboard };
+
+void PasteInto(Program& program, int field, PasteBy by) {
+    const int window = program.ui.window;
+    const std::string text = platform::ClipboardText();
+    if (field == AddresseeNameField && platform::ControlText(window, AddresseeNameField).empty()) {
+        if (const std::optional<AddresseeForm> address = SplitAddressBlock(text)) {
+            FillAddresseeForm(program, *address);
+            program.store.NewEntryFlag = true;  // typed in, as it were, afresh
+            platform::FocusControl(window, AddresseeZipField);
+            return;
+        }
+    }
+    if (by == PasteBy::Menu) platform::SetControlText(window, field, PastedLine(text));
+    else platform::InsertText(window, field, PastedLine(text));
+}
+
+void Paste(Program& program) {
+    const int field = FocusedTextField(program.ui.window);
+    if (field >= 0) PasteInto(program, field, PasteBy::Menu);
 }
 
 class MainAddresseeForm final : public AddresseeFormAccess {
@@ -137,7 +159,7 @@ public:
         PrintSaveStep(p_, form);
     }
     void ShowSavedTo(const std::string& pdfFile) override {
-        platform::SetControlText(p_.ui.window, HintLine, "Saved to " + pdfFile);
+        platform::SetControlPathText(p_.ui.window, HintLine, "Saved to ", pdfFile);
         p_.ui.hintId = kSavedToHint;
         p_.ui.hintShownAt = platform::MillisecondClock();
         p_.ui.lastingHint = true;
@@ -223,7 +245,11 @@ void DispatchEvent(Program& program, const Event& e) {
     // 18-20: Cut, Copy, Paste.
     if (Command(e, MenuCut)) Cut(main);
     if (Command(e, MenuCopy)) Copy(main);
-    if (Command(e, MenuPaste)) Paste(main);
+    if (Command(e, MenuPaste)) Paste(program);
+    if (e.kind == EventKind::Control && e.type == EventType::Paste && e.window == main &&
+        platform::IsTextField(main, e.number)) {
+        PasteInto(program, e.number, PasteBy::Keyboard);
+    }
     // 21: check for updates (not built yet).
     // 22: About (the window is not built yet).
     if (Command(e, KeyF1) || Command(e, MenuAbout)) ClearHint(program);

@@ -21,7 +21,8 @@ void ShowChosenLogo(Program& program, const std::string& path) {
     platform::PictureProblem problem = platform::PictureProblem::None;
     LogoState logo = LoadLogo(path, true, &problem);
     if (problem == platform::PictureProblem::TooLarge) {
-        platform::SystemDialogs().ShowMessage("Error", path + "\r" + kLogoTooLarge, platform::MessageButtons::Ok);
+        platform::SystemDialogs().ShowMessage("Error", platform::DisplayPath(path) + "\r" + kLogoTooLarge,
+                                              platform::MessageButtons::Ok);
         program.book.LogoFilename = PlaceholderPath(program.app.StartFolder);
         ShowLogo(program, program.book.LogoFilename, false);
         return;

@@ -162,6 +162,7 @@ bool BuildMainWindow(Program& program, int x, int y, const std::string& title) {
         platform::SetControlColor(w, label, kBlue);
     }
     platform::SetControlFont(w, HintLine, hintFont);
+    platform::SetLabelEliding(w, HintLine, true);  // a long "Saved to" keeps its file name in sight
     platform::SetControlColor(w, HintLine, kRed);
     program.ui.blueHintsShown = true;
 
@@ -189,7 +190,7 @@ void FillMainWindow(const Program& program) {
     platform::SetControlText(w, SenderHorizontalField, NumberToText(book.SenderHorizontal));
     platform::SetControlText(w, AddresseeVerticalField, NumberToText(book.AddresseeVertical));
     platform::SetControlText(w, AddresseeHorizontalField, NumberToText(book.AddresseeHorizontal));
-    platform::SetControlText(w, BookPathLine, program.app.BookPath());
+    platform::SetControlPathText(w, BookPathLine, "", program.app.BookPath());
 }
 
 BookSettingsForm ReadBookSettingsForm(const Program& program) {

@@ -29,7 +29,7 @@ void HoldCurrentBook(Program& program) {
     program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
     if (!program.bookLock && program.bookHold.reason == kBookInUse) {
         platform::SystemDialogs().ShowMessage("Address Book in Use",
-                                              "The address book " + program.bookHold.path +
+                                              "The address book " + platform::DisplayPath(program.bookHold.path) +
                                                   " is open in another Quillmark program.\rYou can look up and "
                                                   "print its addresses here, but changes to it are not saved.",
                                               platform::MessageButtons::Ok);

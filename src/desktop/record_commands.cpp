@@ -5,6 +5,7 @@
 #include "model/addressbook/address_book.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"
+#include "widgets/window.h"
 
 namespace qm {
 
@@ -54,7 +55,8 @@ void ResetStaleSelection(RecordStore& store) {
 
 void ReportBookSaveFailure(const Outcome& outcome) {
     platform::SystemDialogs().ShowMessage("Error",
-                                          "Could not save the address book " + outcome.path + ": " + outcome.reason,
+                                          "Could not save the address book " + platform::DisplayPath(outcome.path) + ": " +
+                                              outcome.reason,
                                           platform::MessageButtons::Ok);
 }
 

@@ -77,9 +77,12 @@ std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QSt
     return std::nullopt;
 }
 
-// The PDF printer's page: the whole landscape #10 sheet.
+// The PDF printer's page: the sheet with a printable area a quarter inch in
+// from every edge, as on a typical desktop printer, so that a PDF printed
+// later puts the blocks where a direct print would.
+constexpr double kPdfMargin = 18;  // points: a quarter inch
 QPageLayout PdfLayout(QPageSize size, QPageLayout::Orientation orientation) {
-    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    return QPageLayout(size, orientation, QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin), QPageLayout::Point);
 }
 
 class QtPrintPack final : public PrintPack {
@@ -127,6 +130,7 @@ public:
         const double cellPerPixel = (reference.ascent() + reference.descent()) / 1000.0;
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(cellHeight / cellPerPixel))));
         font_ = font;
+        lineHeight_ = std::max(1, cellHeight);
     }
 
     BoxF MeasureTextBox(double x, double y, double, double, const std::string& text) override {
@@ -134,8 +138,7 @@ public:
         QFontMetricsF metrics(Font());
         double width = 0;
         for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-        const double lineHeight = std::ceil(metrics.ascent() + metrics.descent());
-        return {Round(ToPixels(x)), Round(ToPixels(y)), std::ceil(width), lineHeight * lines.size()};
+        return {Round(ToPixels(x)), Round(ToPixels(y)), std::ceil(width), LineHeight() * lines.size()};
     }
 
     void DrawTextBox(double x, double y, double w, double h, const std::string& text) override {
@@ -147,10 +150,9 @@ public:
         painter->setFont(Font());
         painter->setPen(Qt::black);
         QFontMetricsF metrics(Font());
-        const double lineHeight = std::ceil(metrics.ascent() + metrics.descent());
         const QStringList lines = ToQt(text).split('\n');
         for (int i = 0; i < lines.size(); ++i) {
-            painter->drawText(QPointF(box.x(), box.y() + i * lineHeight + metrics.ascent()), lines[i]);
+            painter->drawText(QPointF(box.x(), box.y() + i * LineHeight() + metrics.ascent()), lines[i]);
         }
         painter->restore();
     }
@@ -250,22 +252,21 @@ private:
         std::optional<FileBeingWritten> file;
         if (!namedPdf_.empty()) {
             file = FileBeingWritten::Create(namedPdf_, true, created);
-            if (!file) return Fail("the file " + namedPdf_ + " cannot be written: " + ErrorText(created.error));
+            if (!file) return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
         } else {
             QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             if (folder.isEmpty()) folder = QDir::homePath();
             folder += "/Quillmark Envelopes";
-            const std::string folderBytes = QFile::encodeName(folder).toStdString();
-            if (!QDir().mkpath(folder)) return Fail("the folder " + folderBytes + " cannot be made");
+            if (!QDir().mkpath(folder)) return Fail("the folder " + FromQt(folder) + " cannot be made");
             file = CreateUnusedPdf(folder, CutToBytes(SafeFileName(title), kMaxBaseNameBytes), created);
             if (!file) {
-                return Fail("no file can be made in the folder " + folderBytes + ": " + ErrorText(created.error));
+                return Fail("no file can be made in the folder " + FromQt(folder) + ": " + ErrorText(created.error));
             }
         }
         pdfOut_ = std::make_unique<QFile>();
         if (!pdfOut_->open(file->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
             pdfOut_.reset();
-            return Fail("the file " + file->Path() + " cannot be written");
+            return Fail("the file " + PathText(file->Path()) + " cannot be written");
         }
         pdfFile_ = std::move(file);
         writer_ = std::make_unique<QPdfWriter>(pdfOut_.get());
@@ -286,11 +287,13 @@ private:
         pdfOut_.reset();
         if (!written) {
             DropPdf();
-            return Fail("the file " + path + " could not be written" + (reason.empty() ? "" : ": " + reason));
+            return Fail("the file " + PathText(path) + " could not be written" + (reason.empty() ? "" : ": " + reason));
         }
         const FileResult committed = pdfFile_->Commit();
         pdfFile_.reset();
-        if (!committed.ok) return Fail("the file " + path + " could not be written: " + ErrorText(committed.error));
+        if (!committed.ok) {
+            return Fail("the file " + PathText(path) + " could not be written: " + ErrorText(committed.error));
+        }
         lastPdf_ = path;
         return true;
     }
@@ -345,6 +348,12 @@ private:
     }
 
     QFont Font() const { return font_ ? *font_ : QFont(); }
+    // Lines stand one cell height apart: ascent plus descent, no leading.
+    double LineHeight() const {
+        if (font_) return lineHeight_;
+        QFontMetricsF metrics(Font());
+        return std::floor(metrics.ascent() + metrics.descent());
+    }
     bool Previewing() const { return previewPainter_ != nullptr; }
     QPainter* Painter() { return Previewing() ? previewPainter_.get() : painter_.get(); }
     int DpiX() const { return Previewing() ? previewDpiX_ : printer_ ? printer_->logicalDpiX() : kResolution; }
@@ -369,6 +378,7 @@ private:
     std::unique_ptr<QPainter> previewPainter_;
     QImage preview_;
     std::optional<QFont> font_;  // released by Cleanup, before the window system ends
+    int lineHeight_ = 0;         // the selected font's cell height in pixels
     std::string namedPdf_;  // the file the caller named, or empty for the documents folder
     std::string lastPdf_;
     std::string lastError_;

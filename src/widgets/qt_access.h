@@ -2,6 +2,12 @@
 // tests that drive or inspect the real widgets.
 #pragma once
 
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "widgets/dialogs.h"
+
 class QWidget;
 class QAction;
 class QToolBar;
@@ -18,5 +24,11 @@ int LastOpenedWindow();
 
 // The menu item with that command number.
 QAction* MenuAction(int window, int number);
+
+// Tests: the window system's file requester asks this instead of showing
+// the dialog, and converts its answer as it converts the dialog's (nullptr
+// restores the dialog).
+using FileDialogRunner = std::function<std::optional<QString>(const FileRequest&)>;
+void SetFileDialogForTesting(FileDialogRunner runner);
 
 }  // namespace qm::platform

@@ -6,8 +6,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "widgets/dialogs.h"
 #include "printing/qt_text.h"
+#include "widgets/dialogs.h"
+#include "widgets/qt_access.h"
 
 namespace qm::platform {
 
@@ -25,13 +26,28 @@ QString QtFilter(const std::string& filter) {
     return out.join(";;");
 }
 
+FileDialogRunner g_fileDialog;
+
+// The system's file dialog: the chosen path as Qt has it, or nothing.
+std::optional<QString> RunFileDialog(const FileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.startFolder),
+                       QtFilter(request.filter));
+    dialog.setFileMode(request.mayNotExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!request.fileName.empty()) dialog.selectFile(PathToQt(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 class QtDialogs final : public Dialogs {
 public:
     MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) override {
         QString body = ToQt(text);
         body.replace('\r', '\n');
         if (buttons == MessageButtons::Ok) {
-            QMessageBox::information(QApplication::activeWindow(), ToQt(title), body);
+            // An error is a warning to the user, anything else information.
+            if (title.rfind("Error", 0) == 0) QMessageBox::warning(QApplication::activeWindow(), ToQt(title), body);
+            else QMessageBox::information(QApplication::activeWindow(), ToQt(title), body);
             return MessageAnswer::Ok;
         }
         auto answer = QMessageBox::question(QApplication::activeWindow(), ToQt(title), body,
@@ -39,14 +55,11 @@ public:
         return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
 
+    // The path comes back as the file system's own bytes.
     std::optional<std::string> RequestFile(const FileRequest& request) override {
-        QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), ToQt(request.startFolder),
-                           QtFilter(request.filter));
-        dialog.setFileMode(request.mayNotExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return FromQt(dialog.selectedFiles().front());
+        const std::optional<QString> chosen = g_fileDialog ? g_fileDialog(request) : RunFileDialog(request);
+        if (!chosen) return std::nullopt;
+        return PathFromQt(*chosen);
     }
 
     std::optional<FontChoice> ChooseFont(const FontChoice& current) override {
@@ -62,6 +75,8 @@ public:
 };
 
 }  // namespace
+
+void SetFileDialogForTesting(FileDialogRunner runner) { g_fileDialog = std::move(runner); }
 
 Dialogs& WindowSystemDialogs() {
     static QtDialogs dialogs;

@@ -23,10 +23,15 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolBar>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QValidator>
 #include <cstdlib>
 #include <unistd.h>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -112,19 +117,127 @@ private:
     int window_, id_;
 };
 
-// Refuses edits that would bring in one of the given characters.
-class RefusingValidator final : public QValidator {
+// Cleans every edit, typed or pasted: the refused characters are dropped,
+// and each line break (CR LF, CR or LF) becomes one space.
+class CleaningValidator final : public QValidator {
 public:
-    RefusingValidator(QString refused, QObject* parent) : QValidator(parent), refused_(std::move(refused)) {}
-    State validate(QString& input, int&) const override {
-        for (QChar c : input) {
-            if (refused_.contains(c)) return Invalid;
+    CleaningValidator(QString refused, QObject* parent) : QValidator(parent), refused_(std::move(refused)) {}
+    State validate(QString& input, int& cursor) const override {
+        QString clean;
+        clean.reserve(input.size());
+        int cleanCursor = cursor;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (i == cursor) cleanCursor = static_cast<int>(clean.size());
+            if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') {
+                clean += ' ';
+                if (cursor == i + 1) cleanCursor = static_cast<int>(clean.size());
+                ++i;
+            } else if (c == '\r' || c == '\n') {
+                clean += ' ';
+            } else if (!refused_.contains(c)) {
+                clean += c;
+            }
+        }
+        if (cursor >= input.size()) cleanCursor = static_cast<int>(clean.size());
+        if (clean != input) {
+            input = clean;
+            cursor = cleanCursor;
         }
         return Acceptable;
     }
 
 private:
     QString refused_;
+};
+
+// A text field: a paste by the keyboard or the context menu is reported as
+// an event, so the program decides what a pasted text fills in.
+class TextField final : public QLineEdit {
+public:
+    TextField(const QString& text, int window, int id, QWidget* parent)
+        : QLineEdit(text, parent), window_(window), id_(id) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) {
+            Post(EventKind::Control, window_, id_, EventType::Paste);
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() != QLatin1String("edit-paste")) continue;
+            action->disconnect();
+            QObject::connect(action, &QAction::triggered,
+                             [window = window_, id = id_] { Post(EventKind::Control, window, id, EventType::Paste); });
+        }
+        menu->exec(event->globalPos());
+    }
+
+private:
+    int window_, id_;
+};
+
+// A label: words too wide for its box are set in a condensed font, and an
+// eliding label shows a long text with its middle left out, the whole text
+// in its tooltip.
+class Label final : public QLabel {
+public:
+    Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+    void SetEliding(bool eliding) {
+        eliding_ = eliding;
+        setWordWrap(!eliding);
+        Refit();
+    }
+    // Call after the text, font or size changed.
+    void Refit() {
+        QFont fitted = font();
+        const int current = fitted.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : fitted.stretch();
+        int chosen = QFont::Unstretched;
+        for (int stretch = QFont::Unstretched; stretch >= QFont::UltraCondensed; stretch -= 5) {
+            fitted.setStretch(chosen = stretch);
+            if (WidestWord(fitted) <= width()) break;
+        }
+        if (chosen != current) {
+            fitted.setStretch(chosen);
+            setFont(fitted);
+        }
+        setToolTip(eliding_ && Elided() != text() ? text() : QString());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!eliding_) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), static_cast<int>(alignment()), Elided());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Refit();
+    }
+
+private:
+    QString Elided() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()); }
+    int WidestWord(const QFont& font) const {
+        if (eliding_) return 0;  // an eliding label shortens instead
+        QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        return widest;
+    }
+    bool eliding_ = false;
 };
 
 // The rows of a list view, converted to Qt text only when shown.
@@ -399,8 +512,9 @@ void AddShortcut(int window, Key key, int number) {
 void AddTextField(int window, int id, Rect box, const std::string& text) {
     Window* w = Find(window);
     if (!w) return;
-    auto* edit = new QLineEdit(ToQt(text), w->area);
-    edit->setValidator(new RefusingValidator(QStringLiteral("\r\n"), edit));
+    auto* edit = new TextField(ToQt(text), window, id, w->area);
+    edit->setMaxLength(std::numeric_limits<int>::max());  // a field holds what a book line holds
+    edit->setValidator(new CleaningValidator(QString(), edit));
     QObject::connect(edit, &QLineEdit::textEdited,
                      [window, id] { Post(EventKind::Control, window, id, EventType::TextChanged); });
     Place(window, id, edit, box);
@@ -409,10 +523,11 @@ void AddTextField(int window, int id, Rect box, const std::string& text) {
 void AddLabel(int window, int id, Rect box, const std::string& text, Align align) {
     Window* w = Find(window);
     if (!w) return;
-    auto* label = new QLabel(ToQt(text), w->area);
+    auto* label = new Label(ToQt(text), w->area);
     label->setWordWrap(true);
     label->setAlignment((align == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     Place(window, id, label, box);
+    label->Refit();
 }
 
 void AddButton(int window, int id, Rect box, const std::string& text) {
@@ -535,10 +650,35 @@ std::string ControlText(int window, int id) {
     return {};
 }
 
-void SetControlText(int window, int id, const std::string& text) {
-    if (auto* edit = Control<QLineEdit>(window, id)) edit->setText(ToQt(text));
-    else if (auto* button = Control<QPushButton>(window, id)) button->setText(ToQt(text));
-    else if (auto* label = Control<QLabel>(window, id)) label->setText(ToQt(text));
+namespace {
+
+void SetQtText(int window, int id, const QString& text) {
+    if (auto* edit = Control<QLineEdit>(window, id)) {
+        edit->setText(text);
+    } else if (auto* button = Control<QPushButton>(window, id)) {
+        button->setText(text);
+    } else if (auto* label = Control<QLabel>(window, id)) {
+        label->setText(text);
+        if (auto* fitted = dynamic_cast<Label*>(label)) fitted->Refit();
+    }
+}
+
+}  // namespace
+
+void SetControlText(int window, int id, const std::string& text) { SetQtText(window, id, ToQt(text)); }
+
+void SetControlPathText(int window, int id, const std::string& prefix, const std::string& path) {
+    SetQtText(window, id, ToQt(prefix) + PathToQt(path));
+}
+
+std::string DisplayPath(const std::string& path) { return PathText(path); }
+
+void SetLabelEliding(int window, int id, bool eliding) {
+    if (auto* label = dynamic_cast<Label*>(Control<QLabel>(window, id))) label->SetEliding(eliding);
+}
+
+void InsertText(int window, int id, const std::string& text) {
+    if (auto* edit = Control<QLineEdit>(window, id)) edit->insert(ToQt(text));
 }
 
 void SetControlVisible(int window, int id, bool visible) {
@@ -558,6 +698,7 @@ void SetControlFont(int window, int id, const FontSpec& font) {
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     widget->setFont(qfont);
+    if (auto* label = dynamic_cast<Label*>(widget)) label->Refit();
 }
 
 void SetControlColor(int window, int id, Rgb color) {
@@ -584,7 +725,7 @@ void SetRefusedBytes(int window, int id, const std::string& bytes) {
     auto* edit = Control<QLineEdit>(window, id);
     if (!edit) return;
     delete edit->validator();
-    edit->setValidator(new RefusingValidator(ToQt(bytes + "\r\n"), edit));
+    edit->setValidator(new CleaningValidator(ToQt(bytes), edit));
 }
 
 int FocusedControl(int window) {

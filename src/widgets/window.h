@@ -35,7 +35,9 @@ struct FontSpec {
 };
 
 enum class EventKind { Control, Command, Close };
-enum class EventType { None, Click, DoubleClick, TextChanged, GotFocus, LostFocus };
+// Paste: the user pasted into a text field by the keyboard or the field's
+// context menu; nothing is inserted until the program does so.
+enum class EventType { None, Click, DoubleClick, TextChanged, GotFocus, LostFocus, Paste };
 struct Event {
     EventKind kind = EventKind::Command;
     int window = 0;
@@ -132,13 +134,26 @@ bool HasControl(int window, int id);
 // A text field's or label's text, or the drop-down's shown entry.
 std::string ControlText(int window, int id);
 void SetControlText(int window, int id, const std::string& text);
+// A label's or field's text made of program text and a file-system path,
+// the path shown as the system names it (any characters it holds).
+void SetControlPathText(int window, int id, const std::string& prefix, const std::string& path);
+// A path as program text for messages; characters outside the code page
+// become "?".
+std::string DisplayPath(const std::string& path);
+// A label that shows a text too long for it with the middle left out, and
+// the whole text as its tooltip.
+void SetLabelEliding(int window, int id, bool eliding);
+// Inserts at the field's cursor as a user's paste does (replacing the
+// selection): the field's rules apply, and it counts as the user's edit.
+void InsertText(int window, int id, const std::string& text);
 void SetControlVisible(int window, int id, bool visible);
 bool ControlVisible(int window, int id);
 void SetControlFont(int window, int id, const FontSpec& font);
 void SetControlColor(int window, int id, Rgb color);
 // Shows a picture at its own size (nullptr: nothing).
 void SetControlPicture(int window, int id, const Picture* picture);
-// Bytes a text field refuses, typed or pasted. CR and LF are always refused.
+// Bytes a text field drops, typed or pasted. A line break, typed or pasted,
+// always becomes one space.
 void SetRefusedBytes(int window, int id, const std::string& bytes);
 
 // The control that has the keyboard focus in the window, or -1.

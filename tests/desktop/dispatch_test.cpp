@@ -116,19 +116,19 @@ TEST_F(DispatchTest, CutCopyAndPasteTakeTheWholeText) {
     EXPECT_EQ(Text(AddresseeStateField), "IL");
 }
 
-TEST_F(DispatchTest, FieldsRefuseBytesThatWouldBreakTheBook) {
+TEST_F(DispatchTest, FieldsDropBytesThatWouldBreakTheBook) {
     Start();
     Type(AddresseeNameField, "Smith^Co");
     EXPECT_EQ(Text(AddresseeNameField), "SmithCo");
     platform::SetClipboardText("a^b");
     Focus(AddresseeStreetField);
-    Field(AddresseeStreetField)->paste();
-    EXPECT_EQ(Text(AddresseeStreetField), "");
-    platform::SetClipboardText("line one\nline two");
+    Field(AddresseeStreetField)->paste();  // Qt's own paste, as a middle click does it
+    EXPECT_EQ(Text(AddresseeStreetField), "ab");
+    platform::SetClipboardText("line one\r\nline two\rthree\nfour");
     Focus(SenderNameField);
     Field(SenderNameField)->paste();
-    EXPECT_EQ(Text(SenderNameField).find('\n'), std::string::npos);
-    Type(SenderStreetField, "x^y");  // "^" is fine outside the addressee
+    EXPECT_EQ(Text(SenderNameField), "line one line two three four");
+    Type(SenderStreetField, "x^y");  // "^" typed is fine outside the addressee
     EXPECT_EQ(Text(SenderStreetField), "x^y");
 }
 

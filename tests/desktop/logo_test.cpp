@@ -112,5 +112,29 @@ TEST_F(LogoTest, AFileThatDoesNotDecodeShowsNothingAndIsNoLogo) {
     EXPECT_EQ(Book().LogoFilename, Pictures("broken.png"));  // the choice itself is kept
 }
 
+TEST_F(LogoTest, APictureTooLargeForALogoIsRefusedOnceAndReplacedByThePlaceholder) {
+    Start();
+    test::WritePng(Pictures("tall.png"), 1, 100000, 0x000000);
+    dialogs.ExpectMessage();
+    ChooseLogo(Pictures("tall.png"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, "Error");
+    EXPECT_EQ(dialogs.messages()[0].text, Pictures("tall.png") + "\rThe picture is too large to use as a logo.");
+    EXPECT_EQ(Shown(), QSize(100, 100));  // the placeholder
+    EXPECT_FALSE(Logo().present);
+    EXPECT_EQ(StoredLogo(), PlaceholderPath(App().StartFolder));
+
+    // A stored logo that has grown too large since is refused at the start, once.
+    test::WritePng(Pictures("fine.png"), 40, 20, 0x0000FF);
+    ChooseLogo(Pictures("fine.png"));
+    ASSERT_TRUE(Logo().present);
+    test::WritePng(Pictures("fine.png"), 20001, 2, 0x0000FF);
+    dialogs.ExpectMessage();
+    Restart();
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_FALSE(Logo().present);
+    EXPECT_EQ(Book().LogoFilename, PlaceholderPath(App().StartFolder));
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,6 +1,12 @@
 // Real output through the built-in PDF printer, read back with poppler.
 #include <QComboBox>
+#include <QImage>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+
+#include "os/files.h"
 #include "printing/print_pack.h"
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"
@@ -39,8 +45,9 @@ private:
     test::ScopedEnv config_;
 };
 
-// 600-dpi printer pixels to PDF points.
-double Points(double pixels) { return pixels * 72.0 / 600.0; }
+// 600-dpi printer pixels of the printable area to PDF points on the sheet:
+// the built-in printer's printable area starts a quarter inch in.
+double Points(double pixels) { return 18 + pixels * 72.0 / 600.0; }
 
 TEST_F(PdfOutputTest, TheEnvelopeLandsWhereTheGeometrySays) {
     Start();
@@ -49,7 +56,7 @@ TEST_F(PdfOutputTest, TheEnvelopeLandsWhereTheGeometrySays) {
     Print();
     const std::string pdf = Envelopes() + "Quillmark - JOHN SMITH.pdf";
     ASSERT_TRUE(test::Exists(pdf));
-    EXPECT_EQ(test::PdfPageSize(pdf), "684 x 297 pts");  // a landscape #10 envelope, the whole sheet
+    EXPECT_EQ(test::PdfPageSize(pdf), "684 x 297 pts");  // a landscape #10 envelope
 
     const std::vector<test::PdfWord> words = test::PdfWords(pdf);
     struct Expected {
@@ -101,6 +108,119 @@ TEST_F(PdfOutputTest, TitlesAreMadeSafeForFileNames) {
     SetText(AddresseeNameField, "A/B: \"C\"");
     Print();
     EXPECT_TRUE(test::Exists(Envelopes() + "Quillmark - A_B_ _C_.pdf"));
+}
+
+TEST_F(PdfOutputTest, ALongNameIsCutOnACharacterAndKeepsItsNumbering) {
+    Start();
+    FillForm();
+    const std::string name(130, '\xE9');  // 130 "é": 260 bytes in a file name
+    SetText(AddresseeNameField, name);
+    SetText(CopiesField, "2");
+    Print();
+    const auto files = platform::ListFolder(Envelopes(), "*.pdf");
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 2u);
+    for (const std::string& file : *files) {
+        EXPECT_LE(file.size(), 255u) << file;
+        EXPECT_EQ(QString::fromUtf8(file.c_str()).toUtf8().toStdString(), file);  // whole characters only
+        EXPECT_EQ(test::PdfPageSize(Envelopes() + file), "684 x 297 pts");
+    }
+    EXPECT_EQ(Text(HintLine).rfind("Saved to ", 0), 0u);
+    EXPECT_NE(Text(HintLine).find(" (2).pdf"), std::string::npos);
+    EXPECT_TRUE(Store().entries.size() == 1 && Text(AddresseeNameField).empty());  // printed and filed
+}
+
+TEST_F(PdfOutputTest, AFileOrLinkInTheWayIsNeverWrittenThrough) {
+    Start();
+    // A dangling link with the next file's name: left alone, the envelope takes the next number.
+    ASSERT_TRUE(platform::CreateFolder(home.path() + "Documents"));
+    ASSERT_TRUE(platform::CreateFolder(Envelopes()));
+    const std::string target = home.path() + "planted-target";
+    ASSERT_EQ(::symlink(target.c_str(), (Envelopes() + "Quillmark - JOHN SMITH.pdf").c_str()), 0);
+    FillForm();
+    Print();
+    EXPECT_FALSE(test::Exists(target));
+    EXPECT_TRUE(test::Exists(Envelopes() + "Quillmark - JOHN SMITH (2).pdf"));
+}
+
+TEST_F(PdfOutputTest, AFolderThatCannotBeMadeIsReportedAndNothingIsFiled) {
+    Start();
+    test::WriteBytes(home.path() + "Documents", "a file where the folder should be");
+    FillForm();
+    dialogs.ExpectMessage();
+    Print();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, "Error");
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "Could not print on Save as PDF: the folder " + Envelopes().substr(0, Envelopes().size() - 1) +
+                  " cannot be made");
+    EXPECT_EQ(Text(AddresseeNameField), "John Smith");
+    EXPECT_TRUE(Store().entries.empty());
+    EXPECT_EQ(Text(HintLine).find("Saved to"), std::string::npos);
+}
+
+// A small file system of its own, mounted for one test (root only).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& at) : at_(at) {
+        mounted_ = ::mkdir(at.c_str(), 0755) == 0 &&
+                   std::system(("mount -t tmpfs -o size=64k tmpfs " + test::Quote(at) + " 2>/dev/null").c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) std::system(("umount " + test::Quote(at_)).c_str());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+TEST_F(PdfOutputTest, AFullDiskIsReportedAndLeavesNoFile) {
+    ASSERT_TRUE(platform::CreateFolder(home.path() + "Documents"));
+    SmallDisk disk(Envelopes());
+    if (!disk.mounted()) GTEST_SKIP() << "a small tmpfs cannot be mounted here (the test needs root)";
+    test::WriteBytes(Envelopes() + "filler", std::string(60 * 1024, 'x'));  // leaves less than a PDF needs
+    Start();
+    FillForm();
+    dialogs.ExpectMessage();
+    Print();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("Could not print on Save as PDF: the file " + Envelopes() +
+                                                   "Quillmark - JOHN SMITH.pdf could not be written",
+                                               0),
+              0u)
+        << dialogs.messages()[0].text;
+    EXPECT_FALSE(test::Exists(Envelopes() + "Quillmark - JOHN SMITH.pdf"));
+    EXPECT_EQ(Text(AddresseeNameField), "John Smith");
+    EXPECT_TRUE(Store().entries.empty());
+    EXPECT_EQ(Text(HintLine).find("Saved to"), std::string::npos);
+}
+
+TEST_F(PdfOutputTest, TheSenderBlockStandsAQuarterInchFromTheCorner) {
+    Start();
+    FillForm();
+    SetText(SenderHorizontalField, "0");
+    SetText(SenderVerticalField, "0");
+    Print();
+    const std::string pdf = Envelopes() + "Quillmark - JOHN SMITH.pdf";
+    const std::string png = home.path() + "corner";
+    test::RunCommand("pdftoppm -png -r 72 -gray -singlefile " + test::Quote(pdf) + " " + test::Quote(png));
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_EQ(page.size(), QSize(684, 297));
+    int left = page.width(), top = page.height();
+    for (int y = 0; y < 90; ++y) {  // the sender block's corner of the sheet
+        for (int x = 0; x < 200; ++x) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    EXPECT_GE(left, 18);  // a quarter inch at 72 dpi, plus the first letter's own margin
+    EXPECT_LE(left, 21);
+    EXPECT_GE(top, 18);
+    EXPECT_LE(top, 24);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "desktop/search_window.h"
 #include "model/settings/app_state.h"
 #include "os/files.h"
+#include "desktop/program.h"
 #include "desktop/program_fixture.h"
 #include "support/recording_pack.h"
 #include "desktop/controls.h"
@@ -268,6 +269,38 @@ TEST_F(RecordCommandsTest, AFailedRewriteKeepsTheForm) {
               "Could not save the address book " + BookFile() + ": No space left on device");
     Command(KeyF4);  // and the save can be tried again
     EXPECT_NE(BookBytes().find("Bob Brown^2 B St^Apt 2^Newtown^BB^22222^1^1\r\n"), std::string::npos);
+}
+
+TEST_F(RecordCommandsTest, ASecondProgramOnTheBookReadsItButNeverWritesIt) {
+    StartWithBook(kThree);
+    Program second;
+    dialogs.ExpectMessage();
+    ASSERT_TRUE(StartProgram(second, FoldersFromEnvironment()));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, "Address Book in Use");
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "The address book " + BookFile() +
+                  " is open in another Quillmark program.\rYou can look up and print its addresses here, but "
+                  "changes to it are not saved.");
+    EXPECT_EQ(second.store.entries.size(), 3u);
+
+    // Saving in the second program is refused and keeps what was typed.
+    const int other = second.ui.window;
+    platform::SetControlText(other, AddresseeNameField, "Dora Second");
+    dialogs.ExpectMessage();
+    DispatchEvent(second, {platform::EventKind::Command, other, KeyF4});
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[1].title, "Error");
+    EXPECT_EQ(dialogs.messages()[1].text,
+              "Could not save the address book " + BookFile() + ": it is open in another Quillmark program");
+    EXPECT_EQ(platform::ControlText(other, AddresseeNameField), "Dora Second");
+    EXPECT_EQ(BookBytes(), kThree);
+
+    // The first program's saves all land.
+    FillForm({"Dan First", "4 D St", "", "Dville", "DD", "44444"});
+    Command(KeyF4);
+    EXPECT_NE(BookBytes().find("Dan First^"), std::string::npos);
+    StopProgram(second);
 }
 
 TEST(SearchRows, FilterByNamePrefixAndListFlag) {

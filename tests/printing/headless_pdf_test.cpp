@@ -55,11 +55,42 @@ TEST(HeadlessPrinting, TwoEnvelopesInOneNamedPdf) {
     EXPECT_EQ(test::FindWord(first, "MAJOR"), nullptr);
     EXPECT_NE(test::FindWord(second, "MAJOR"), nullptr);
     EXPECT_NE(test::FindWord(second, "SENDER"), nullptr);
-    // The addressee block starts 4.18 in from the left and 1.5 in from the top.
+    // The addressee block starts 4.18 in from the left and 1.5 in from the top
+    // of the printable area, which begins a quarter inch in.
     const test::PdfWord* name = test::FindWord(second, "MARY");
     ASSERT_NE(name, nullptr);
-    EXPECT_NEAR(name->xMin, 4.18 * 72, 3);
-    EXPECT_NEAR(name->yMin, 1.5 * 72, 3);
+    EXPECT_NEAR(name->xMin, (0.25 + 4.18) * 72, 3);
+    EXPECT_NEAR(name->yMin, (0.25 + 1.5) * 72, 3);
+}
+
+TEST(HeadlessPrinting, LinesStandOneCellHeightApart) {
+    test::TempFolder folder;
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    ASSERT_TRUE(pack.OpenPdfFile(folder.File("lines.pdf"), kEnvelopePageSettings));
+    pack.SetUnit(0);
+    // The cell height is points x 600 / 72 in whole pixels: 100, 116 and 191.
+    for (auto [points, height] : {std::pair{12, 100}, std::pair{14, 116}, std::pair{23, 191}}) {
+        pack.SelectFont("Arial", points, 0);
+        EXPECT_EQ(pack.MeasureTextBox(0, 0, 100, 100, "A\nB\nC").h, 3 * height) << points;
+    }
+}
+
+TEST(HeadlessPrinting, HugeFontSizesNeverOverflow) {
+    test::TempFolder folder;
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    ASSERT_TRUE(pack.OpenPdfFile(folder.File("huge.pdf"), kEnvelopePageSettings));
+    pack.SetUnit(0);
+    ASSERT_NE(pack.StartJob("Quillmark - Huge"), 0);
+    for (int points : {3579140, 2147483647, -5, 0}) {
+        pack.SelectFont("Arial", points, 0);
+        const platform::BoxF box = pack.MeasureTextBox(0, 0, 100, 100, "W");
+        EXPECT_GT(box.h, 0) << points;
+        EXPECT_LE(box.h, 1000 * 600 / 72 * 2) << points;  // no larger than the largest size drawn
+        pack.DrawTextBox(0, 0, box.w, box.h, "W");
+    }
+    EXPECT_TRUE(pack.EndJob()) << pack.LastError();
 }
 
 TEST(HeadlessPrinting, APrinterThatIsNotInstalledFailsWithAReason) {

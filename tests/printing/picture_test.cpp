@@ -1,7 +1,10 @@
 #include "printing/pictures.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "printing/logo.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -82,6 +85,65 @@ TEST(LoadPictureFile, ChoosesTheDecoderByContent) {
     EXPECT_EQ(platform::LoadPictureFile(folder.File("a.tif"))->pixels[0], 0xFF102030u);
     EXPECT_FALSE(platform::LoadPictureFile(folder.File("garbage.png")));
     EXPECT_FALSE(platform::LoadPictureFile(folder.File("missing.png")));
+}
+
+// A PNG of nothing but its signature and a header claiming this size: a
+// decoder would find no pixels, so only the header was looked at.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+    std::string b = "\x89PNG\r\n\x1A\n";
+    b += std::string("\0\0\0\x0DIHDR", 8);
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>(v >> shift & 0xFF);
+    }
+    return b + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST(LoadPictureFile, PicturesTooLargeForALogoAreRefusedBeforeDecoding) {
+    test::TempFolder folder;
+    test::WritePng(folder.File("tall.png"), 1, 100000, 0x000000);
+    test::WriteJpeg(folder.File("tall.jpg"), 1, 65500, 0x000000);
+    test::WriteTiff(folder.File("tall.tif"), 2, 30000, 0x000000);
+    test::BmpLayout bmp;
+    bmp.rows.assign(100000, std::vector<uint32_t>{0});
+    test::WriteBytes(folder.File("tall.bmp"), test::BmpBytes(bmp));
+    test::WriteBytes(folder.File("claims-wide.png"), PngHeaderOnly(10001, 10));
+    test::WriteBytes(folder.File("claims-many.png"), PngHeaderOnly(7000, 7000));
+    test::WriteBytes(folder.File("claims-tall.png"), PngHeaderOnly(100, 1001));
+    test::WriteBytes(folder.File("sparse.png"), PngHeaderOnly(10, 10));
+    ASSERT_EQ(::truncate(folder.File("sparse.png").c_str(), 100LL << 30), 0);  // 100 GB, never read
+    test::WriteBytes(folder.File("text.png"), std::string(1 << 20, 'x'));
+    struct Case {
+        const char* name;
+        platform::PictureProblem problem;
+    };
+    const Case cases[] = {
+        {"tall.png", platform::PictureProblem::TooLarge},      {"tall.jpg", platform::PictureProblem::TooLarge},
+        {"tall.tif", platform::PictureProblem::TooLarge},      {"tall.bmp", platform::PictureProblem::TooLarge},
+        {"claims-wide.png", platform::PictureProblem::TooLarge}, {"claims-many.png", platform::PictureProblem::TooLarge},
+        {"claims-tall.png", platform::PictureProblem::TooLarge}, {"sparse.png", platform::PictureProblem::TooLarge},
+        {"text.png", platform::PictureProblem::Unreadable},
+    };
+    for (const Case& c : cases) {
+        platform::PictureProblem problem = platform::PictureProblem::None;
+        EXPECT_FALSE(platform::LoadPictureFile(folder.File(c.name), &problem)) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+    // Within the bounds: ten times taller than wide is still a logo.
+    test::WritePng(folder.File("ten.png"), 10, 100, 0x123456);
+    platform::PictureProblem problem = platform::PictureProblem::TooLarge;
+    EXPECT_TRUE(platform::LoadPictureFile(folder.File("ten.png"), &problem));
+    EXPECT_EQ(problem, platform::PictureProblem::None);
+}
+
+TEST(LoadLogo, ATooLargePictureGivesNoLogoAndNoPicture) {
+    test::TempFolder folder;
+    test::WritePng(folder.File("tall.png"), 1, 100000, 0x000000);
+    platform::PictureProblem problem = platform::PictureProblem::None;
+    const LogoState logo = LoadLogo(folder.File("tall.png"), true, &problem);
+    EXPECT_EQ(problem, platform::PictureProblem::TooLarge);
+    EXPECT_FALSE(logo.present);
+    EXPECT_EQ(logo.picture.width, 0);
+    EXPECT_TRUE(logo.picture.pixels.empty());
 }
 
 }  // namespace

@@ -127,6 +127,17 @@ TEST(EnvelopeValue, TheLogoIsCarriedOnlyWhenPrinted) {
     EXPECT_EQ(e.logo->picture.height, 50);
 }
 
+TEST(EnvelopeValue, HugeFontSizesAreBoundedForDrawingAndKeptAsStored) {
+    BookSettings book;
+    book.ReturnSize = "3579140";
+    book.AddressSize = "99999999999";
+    const Envelope e = BuildEnvelope(Fields(), book, {});
+    EXPECT_EQ(e.senderFont.points, kLargestFontSize);
+    EXPECT_EQ(e.addresseeFont.points, kLargestFontSize);
+    EXPECT_EQ(book.ReturnSize, "3579140");
+    EXPECT_EQ(book.AddressSize, "99999999999");
+}
+
 TEST(EnvelopeValue, DefaultSizesDependOnTheUse) {
     BookSettings drawing, storing;
     ApplyFontDefaults(drawing, SizeUse::Drawing);

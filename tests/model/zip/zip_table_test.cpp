@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_folder.h"
 #include "model/zip/base64.h"
@@ -181,6 +182,25 @@ TEST_F(ZipTableTest, MissingOrUnreadableDatabaseFailsWithItsPath) {
         AutofillCityState(fields, lookup);  // no fill
         EXPECT_EQ(fields.city, "");
     }
+}
+
+TEST_F(ZipTableTest, MemoryFollowsTheEntriesNotTheLines) {
+    WriteDatabase("h\r\n" + std::string(10'000'000, '\n') + Encode("90210^Beverly Hills^CA") + "\r\n" +
+                  std::string(1000, '#') + "\r\n");  // a line of no Base64 decodes to nothing
+    ASSERT_TRUE(LoadZipTable());
+    EXPECT_EQ(Zips().Size(), 1u);
+    EXPECT_EQ(FindZip("90210")->City, "Beverly Hills");
+
+    std::string many = "h\r\n";
+    for (size_t i = 0; i <= kMaxZipEntries; ++i) many += "MQ==\n";  // "1": an entry each
+    WriteDatabase(many);
+    const Outcome refused = LoadZipTable();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(Zips().Size(), 0u);
+
+    WriteDatabase("");
+    ASSERT_EQ(::truncate(folder.File("envelope.dat").c_str(), 100LL << 30), 0);  // sparse: nothing is read
+    EXPECT_EQ(LoadZipTable().reason, "File too large");
 }
 
 TEST_F(ZipTableTest, TheDeliveredDatabase) {

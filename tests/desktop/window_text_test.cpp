@@ -1,0 +1,202 @@
+// What a new user meets first: folders with non-ASCII names, pasting
+// addresses, and the window's labels and boxes.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "desktop/controls.h"
+#include "desktop/program_fixture.h"
+#include "os/files.h"
+#include "support/picture_files.h"
+#include "support/recording_pack.h"
+
+namespace qm {
+namespace {
+
+class WindowTextTest : public test::ProgramTest {
+protected:
+    void Command(int number) {
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), number});
+        Pump();
+    }
+    std::vector<std::string> Form() const {
+        return {Text(AddresseeNameField), Text(AddresseeStreetField), Text(AddresseeSuiteField),
+                Text(AddresseeCityField), Text(AddresseeStateField), Text(AddresseeZipField)};
+    }
+    QLabel* Label(int id) const { return qobject_cast<QLabel*>(Widget(id)); }
+};
+
+// A folder named with accented and Cyrillic letters, in the file system's
+// own bytes (UTF-8 here).
+const std::string kFolderName = "jos\xC3\xA9 \xC3\xBC \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+
+class NonAsciiFoldersTest : public WindowTextTest {
+protected:
+    NonAsciiFoldersTest() : profileEnv_("ALLUSERSPROFILE", (profile.path() + kFolderName).c_str()) {
+        platform::CreateFolder(profile.path() + kFolderName);
+    }
+    ~NonAsciiFoldersTest() override { platform::SetFileDialogForTesting(nullptr); }
+
+    // The file requester of the window system, answered as the Qt dialog
+    // answers: with a QString.
+    std::optional<std::string> ChooseThroughTheDialog(const QString& answer) {
+        platform::SetFileDialogForTesting([answer](const platform::FileRequest&) { return answer; });
+        return platform::WindowSystemDialogs().RequestFile({});
+    }
+
+private:
+    test::ScopedEnv profileEnv_;
+};
+
+TEST_F(NonAsciiFoldersTest, TheBookLogoAndPathLineKeepTheFolderAsItIsNamed) {
+    Start();
+    const std::string data = profile.path() + kFolderName + "/Quillmark/";
+    EXPECT_EQ(App().DataFolder, data);
+    EXPECT_EQ(Label(BookPathLine)->text(), QString::fromUtf8((data + "Addresses.adb").c_str()));
+
+    // A logo in another such folder, chosen through the real dialog's conversion.
+    test::TempFolder pictures;
+    const std::string logoFolder = pictures.path() + "Bilder \xC3\xBC \xD0\x9B\xD0\xBE\xD0\xB3\xD0\xBE/";
+    ASSERT_TRUE(platform::CreateFolder(logoFolder));
+    test::WritePng(logoFolder + "logo.png", 40, 20, 0x0000FF);
+    const std::optional<std::string> chosen = ChooseThroughTheDialog(QString::fromUtf8((logoFolder + "logo.png").c_str()));
+    ASSERT_EQ(chosen, logoFolder + "logo.png");
+    dialogs.ExpectFileRequest(chosen);
+    QTest::mouseDClick(Widget(LogoBox), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(Logo().present);
+    EXPECT_EQ(Book().LogoFilename, logoFolder + "logo.png");
+    EXPECT_NE(test::ReadBytes(data + "Addresses.inf").find("Logo Filename = " + logoFolder + "logo.png\r\n"),
+              std::string::npos);
+    {
+        test::RecordingPack pack;
+        SetText(AddresseeNameField, "Printed Person");
+        Command(KeyF6);
+        EXPECT_EQ(pack.Calls("picture").size(), 1u);  // the logo prints
+    }
+
+    // The book in that folder loads and saves, and a restart finds the logo again.
+    SetText(AddresseeNameField, "Zoe Zed");
+    Command(KeyF4);
+    Restart();
+    EXPECT_TRUE(Logo().present);
+    ASSERT_EQ(Store().entries.size(), 2u);
+    EXPECT_EQ(Store().entries[1].Get(AddresseeRecord::Name), "Zoe Zed");
+}
+
+TEST_F(WindowTextTest, PastingAnAddressBlockFillsTheAddresseeFields) {
+    Start();
+    platform::SetClipboardText("Acme Corp\r\nAttn: Billing\r\nSuite 400\r\nNew York, NY 10001-2345\r\n");
+    Focus(AddresseeNameField);
+    Command(MenuPaste);
+    EXPECT_EQ(Form(), (std::vector<std::string>{"Acme Corp", "Attn: Billing", "Suite 400", "New York", "NY",
+                                                 "10001-2345"}));
+    EXPECT_EQ(platform::FocusedControl(MainWindow()), AddresseeZipField);
+    EXPECT_TRUE(Store().NewEntryFlag);
+
+    // By the keyboard the same; into a name already typed it goes in as one line.
+    SetText(AddresseeNameField, "");
+    for (int id : {AddresseeStreetField, AddresseeSuiteField, AddresseeCityField, AddresseeStateField, AddresseeZipField}) {
+        SetText(id, "");
+    }
+    platform::SetClipboardText("Jane Doe\n100 Main St\nSpringfield IL 62701");
+    Focus(AddresseeNameField);
+    QTest::keyClick(Widget(AddresseeNameField), Qt::Key_V, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Form(), (std::vector<std::string>{"Jane Doe", "100 Main St", "", "Springfield", "IL", "62701"}));
+    Focus(AddresseeNameField);
+    Field(AddresseeNameField)->setCursorPosition(4);
+    QTest::keyClick(Widget(AddresseeNameField), Qt::Key_V, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(AddresseeNameField), "JaneJane Doe 100 Main St Springfield IL 62701 Doe");
+}
+
+TEST_F(WindowTextTest, PastedTextIsWhatIsStoredAndPrinted) {
+    Start();
+    struct Case {
+        const char* what;
+        int field;
+        std::string clipboard;
+        bool keyboard;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"menu, caret", AddresseeStreetField, "a^b", false, "ab"},
+        {"keyboard, caret", AddresseeStreetField, "a^b", true, "ab"},
+        {"menu, two lines", AddresseeSuiteField, "Floor 3\r\nRoom 12", false, "Floor 3 Room 12"},
+        {"keyboard, two lines", AddresseeSuiteField, "Floor 3\nRoom 12", true, "Floor 3 Room 12"},
+        {"keyboard, a sender field", SenderNameField, "Pat\rSender^s", true, "Pat Senders"},
+        {"menu, no address in the street", AddresseeStreetField, "Jane\n1 A St\nAustin, TX 78701", false,
+         "Jane 1 A St Austin, TX 78701"},
+    };
+    for (const Case& c : cases) {
+        SetText(c.field, "");
+        platform::SetClipboardText(c.clipboard);
+        Focus(c.field);
+        if (c.keyboard) QTest::keyClick(Widget(c.field), Qt::Key_V, Qt::ControlModifier);
+        else Command(MenuPaste);
+        Pump();
+        EXPECT_EQ(Text(c.field), c.after) << c.what;
+    }
+    // What is printed is the one line the field holds.
+    test::RecordingPack pack;
+    SetText(AddresseeNameField, "Multi Line");
+    Command(KeyF6);
+    ASSERT_FALSE(pack.Calls("text").empty());
+    EXPECT_NE(pack.Calls("text").back().find("FLOOR 3 ROOM 12\n"), std::string::npos);
+}
+
+TEST_F(WindowTextTest, LabelsFitTheirBoxesAndLongHintsKeepTheirEnd) {
+    Start();
+    QLabel* addressee = Label(AddresseeColumnLabel);
+    EXPECT_EQ(addressee->geometry(), QRect(573, 52, 50, 20));  // the box stays
+    EXPECT_LE(QFontMetrics(addressee->font()).horizontalAdvance("Addressee"), 50);
+    EXPECT_LT(addressee->font().stretch(), 100);
+    EXPECT_EQ(Label(SenderColumnLabel)->font().stretch() % 100, 0);  // a word that fits is not condensed
+
+    const std::string longPath = "/home/somebody/Documents/Quillmark Envelopes/Quillmark - ACME CORPORATION OF AMERICA.pdf";
+    platform::SetControlPathText(MainWindow(), HintLine, "Saved to ", longPath);
+    EXPECT_EQ(Text(HintLine), "Saved to " + longPath);
+    EXPECT_EQ(Label(HintLine)->toolTip().toStdString(), "Saved to " + longPath);
+    SetText(HintLine, "Enter Company Name or Addressee Name");
+    EXPECT_TRUE(Label(HintLine)->toolTip().isEmpty());
+}
+
+TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {
+    Start();
+    struct Seen {
+        bool ran = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    for (auto [title, expected] : {std::pair{"Error", QMessageBox::Warning},
+                                   std::pair{"Error! No Printer Selected", QMessageBox::Warning},
+                                   std::pair{"Invalid Name", QMessageBox::Information}}) {
+        Seen seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen.ran = true;
+            seen.icon = box->icon();
+            box->accept();
+        });
+        platform::WindowSystemDialogs().ShowMessage(title, "text", platform::MessageButtons::Ok);
+        ASSERT_TRUE(seen.ran) << title;
+        EXPECT_EQ(seen.icon, expected) << title;
+    }
+}
+
+TEST_F(WindowTextTest, AFieldHoldsALineOfAnyLength) {
+    Start();
+    const std::string name(40'000, 'n');  // more than Qt's own 32,767
+    SetText(AddresseeNameField, name);
+    EXPECT_EQ(Text(AddresseeNameField).size(), name.size());
+    QTest::keyClick(Widget(AddresseeNameField), Qt::Key_End);
+    QTest::keyClicks(Widget(AddresseeNameField), "x");
+    EXPECT_EQ(Text(AddresseeNameField).size(), name.size() + 1);
+}
+
+}  // namespace
+}  // namespace qm

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/book_commands.h"
 #include "desktop/controls.h"
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
@@ -239,7 +240,9 @@ void DispatchEvent(Program& program, const Event& e) {
     }
     // 14: delete the current record.
     if (Clicked(e, DeleteButton) || Command(e, KeyF8)) DeleteRecord(program, form);
-    // 15, 16: load and new address book (not built yet).
+    // 15, 16: load and new address book.
+    if (Command(e, MenuLoad)) LoadBookCommand(program);
+    if (Command(e, MenuNew)) NewBookCommand(program);
     // 17: the print preview.
     if (Command(e, MenuPrintPreview)) OpenPrintPreview(program, ReadEnvelopeFields(program));
     // 18-20: Cut, Copy, Paste.

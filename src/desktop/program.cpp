@@ -22,9 +22,9 @@ void ReportMissingZipDatabase() {
         platform::MessageButtons::Ok);
 }
 
-// Takes the hold on the current book; a book another program holds is read
-// here but not written, and the user is told so once.
-void HoldCurrentBook(Program& program) {
+}  // namespace
+
+void HoldAndLoadCurrentBook(Program& program) {
     program.bookLock.reset();
     program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
     if (!program.bookLock && program.bookHold.reason == kBookInUse) {
@@ -34,16 +34,25 @@ void HoldCurrentBook(Program& program) {
                                                   "print its addresses here, but changes to it are not saved.",
                                               platform::MessageButtons::Ok);
     }
+    LoadAddressBook(program.CurrentBook(), program.bookLock ? &*program.bookLock : nullptr, program.store);
+    program.store.CurrentRecord = -1;
+    program.store.NewEntryFlag = false;
 }
+
+void FocusFirstField(Program& program) {
+    const int main = MainWindow(program);
+    const bool noSender = platform::ControlText(main, SenderNameField).empty();
+    platform::FocusControl(main, noSender ? SenderNameField : AddresseeNameField);
+    StartHintTimer(program);
+}
+
+namespace {
 
 // Start-up after the window is built: the current address book and the ZIP
 // code database, and no record picked.
 void StartProgramData(Program& program) {
-    HoldCurrentBook(program);
-    LoadAddressBook(program.CurrentBook(), program.bookLock ? &*program.bookLock : nullptr, program.store);
+    HoldAndLoadCurrentBook(program);
     if (!LoadZipTable(program.app.StartFolder, program.zips.table)) ReportMissingZipDatabase();
-    program.store.CurrentRecord = -1;
-    program.store.NewEntryFlag = false;
 }
 
 }  // namespace
@@ -61,11 +70,7 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     FillMainWindow(program);
     ShowStoredLogo(program);
     StartProgramData(program);
-
-    const int main = MainWindow(program);
-    const bool noSender = platform::ControlText(main, SenderNameField).empty();
-    platform::FocusControl(main, noSender ? SenderNameField : AddresseeNameField);
-    StartHintTimer(program);
+    FocusFirstField(program);
     return true;
 }
 

@@ -19,4 +19,12 @@ bool StartProgram(Program& program, const ProgramFolders& folders);
 // Closes the main window.
 void StopProgram(Program& program);
 
+// Takes the hold on the current book (a book another program holds is read
+// here but not written, and the user is told once) and loads it.
+void HoldAndLoadCurrentBook(Program& program);
+
+// Puts the focus into the sender name when it is empty, else into the
+// addressee name, and starts the hint time-out.
+void FocusFirstField(Program& program);
+
 }  // namespace qm

@@ -14,14 +14,17 @@ namespace qm::platform {
 
 namespace {
 
-// "JPEG |*.jpg| TIFF |*.tiff ; *.tif" -> "JPEG (*.jpg);;TIFF (*.tiff *.tif)"
+// "JPEG |*.jpg| TIFF |*.tiff ; *.tif" -> "JPEG (*.jpg);;TIFF (*.tiff *.tif)"; a
+// name that shows its patterns already ("ADdressBook (*.adb)") keeps them.
 QString QtFilter(const std::string& filter) {
     QStringList parts = ToQt(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        out << QString("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+        const QString name = parts[i].trimmed();
+        if (name.endsWith(')') && name.contains('(')) out << name;
+        else out << QString("%1 (%2)").arg(name, patterns.simplified());
     }
     return out.join(";;");
 }

@@ -1,0 +1,145 @@
+#include "desktop/book_commands.h"
+
+#include "desktop/controls.h"
+#include "desktop/event_loop.h"
+#include "desktop/logo_commands.h"
+#include "desktop/main_window.h"
+#include "desktop/program.h"
+#include "desktop/record_commands.h"
+#include "model/settings/book_switch.h"
+#include "model/settings/file_in_folder.h"
+#include "os/files.h"
+#include "text/text.h"
+#include "widgets/dialogs.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+
+// Closes the main window and asks for a book; the window stays closed
+// meanwhile.
+BookChoice AskForBook(Program& program) {
+    CloseMainWindow(program);
+    platform::FileRequest request;
+    request.title = kBookRequestTitle;
+    request.startFolder = program.app.BookFolder;
+    request.filter = kBookRequestFilter;
+    request.mayNotExist = true;
+    return ChooseBook(platform::SystemDialogs().RequestFile(request), program.app);
+}
+
+// The main window for the current book, filled as at start-up. When it
+// cannot be built, the book it had before is opened again; with no window
+// at all the program ends.
+void OpenWindowOnBook(Program& program, const AppState& before, const BookSettings& beforeBook) {
+    const std::string title = "Quillmark " + program.app.ProgramVersion + " - " + program.app.BookFile;
+    if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {
+        program.app = before;
+        program.book = beforeBook;
+        RecordCurrentBook(program.app, false);
+        const std::string back = "Quillmark " + program.app.ProgramVersion + " - " + program.app.BookFile;
+        if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, back)) {
+            program.app.QuitRequested = true;
+            return;
+        }
+    }
+    FillMainWindow(program);
+    ShowStoredLogo(program);
+    HoldAndLoadCurrentBook(program);
+    FocusFirstField(program);
+}
+
+// The rest of Load on the chosen book: qm.inf records it, its settings are
+// read (or made), and the window opens on it.
+void OpenChosenBook(Program& program, const BookChoice& choice, const AppState& before,
+                    const BookSettings& beforeBook) {
+    program.bookLock.reset();  // the book being left is free for others
+    MakeBookCurrent(program.app, choice);
+    RecordCurrentBook(program.app, true);
+    if (FileInFolder(program.app.BookFolder, program.app.BookSettingsFile)) {
+        LoadBookSettings(program.app, program.book);
+        // A book whose files were moved together: its own folder wins over the
+        // one its settings recorded.
+        if (FileInFolder(choice.folder, choice.file)) program.app.BookFolder = choice.folder;
+    } else {
+        CreateBookSettings(program.app, program.book);
+    }
+    program.store = RecordStore{};
+    OpenWindowOnBook(program, before, beforeBook);
+}
+
+// Asks whether an existing book may be replaced by a new one.
+bool MayReplace(const BookChoice& choice) {
+    const std::string base = BookBaseName(choice.file);
+    return platform::SystemDialogs().ShowMessage(
+               "New Address Book",
+               base + " already exists. Replace it with a new book? Its records are kept in " + base + ".bak.",
+               platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+}
+
+}  // namespace
+
+void LoadBookCommand(Program& program) {
+    SaveSettingsFromWindow(program);
+    const AppState before = program.app;
+    const BookSettings beforeBook = program.book;
+    const BookChoice choice = AskForBook(program);
+    OpenChosenBook(program, choice, before, beforeBook);
+}
+
+void NewBookCommand(Program& program) {
+    SaveSettingsFromWindow(program);  // also takes the four positions shown into the layout
+    program.book.WindowX = program.app.WindowAnchor.x;
+    program.book.WindowY = program.app.WindowAnchor.y;
+    program.app.CarryLayoutFlag = true;
+    const AppState before = program.app;
+    const BookSettings beforeBook = program.book;
+    BookChoice choice = AskForBook(program);
+    if (!choice.cancelled && FileInFolder(choice.folder, choice.file) && !MayReplace(choice)) {
+        choice = ChooseBook(std::nullopt, program.app);  // as if cancelled
+    }
+    if (choice.cancelled) {
+        OpenChosenBook(program, choice, before, beforeBook);
+        program.app.CarryLayoutFlag = false;
+        return;
+    }
+
+    // The new book must be ours to write; one held by another program opens
+    // as Load would open it.
+    program.bookLock.reset();
+    const BookLocation location{choice.folder, choice.file};
+    Outcome held;
+    std::optional<BookLock> lock = BookLock::Acquire(location, held);
+    if (!lock) {
+        OpenChosenBook(program, choice, before, beforeBook);
+        program.app.CarryLayoutFlag = false;
+        return;
+    }
+    // An existing book's records go to its backup before it is replaced.
+    if (FileInFolder(choice.folder, choice.file)) {
+        if (Outcome kept = CopyFileOver(location.Path(), location.BackupPath(), kMaxBookBytes); !kept) {
+            platform::SystemDialogs().ShowMessage(
+                "Error", "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
+                             platform::DisplayPath(location.BackupPath()) + ": " + kept.reason + "\rThe book was not replaced.",
+                platform::MessageButtons::Ok);
+            lock.reset();
+            OpenChosenBook(program, choice, before, beforeBook);
+            program.app.CarryLayoutFlag = false;
+            return;
+        }
+    }
+
+    MakeBookCurrent(program.app, choice);
+    RecordCurrentBook(program.app, false);
+    CreateBookSettings(program.app, program.book);
+    program.store = RecordStore{};
+    if (const platform::FileResult written = platform::ReplaceFile(location.Path(), kSampleBook); !written.ok) {
+        ReportBookSaveFailure(Outcome::Failed(location.Path(), platform::ErrorText(written.error)));
+    }
+    lock.reset();  // taken again with the book's loading
+    OpenWindowOnBook(program, before, beforeBook);
+    program.app.CarryLayoutFlag = false;
+}
+
+}  // namespace qm

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/about_window.h"
 #include "desktop/book_commands.h"
 #include "desktop/controls.h"
+#include "desktop/font_commands.h"
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/preview.h"
@@ -210,7 +212,9 @@ void DispatchEvent(Program& program, const Event& e) {
     if (e.kind == EventKind::Control && e.type == EventType::GotFocus) ShowFieldHint(program, e.number, e.byProgram);
     // 4: the hint time-out.
     if (platform::MillisecondClock() - program.ui.hintShownAt > 10000) ClearHint(program);
-    // 5, 6: the sender and addressee font choice (not built yet).
+    // 5, 6: the sender and addressee font choice.
+    if (Clicked(e, SenderFontButton) || Command(e, MenuSetSenderFont)) ChooseSenderFont(program);
+    if (Clicked(e, ToFontButton) || Command(e, MenuSetToFont)) ChooseToFont(program);
     // 7: the ZIP lookup switch.
     if (Command(e, MenuDisableZipLookup)) {
         LookupCheckMark mark(main);
@@ -254,8 +258,8 @@ void DispatchEvent(Program& program, const Event& e) {
         PasteInto(program, e.number, PasteBy::Keyboard);
     }
     // 21: check for updates (not built yet).
-    // 22: About (the window is not built yet).
-    if (Command(e, KeyF1) || Command(e, MenuAbout)) ClearHint(program);
+    // 22: About.
+    if (Command(e, KeyF1) || Command(e, MenuAbout)) ShowAboutWindow(program);
     // 23: the blue hints.
     if (Command(e, KeyF2)) SetBlueHintsShown(program, !program.ui.blueHintsShown);
     // 24: quit, for the main window's own events.

@@ -1,5 +1,6 @@
 #include "desktop/search_window.h"
 
+#include "desktop/placement.h"
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/book_format.h"
 #include "widgets/window.h"
@@ -11,17 +12,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 340;
 constexpr int kPickPauseMs = 200;
-
-// Centred over the owner; a negative coordinate becomes 0.
-platform::Point CentredOver(int owner) {
-    const platform::Point position = platform::WindowPosition(owner);
-    const platform::Point outer = platform::WindowOuterSize(owner);
-    const platform::Rect area = platform::ClientArea(owner);
-    const int frameW = outer.x - area.w, frameH = outer.y - (area.y + area.h);
-    int x = position.x + (outer.x - (kWidth + frameW)) / 2;
-    int y = position.y + (outer.y - (kHeight + frameH)) / 2;
-    return {x < 0 ? 0 : x, y < 0 ? 0 : y};
-}
 
 void Pick(RecordStore& store, int window, int64_t number, AddresseeFormAccess& form) {
     platform::Pause(kPickPauseMs);  // the row stays highlighted a moment
@@ -56,7 +46,7 @@ void OpenSearchWindow(Program& program, AddresseeFormAccess& form) {
     const int owner = program.ui.window;
     form.ClearHint();
     ReloadAddressBook(program.CurrentBook(), store);
-    const platform::Point at = CentredOver(owner);
+    const platform::Point at = CentredOver(owner, kWidth, kHeight);
     const int window = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "Get Addressee", false, owner);
     if (!window) return;
     const std::string filter = form.Read().Name;

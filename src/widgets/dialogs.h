@@ -19,7 +19,8 @@ struct FileRequest {
     bool mayNotExist = false;  // a name that does not exist yet may be typed
 };
 
-// A font as the chooser takes and gives it: 256 bold, 512 italic.
+// A font as the chooser takes and gives it: 256 bold, 512 italic; from the
+// chooser also 4 underline and 8 strike-out.
 struct FontChoice {
     std::string face;
     int points = 0;

@@ -2,6 +2,7 @@
 // tests that drive or inspect the real widgets.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,5 +31,17 @@ QAction* MenuAction(int window, int number);
 // restores the dialog).
 using FileDialogRunner = std::function<std::optional<QString>(const FileRequest&)>;
 void SetFileDialogForTesting(FileDialogRunner runner);
+
+// Tests: OpenWithDesktop hands the path to this instead of the desktop
+// (nullptr restores the desktop).
+void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener);
+
+// What the font chooser answers for the font chosen in it: the family, the
+// point size with tenths dropped, 256 bold (weight exactly 700), 512 italic,
+// 4 underline, 8 strike-out.
+FontChoice FontChoiceOf(const QFont& font);
+// The font the chooser opens on: a face the system names by another family
+// (Arial by Liberation Sans) opens on that family.
+QFont ChooserFontOf(const FontChoice& choice);
 
 }  // namespace qm::platform

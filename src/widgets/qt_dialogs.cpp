@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -65,19 +66,40 @@ public:
         return PathFromQt(*chosen);
     }
 
+    // Qt's own chooser, alike on every desktop.
     std::optional<FontChoice> ChooseFont(const FontChoice& current) override {
-        QFont initial(ToQt(current.face));
-        if (current.points > 0) initial.setPointSize(current.points);
-        initial.setBold((current.styleBits & 256) != 0);
-        initial.setItalic((current.styleBits & 512) != 0);
+        const QFont initial = ChooserFontOf(current);
         bool ok = false;
-        QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+        const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QString(),
+                                                QFontDialog::DontUseNativeDialog);
         if (!ok) return std::nullopt;
-        return FontChoice{FromQt(font.family()), font.pointSize(), (font.bold() ? 256 : 0) | (font.italic() ? 512 : 0)};
+        FontChoice chosen = FontChoiceOf(font);
+        // The face the user was shown for a stored name keeps that name.
+        if (chosen.face == FromQt(initial.family()) && !current.face.empty()) chosen.face = current.face;
+        return chosen;
     }
 };
 
 }  // namespace
+
+QFont ChooserFontOf(const FontChoice& choice) {
+    QFont font(ToQt(choice.face));
+    if (choice.points > 0) font.setPointSize(choice.points);
+    font.setBold((choice.styleBits & 256) != 0);
+    font.setItalic((choice.styleBits & 512) != 0);
+    font.setFamily(QFontInfo(font).family());  // the family fontconfig gives the name
+    return font;
+}
+
+FontChoice FontChoiceOf(const QFont& font) {
+    int bits = 0;
+    if (font.weight() == QFont::Bold) bits |= 256;
+    if (font.italic()) bits |= 512;
+    if (font.underline()) bits |= 4;
+    if (font.strikeOut()) bits |= 8;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pointSize();
+    return FontChoice{FromQt(font.family()), static_cast<int>(points), bits};
+}
 
 void SetFileDialogForTesting(FileDialogRunner runner) { g_fileDialog = std::move(runner); }
 

@@ -24,6 +24,9 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -99,13 +102,25 @@ private:
     int window_, id_;
 };
 
-// A label that reports a click, for text links.
+// A label that reports a click, for text links; its text turns blue while
+// the pointer is over it.
 class LinkLabel final : public QLabel {
 public:
     LinkLabel(const QString& text, int window, int id, QWidget* parent)
         : QLabel(text, parent), window_(window), id_(id) {}
 
 protected:
+    void enterEvent(QEnterEvent* event) override {
+        normal_ = palette();
+        QPalette hovered = normal_;
+        hovered.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        setPalette(hovered);
+        QLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        setPalette(normal_);
+        QLabel::leaveEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             Post(EventKind::Control, window_, id_, EventType::Click);
@@ -115,6 +130,7 @@ protected:
 
 private:
     int window_, id_;
+    QPalette normal_;
 };
 
 // Cleans every edit, typed or pasted: the refused characters are dropped,
@@ -525,7 +541,9 @@ void AddLabel(int window, int id, Rect box, const std::string& text, Align align
     if (!w) return;
     auto* label = new Label(ToQt(text), w->area);
     label->setWordWrap(true);
-    label->setAlignment((align == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    const Qt::Alignment horizontal =
+        align == Align::Right ? Qt::AlignRight : align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignTop);
     Place(window, id, label, box);
     label->Refit();
 }
@@ -630,17 +648,41 @@ void AddTextLink(int window, int id, Rect box, const std::string& text) {
     Window* w = Find(window);
     if (!w) return;
     auto* link = new LinkLabel(ToQt(text), window, id, w->area);
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    link->setPalette(palette);
     link->setCursor(Qt::PointingHandCursor);
     Place(window, id, link, box);
 }
 
 bool HasControl(int window, int id) { return Control(window, id) != nullptr; }
+
+void SetControlGeometry(int window, int id, Rect box) {
+    QWidget* widget = Control(window, id);
+    if (!widget) return;
+    widget->setGeometry(box.x, box.y, box.w, box.h);
+    if (auto* label = dynamic_cast<Label*>(widget)) label->Refit();
+}
+
+Rect ControlGeometry(int window, int id) {
+    QWidget* widget = Control(window, id);
+    if (!widget) return {};
+    const QRect g = widget->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+namespace {
+std::function<void(const std::string&)> g_desktopOpener;
+}
+
+void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener) {
+    g_desktopOpener = std::move(opener);
+}
+
+void OpenWithDesktop(const std::string& path) {
+    if (g_desktopOpener) {
+        g_desktopOpener(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(path)));
+}
 
 std::string ControlText(int window, int id) {
     if (auto* edit = Control<QLineEdit>(window, id)) return FromQt(edit->text());

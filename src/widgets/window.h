@@ -46,7 +46,7 @@ struct Event {
     bool byProgram = false;  // a focus change the program made itself
 };
 
-enum class Align { Left, Right };
+enum class Align { Left, Right, Center };
 enum class StandardImage { FileNew, FileOpen, FileSave, Print, PrintPreview, Cut, Copy, Paste, Help };
 enum class Key { Escape, F1, F2, F3, F4, F6, F8 };
 
@@ -126,9 +126,18 @@ void AddProgressBar(int window, int id, Rect box, int maximum);
 void SetProgress(int window, int id, int value);
 int Progress(int window, int id);
 
-// A text link: underlined, with a hand cursor; a click is reported as an
-// event of the link.
+// A text link: a hand cursor over it, its text blue while the pointer is
+// over it, not underlined; a click is reported as an event of the link.
 void AddTextLink(int window, int id, Rect box, const std::string& text);
+
+// Moves and resizes a control.
+void SetControlGeometry(int window, int id, Rect box);
+Rect ControlGeometry(int window, int id);
+
+// Opens a file with the desktop's default program for it (a text editor for
+// README.txt, the web browser for a page), without waiting. A file that is
+// missing or a desktop with no such program is not reported.
+void OpenWithDesktop(const std::string& path);
 
 bool HasControl(int window, int id);
 // A text field's or label's text, or the drop-down's shown entry.

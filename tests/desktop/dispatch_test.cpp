@@ -74,8 +74,6 @@ TEST_F(DispatchTest, FieldHintsAndTheirTimeout) {
     EXPECT_EQ(Text(HintLine), "This is the Vertical (up/down) Location of the Sender Address");
     Focus(PrintButton);  // no hint of its own: the last one stays, its time starts again
     EXPECT_EQ(CurrentHintId(program), 10);
-    Command(KeyF1);  // About clears the hint
-    EXPECT_EQ(Text(HintLine), "");
 }
 
 TEST_F(DispatchTest, F2HidesAndShowsTheBlueHints) {

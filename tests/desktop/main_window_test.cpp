@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -365,7 +367,14 @@ TEST_F(MainWindowTest, ProgressBarsAndTextLinks) {
     platform::AddTextLink(w, 81, {10, 40, 200, 20}, "quillmark.example");
     QWidget* link = platform::ControlWidget(w, 81);
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(link->font().underline());
+    EXPECT_FALSE(link->font().underline());
+    const QColor resting = link->palette().color(QPalette::WindowText);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));  // blue while hovered
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), resting);
     QTest::mouseClick(link, Qt::LeftButton);
     std::vector<platform::Event> events = TakeEvents();
     const bool clicked = std::any_of(events.begin(), events.end(), [w](const platform::Event& e) {

@@ -2,8 +2,10 @@
 // queues, reached by the program through Qt's CUPS support.
 #include <QComboBox>
 #include <filesystem>
+#include <sstream>
 
 #include "model/settings/book_settings.h"
+#include "batch/batch.h"
 #include "cups/private_spooler.h"
 #include "support/pdf_words.h"
 #include "desktop/controls.h"
@@ -89,6 +91,26 @@ TEST_F(CupsPrintTest, AStoredPrinterThatNoLongerExistsSelectsTheFirstListed) {
     ASSERT_NE(test::ReadBytes(DataFolder() + "Addresses.inf").find("Default Printer = AaaGone\r\n"), std::string::npos);
     Start();
     EXPECT_EQ(Text(PrinterList), kQueue);
+}
+
+TEST_F(CupsPrintTest, TheBatchPrintsABookAsOneJobOfAPageEach) {
+    test::TempFolder books;
+    test::WriteBytes(books.File("Clients.adb"), "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n"
+                                                "Bo Brown^2 B St^^Bville^BB^22222^1^1\r\n"
+                                                "Cy Cole^3 C St^^Cville^CC^33333^2^1\r\n");
+    std::ostringstream out, err;
+    BatchStreams io{out, err, false};
+    ASSERT_EQ(RunBatch({"print", "--book", books.File("Clients.adb"), "--printer", kQueue}, io), kBatchDone) << err.str();
+    EXPECT_EQ(out.str(), "3 envelopes printed to the printer " + kQueue + "\n");
+    EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - Clients", 1, 90), 1);
+    std::vector<std::string> files = PdfFiles();
+    for (int i = 0; i < 50 && files.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        files = PdfFiles();
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(test::PdfPageCount(files[0]), 3);
+    EXPECT_NE(test::FindWord(test::PdfWords(files[0], 2), "BROWN"), nullptr);
 }
 
 }  // namespace

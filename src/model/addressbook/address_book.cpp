@@ -168,20 +168,21 @@ void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
     }
 }
 
-Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
-                         const AddresseeForm& form) try {
-    if (!lock.Holds(book)) return NotHeld(book);
-    const bool newEntry = store.NewEntryFlag || store.CurrentRecord == -1;
+namespace {
+
+// Writes the store and the new records sorted, after one backup copy.
+Outcome WriteWithNewRecords(const BookLocation& book, RecordStore& store, std::vector<AddresseeRecord>& fresh) {
     if (Outcome backup = MakeBackupCopy(book); !backup) return backup;
 
     // The rewrite is followed by a load that sorts the file: sort first and
     // write once. The store is changed only once the file is written.
-    AddresseeRecord fresh =
-        AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, "0", "1"});
     std::vector<AddresseeRecord*> items;
-    items.reserve(store.entries.size() + 1);
-    if (newEntry) items.push_back(&fresh);
-    size_t sizeHint = fresh.TextSize() + 24;
+    items.reserve(store.entries.size() + fresh.size());
+    size_t sizeHint = 0;
+    for (AddresseeRecord& r : fresh) {
+        items.push_back(&r);
+        sizeHint += r.TextSize() + 24;
+    }
     for (AddresseeRecord& r : store.entries) {
         if (r.Get(AddresseeRecord::Name).empty()) continue;
         items.push_back(&r);
@@ -206,6 +207,32 @@ Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordS
     store.entries = std::move(loaded);
     store.CurrentRecord = -1;
     return Outcome::Done();
+}
+
+AddresseeRecord NewRecord(const AddresseeForm& form) {
+    return AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, "0", "1"});
+}
+
+}  // namespace
+
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                         const AddresseeForm& form) try {
+    if (!lock.Holds(book)) return NotHeld(book);
+    const bool newEntry = store.NewEntryFlag || store.CurrentRecord == -1;
+    std::vector<AddresseeRecord> fresh;
+    if (newEntry) fresh.push_back(NewRecord(form));
+    return WriteWithNewRecords(book, store, fresh);
+} catch (const std::bad_alloc&) {
+    return SaveFailure(book, ENOMEM);
+}
+
+Outcome AddRecords(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                   const std::vector<AddresseeForm>& forms) try {
+    if (!lock.Holds(book)) return NotHeld(book);
+    std::vector<AddresseeRecord> fresh;
+    fresh.reserve(forms.size());
+    for (const AddresseeForm& form : forms) fresh.push_back(NewRecord(form));
+    return WriteWithNewRecords(book, store, fresh);
 } catch (const std::bad_alloc&) {
     return SaveFailure(book, ENOMEM);
 }

@@ -84,6 +84,11 @@ void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore
 Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
                          const AddresseeForm& form);
 
+// Adds the forms as new records (list flag "1") in one rewrite after one
+// backup copy, as WriteAddressBook adds one; CurrentRecord becomes -1.
+Outcome AddRecords(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                   const std::vector<AddresseeForm>& forms);
+
 // Rewrites the book after a backup copy without the records carrying the
 // record number of the entry at CurrentRecord, then reloads the store. Fails
 // when CurrentRecord is not a position in the store or the book could not be

@@ -1,0 +1,87 @@
+// quillmark-batch: print --pdf of books of 1,000 and 10,000 records, and an
+// import of 10,000 vCard contacts. Each run is a process of its own, so its
+// time is the command's whole run and its peak memory the command's own.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "book_generator.h"
+
+namespace {
+
+struct ChildRun {
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int code = -1;
+};
+
+// Runs the command in a child process.
+ChildRun RunInChild(const std::vector<std::string>& arguments) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ostringstream out, err;
+        qm::BatchStreams io{out, err, false};
+        const int code = qm::RunBatch(arguments, io);
+        if (code != 0) std::cerr << err.str();
+        std::_Exit(code);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void BM_PrintBookToPdf(benchmark::State& state) {
+    const std::string folder = qm::bench::BenchFolder();
+    const std::string book = folder + "Print" + std::to_string(state.range(0)) + ".adb";
+    qm::bench::WriteRandomBook(book, static_cast<size_t>(state.range(0)));
+    ChildRun run;
+    for (auto _ : state) {
+        run = RunInChild({"print", "--book", book, "--pdf", folder + "print.pdf"});
+        if (run.code != 0) state.SkipWithError("print failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peakMegabytes;
+    state.counters["envelopes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_PrintBookToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ImportVCards10k(benchmark::State& state) {
+    const std::string folder = qm::bench::BenchFolder();
+    const std::string cards = folder + "contacts.vcf";
+    {
+        std::ofstream out(cards, std::ios::binary);
+        for (int i = 0; i < 10000; ++i) {
+            out << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person" << i << ";Pat;;;\r\nFN:Pat Person" << i
+                << "\r\nORG:Example Works\r\nitem1.ADR;type=HOME;type=pref:;Apt " << i % 40 << ";" << i
+                << " Maple Avenue;Spring\r\n field;IL;627" << (10 + i % 90) << ";USA\r\nTEL;type=CELL:+1 555 01" << i % 100
+                << "\r\nEND:VCARD\r\n";
+        }
+    }
+    int round = 0;
+    ChildRun run;
+    for (auto _ : state) {
+        run = RunInChild({"import", "--book", folder + "Import" + std::to_string(round++) + ".adb", cards});
+        if (run.code != 0) state.SkipWithError("import failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peakMegabytes;
+}
+BENCHMARK(BM_ImportVCards10k)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,405 @@
+#include "batch/batch.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+#include "model/addressbook/address_book.h"
+#include "model/contacts/contacts.h"
+#include "model/contacts/csv.h"
+#include "model/contacts/import.h"
+#include "model/envelope/envelope.h"
+#include "model/settings/book_settings.h"
+#include "model/settings/startup.h"
+#include "model/zip/zip_table.h"
+#include "os/files.h"
+#include "os/paths.h"
+#include "printing/logo.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "printing/render_envelope.h"
+#include "text/text.h"
+
+namespace qm {
+
+// An argument as the program's single-byte text.
+std::string FromUtf8Argument(const QString& argument);
+
+namespace {
+
+const char kVersion[] = "2.80";
+
+const char kUsage[] =
+    "Usage: quillmark-batch COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  print   print one envelope for every listed record of the book\n"
+    "  list    list the records print would print\n"
+    "  import  add the contacts of CSV and vCard files to the book\n"
+    "  export  write every record of the book as CSV or vCard\n"
+    "\n"
+    "Every command takes --book PATH (an .adb file; by default the book the\n"
+    "desktop program has open) and --help. --version prints the version.\n";
+
+struct CommandHelp {
+    const char* name;
+    const char* text;
+};
+const CommandHelp kHelp[] = {
+    {"print",
+     "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
+     "                             [--pdf FILE | --printer NAME] [--copies N]\n"
+     "Prints one envelope for each listed record, in the book's order or, with\n"
+     "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
+     "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
+     "job to that printer; with neither the book's default printer is used (or\n"
+     "a PDF in ~/Documents/Quillmark Envelopes/). The book is only read.\n"},
+    {"list",
+     "Usage: quillmark-batch list [--book PATH] [--match PREFIX] [--zip-order]\n"
+     "Lists the records print would print, one a line: name, street, suite,\n"
+     "city, state and ZIP separated by tabs, in UTF-8.\n"},
+    {"import",
+     "Usage: quillmark-batch import [--book PATH] [--dry-run] FILE...\n"
+     "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird, or a\n"
+     "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
+     "book, and reports what was added, already present or skipped. --dry-run\n"
+     "reports and writes nothing.\n"},
+    {"export",
+     "Usage: quillmark-batch export [--book PATH] (--csv FILE | --vcard FILE)\n"
+     "Writes every record of the book as CSV (Name, Street, Suite, City, State,\n"
+     "ZIP) or as vCard 4.0, in UTF-8; FILE \"-\" is the standard output.\n"},
+};
+
+// ---- the book ----
+
+struct Book {
+    BookLocation location;
+    std::string name;  // the base name
+    BookSettings settings;
+};
+
+std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
+
+Book ResolveBook(const QCommandLineParser& parser) {
+    Book book;
+    if (parser.isSet("book")) {
+        const std::string path = QFile::encodeName(parser.value("book")).toStdString();
+        const size_t slash = path.rfind(platform::kPathSeparator);
+        book.location.folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        book.location.file = slash == std::string::npos ? path : path.substr(slash + 1);
+    } else {
+        const std::string data =
+            DataFolderFromEnvironment(platform::ProcessEnvironment());
+        RecordedBook recorded{"Addresses", data};
+        ReadRecordedBook(data, recorded);
+        book.location = {recorded.folder, recorded.name + ".adb"};
+    }
+    book.name = book.location.file.substr(0, book.location.file.find(".adb"));
+    std::string recordedFolder;
+    ReadBookSettings(book.location.folder + book.name + ".inf", book.settings, recordedFolder);
+    return book;
+}
+
+int Fail(BatchStreams& io, const std::string& message) {
+    io.err << "quillmark-batch: " << message << "\n";
+    return kBatchFailed;
+}
+
+int Usage(BatchStreams& io, const std::string& message) {
+    io.err << "quillmark-batch: " << message << "\nTry 'quillmark-batch COMMAND --help'.\n";
+    return kBatchUsage;
+}
+
+// The listed records print and list take, in their order.
+bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vector<AddresseeRecord>& records,
+                   BatchStreams& io) {
+    if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
+        Fail(io, "the address book " + read.path + " cannot be read: " + read.reason);
+        return false;
+    }
+    const std::string prefix = FromUtf8Argument(parser.value("match"));
+    std::erase_if(records, [&prefix](const AddresseeRecord& r) {
+        const std::string_view name = r.Get(AddresseeRecord::Name);
+        return name.empty() || r.Get(AddresseeRecord::ListFlag) != "1" || name.substr(0, prefix.size()) != prefix;
+    });
+    if (parser.isSet("zip-order")) {
+        std::stable_sort(records.begin(), records.end(), [](const AddresseeRecord& a, const AddresseeRecord& b) {
+            const auto ka = std::pair(a.Get(AddresseeRecord::Zip), a.Get(AddresseeRecord::Name));
+            const auto kb = std::pair(b.Get(AddresseeRecord::Zip), b.Get(AddresseeRecord::Name));
+            return ka < kb;
+        });
+    }
+    return true;
+}
+
+// ---- progress ----
+
+class Progress {
+public:
+    Progress(BatchStreams& io, size_t total) : io_(io), total_(total), start_(std::chrono::steady_clock::now()) {}
+    void Step(size_t done) {
+        if (io_.errIsTerminal) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+            const double left = done ? seconds / static_cast<double>(done) * static_cast<double>(total_ - done) : 0;
+            const size_t filled = total_ ? done * 30 / total_ : 30;
+            io_.err << "\r[" << std::string(filled, '#') << std::string(30 - filled, '.') << "] " << done << "/"
+                    << total_ << "  about " << static_cast<long>(left + 0.5) << " s left " << std::flush;
+            if (done == total_) io_.err << "\n";
+        } else if (done % 100 == 0 || done == total_) {
+            io_.err << "printed " << done << " of " << total_ << "\n";
+        }
+    }
+
+private:
+    BatchStreams& io_;
+    size_t total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// ---- commands ----
+
+int Print(const QCommandLineParser& parser, BatchStreams& io) {
+    if (parser.isSet("pdf") && parser.isSet("printer")) return Usage(io, "print takes --pdf or --printer, not both");
+    bool copiesValid = true;
+    const int copies = parser.isSet("copies") ? parser.value("copies").toInt(&copiesValid) : 1;
+    if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
+
+    Book book = ResolveBook(parser);
+    std::vector<AddresseeRecord> records;
+    if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
+
+    LogoState logo;
+    const std::string& logoFile = book.settings.LogoFilename;
+    const bool placeholder = logoFile.size() >= 11 && logoFile.compare(logoFile.size() - 11, 11, "NoImage.bmp") == 0;
+    if (!logoFile.empty() && !placeholder) logo = LoadLogo(logoFile, true);
+
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    std::string destination;
+    bool opened = false;
+    if (parser.isSet("pdf")) {
+        const std::string file = QFile::encodeName(parser.value("pdf")).toStdString();
+        opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
+        destination = "the file " + file;
+    } else {
+        std::string printer = parser.isSet("printer") ? FromUtf8Argument(parser.value("printer")) : book.settings.DefaultPrinter;
+        if (!parser.isSet("printer")) {
+            std::vector<std::string> installed;
+            platform::ListPrinters(installed);
+            if (printer.empty() || std::find(installed.begin(), installed.end(), printer) == installed.end()) {
+                printer = platform::kPdfPrinterName;
+            }
+        }
+        opened = pack.OpenPrinter(printer, kEnvelopePageSettings);
+        destination = "the printer " + Utf8(printer);
+    }
+    if (!opened) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    if (records.empty()) {
+        io.out << "0 envelopes: no listed record" << (parser.isSet("match") ? " matches" : " in the book") << "\n";
+        return kBatchDone;
+    }
+
+    pack.SetUnit(0);
+    if (pack.StartJob("Quillmark - " + book.name) == 0) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    const size_t total = records.size() * static_cast<size_t>(copies);
+    Progress progress(io, total);
+    size_t done = 0;
+    for (const AddresseeRecord& record : records) {
+        for (int copy = 0; copy < copies; ++copy) {
+            if (done > 0 && !pack.NewPage()) {
+                pack.EndJob();
+                return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+            }
+            BookSettings settings = book.settings;  // the size floor acts on a copy: the book is only read
+            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo), Geometry::Print);
+            progress.Step(++done);
+        }
+    }
+    if (!pack.EndJob()) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
+    io.out << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
+    return kBatchDone;
+}
+
+int List(const QCommandLineParser& parser, BatchStreams& io) {
+    Book book = ResolveBook(parser);
+    std::vector<AddresseeRecord> records;
+    if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
+    for (const AddresseeRecord& r : records) {
+        for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+            io.out << (f ? "\t" : "") << Utf8(r.Get(f));
+        }
+        io.out << "\n";
+    }
+    return kBatchDone;
+}
+
+int Import(const QCommandLineParser& parser, const QStringList& files, BatchStreams& io) {
+    if (files.isEmpty()) return Usage(io, "import needs at least one file");
+    Book book = ResolveBook(parser);
+    const bool dryRun = parser.isSet("dry-run");
+
+    std::vector<std::pair<std::string, ContactFile>> read;
+    for (const QString& name : files) {
+        const std::string path = QFile::encodeName(name).toStdString();
+        std::string content;
+        if (const platform::FileResult r = platform::ReadWholeFile(path, content, kMaxBookBytes); !r.ok) {
+            return Fail(io, "cannot read " + path + ": " + platform::ErrorText(r.error));
+        }
+        ContactFile contacts = ReadContacts(content, FormatOf(content, path));
+        if (!contacts.error.empty()) return Fail(io, path + ": " + contacts.error);
+        read.emplace_back(path, std::move(contacts));
+    }
+
+    std::optional<BookLock> lock;
+    if (!dryRun) {
+        Outcome held;
+        lock = BookLock::Acquire(book.location, held);
+        if (!lock) return Fail(io, "the address book " + held.path + " was not changed: " + held.reason);
+    }
+    RecordStore store;
+    if (platform::FileSize(book.location.Path())) {
+        if (const Outcome loaded = ReadAddressBook(book.location.Path(), store.entries); !loaded) {
+            return Fail(io, "the address book " + loaded.path + " cannot be read: " + loaded.reason);
+        }
+    }
+    ZipTable zips;
+    LoadZipTable(FoldersFromEnvironment().startFolder, zips);  // without it, city and state stay as read
+
+    ImportReport report;
+    for (const auto& [path, contacts] : read) PlanImport(path, contacts.contacts, store, zips, report);
+    if (!dryRun && !report.added.empty()) {
+        if (const Outcome written = AddRecords(book.location, *lock, store, report.added); !written) {
+            return Fail(io, "the address book " + written.path + " was not changed: " + written.reason);
+        }
+    }
+    io.out << ImportReportText(report, dryRun);
+    return kBatchDone;
+}
+
+std::string VCardValue(std::string_view text) {
+    std::string out;
+    for (char c : Utf8(text)) {
+        if (c == '\\' || c == ',' || c == ';') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string VCards(const std::vector<AddresseeRecord>& records) {
+    std::string out;
+    for (const AddresseeRecord& r : records) {
+        const std::string name(r.Get(AddresseeRecord::Name));
+        out += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + VCardValue(name) + "\r\n";
+        // A plain "Given Family" also gives the structured name.
+        const size_t space = name.find(' ');
+        if (space != std::string::npos && name.find(' ', space + 1) == std::string::npos && space > 0 &&
+            space + 1 < name.size()) {
+            out += "N:" + VCardValue(name.substr(space + 1)) + ";" + VCardValue(name.substr(0, space)) + ";;;\r\n";
+        }
+        out += "ADR:;" + VCardValue(r.Get(AddresseeRecord::Suite)) + ";" + VCardValue(r.Get(AddresseeRecord::Street)) +
+               ";" + VCardValue(r.Get(AddresseeRecord::City)) + ";" + VCardValue(r.Get(AddresseeRecord::State)) + ";" +
+               VCardValue(r.Get(AddresseeRecord::Zip)) + ";\r\nEND:VCARD\r\n";
+    }
+    return out;
+}
+
+std::string Csv(const std::vector<AddresseeRecord>& records) {
+    std::string out = "Name,Street,Suite,City,State,ZIP\r\n";
+    for (const AddresseeRecord& r : records) {
+        for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+            out += (f ? "," : "") + CsvField(Utf8(r.Get(f)));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+int Export(const QCommandLineParser& parser, BatchStreams& io) {
+    if (parser.isSet("csv") == parser.isSet("vcard")) return Usage(io, "export takes --csv FILE or --vcard FILE");
+    Book book = ResolveBook(parser);
+    std::vector<AddresseeRecord> records;
+    if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
+        return Fail(io, "the address book " + read.path + " cannot be read: " + read.reason);
+    }
+    const bool csv = parser.isSet("csv");
+    const std::string text = csv ? Csv(records) : VCards(records);
+    const std::string file = QFile::encodeName(parser.value(csv ? "csv" : "vcard")).toStdString();
+    if (file == "-") {
+        io.out << text;
+        return kBatchDone;
+    }
+    if (const platform::FileResult written = platform::ReplaceFile(file, text); !written.ok) {
+        return Fail(io, "cannot write " + file + ": " + platform::ErrorText(written.error));
+    }
+    io.err << records.size() << (records.size() == 1 ? " record" : " records") << " written to " << file << "\n";
+    return kBatchDone;
+}
+
+}  // namespace
+
+std::string FromUtf8Argument(const QString& argument) { return Utf8ToCp1252(argument.toUtf8().toStdString()); }
+
+int RunBatch(const std::vector<std::string>& arguments, BatchStreams& io) {
+    QStringList args{"quillmark-batch"};
+    for (const std::string& a : arguments) args << QString::fromLocal8Bit(a.c_str());
+    if (arguments.empty()) return Usage(io, "no command given\n\n" + std::string(kUsage));
+    const std::string command = arguments[0];
+    if (command == "--version" || command == "-v") {
+        io.out << "quillmark-batch " << kVersion << "\n";
+        return kBatchDone;
+    }
+    if (command == "--help" || command == "-h") {
+        io.out << kUsage;
+        return kBatchDone;
+    }
+    const CommandHelp* help = nullptr;
+    for (const CommandHelp& h : kHelp) {
+        if (command == h.name) help = &h;
+    }
+    if (!help) return Usage(io, "unknown command '" + command + "'");
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption({{"h", "help"}, "help"});
+    parser.addOption({"version", "version"});
+    parser.addOption({"book", "book", "PATH"});
+    if (command == "print" || command == "list") {
+        parser.addOption({"match", "match", "PREFIX"});
+        parser.addOption({"zip-order", "zip order"});
+    }
+    if (command == "print") {
+        parser.addOption({"pdf", "pdf", "FILE"});
+        parser.addOption({"printer", "printer", "NAME"});
+        parser.addOption({"copies", "copies", "N"});
+    }
+    if (command == "import") parser.addOption({"dry-run", "dry run"});
+    if (command == "export") {
+        parser.addOption({"csv", "csv", "FILE"});
+        parser.addOption({"vcard", "vcard", "FILE"});
+    }
+    args.removeAt(1);  // the command
+    if (!parser.parse(args)) return Usage(io, parser.errorText().toStdString());
+    if (parser.isSet("help")) {
+        io.out << help->text;
+        return kBatchDone;
+    }
+    if (parser.isSet("version")) {
+        io.out << "quillmark-batch " << kVersion << "\n";
+        return kBatchDone;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (command != "import" && !positional.isEmpty()) {
+        return Usage(io, command + " takes no argument '" + positional.front().toStdString() + "'");
+    }
+    if (command == "print") return Print(parser, io);
+    if (command == "list") return List(parser, io);
+    if (command == "import") return Import(parser, positional, io);
+    return Export(parser, io);
+}
+
+}  // namespace qm

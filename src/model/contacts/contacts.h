@@ -1,0 +1,45 @@
+// Contacts from the files people keep them in (CSV exports of contact
+// managers, vCard 2.1 to 4.0), and their way into an address book.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/addressbook/record_store.h"
+
+namespace qm {
+
+// One contact as read, in UTF-8, with where it stands in its file.
+struct Contact {
+    std::string name, street, suite, city, state, zip, country;
+    std::string where;  // "line 12" or "card 3"
+};
+
+// What a contacts file gave: its contacts, or why it could not be read.
+struct ContactFile {
+    std::vector<Contact> contacts;
+    std::string error;  // "line 7: a quoted field is not closed"; empty when read
+};
+
+enum class ContactFormat { Csv, VCard };
+
+// vCard when a line reads "BEGIN:VCARD", else by the file name's extension
+// (.vcf, .vcard), else CSV.
+ContactFormat FormatOf(std::string_view content, const std::string& fileName);
+
+ContactFile ReadContacts(std::string_view content, ContactFormat format);
+ContactFile ReadCsvContacts(std::string_view content);
+ContactFile ReadVCardContacts(std::string_view content);
+
+// UTF-8 to the book's Windows-1252. A character the code page cannot hold
+// becomes its closest plain letter where it has one ("ł" to "l"), else "?";
+// `replaced` collects each such character (in UTF-8).
+std::string ToBookText(std::string_view utf8, std::vector<std::string>& replaced);
+
+// A US country: empty, "US", "USA", "United States", "United States of
+// America", in any letter case.
+bool IsUnitedStates(std::string_view country);
+
+}  // namespace qm

@@ -1,0 +1,23 @@
+// RFC 4180 CSV: fields split at commas, quoted fields with doubled quotes and
+// line breaks inside, CR LF or LF line ends, a UTF-8 byte-order mark skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+struct CsvRow {
+    std::vector<std::string> fields;
+    size_t line = 0;  // the line the row starts on, from 1
+};
+
+// The rows, or false with `error` naming the line of a quoted field that is
+// never closed. Empty lines give no row.
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error);
+
+// A field as CSV writes it: quoted when it holds a comma, quote or line break.
+std::string CsvField(std::string_view field);
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+// Deciding what an import of contacts adds to a book, and reporting it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/addressbook/record_store.h"
+#include "model/contacts/contacts.h"
+#include "model/zip/zip_table.h"
+
+namespace qm {
+
+struct ImportReport {
+    struct Entry {
+        std::string file;
+        std::string where;
+        std::string what;  // the reason, or the replaced characters
+    };
+    std::vector<AddresseeForm> added;  // in the order read, as the book holds them
+    int present = 0;                   // equal to a record already there (name, street and ZIP)
+    std::vector<Entry> skipped;
+    std::vector<Entry> replaced;  // characters the book cannot hold, written as plain letters
+};
+
+// Adds to `report` what one file's contacts give: each one converted to the
+// book's text and, with city and state empty, filled from the ZIP database;
+// skipped without a name, without a postal address (a street and a city or
+// ZIP) or outside the United States; counted as present when its name,
+// street and ZIP equal a record of the book or one added before.
+void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
+                const ZipTable& zips, ImportReport& report);
+
+// The report as the import prints it, one line per entry and a last line of
+// counts.
+std::string ImportReportText(const ImportReport& report, bool dryRun);
+
+}  // namespace qm

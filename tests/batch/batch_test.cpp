@@ -1,0 +1,237 @@
+// quillmark-batch, run as the program runs it, on books and contact files
+// made for the tests.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "batch/batch.h"
+#include "desktop/print_command.h"
+#include "model/addressbook/address_book.h"
+#include "model/envelope/envelope.h"
+#include "os/files.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+const std::string kFixtures = std::string(QUILLMARK_SOURCE_DIR) + "/tests/batch/fixtures/";
+
+struct BatchRun {
+    int code;
+    std::string out, err;
+};
+
+class BatchTest : public ::testing::Test {
+protected:
+    BatchTest()
+        : home_("HOME", folder.path().c_str()),
+          profile_("ALLUSERSPROFILE", folder.path().c_str()),
+          cwd_(std::string(QUILLMARK_SOURCE_DIR) + "/data") {}
+
+    BatchRun Batch(std::vector<std::string> arguments) {
+        std::ostringstream out, err;
+        BatchStreams io{out, err, false};
+        const int code = RunBatch(arguments, io);
+        return {code, out.str(), err.str()};
+    }
+    std::string Book(const std::string& name) const { return folder.File(name); }
+
+    test::TempFolder folder;
+    const std::string kThree =
+        "Zed Zane^9 Z St^^Zville^ZZ^99999^0^1\r\nAl Abbot^1 A St^^Aville^AA^33333^1^1\r\n"
+        "Bo Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nHidden^3 H St^^H^HH^11111^3^0\r\n";
+
+private:
+    test::ScopedEnv home_, profile_;
+    test::WorkingFolder cwd_;
+};
+
+TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
+    struct Case {
+        const char* file;
+        std::string book;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"phone.vcf",
+         "Dr. John Q. Smith^12 Elm Street^Rear entrance, Apt 4B^Austin^TX^78701-1234^0^1\r\n"
+         "Mar\xED" "a Garc\xED" "a^100 Calle \xD1" "and\xFA Sur^^San Jos\xE9^CA^95113^1^1\r\n"
+         "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^2^1\r\n"
+         "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^3^1\r\n",
+         "skipped: PATH, card 5 (line 30): an address outside the United States\n"
+         "skipped: PATH, card 6 (line 35): no postal address\n"
+         "replaced: PATH, card 3 (line 19): \xC5\x82 " "written as plain letters\n"
+         "added 4, already present 0, skipped 2\n"},
+        {"google.csv",
+         "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
+         "Grace Hopper^33 Oak Street^Unit 7^Arlington^VA^22201^1^1\r\n",
+         "skipped: PATH, line 9: an address outside the United States\nadded 2, already present 0, skipped 1\n"},
+        {"outlook.csv",
+         "Ada Lovelace^5 Byron Ct^Flat 3^Cambridge^MA^02138^0^1\r\n"
+         "Gears, Cogs & Co^77 Sprocket Rd^^Toledo^OH^43604^1^1\r\n",
+         "skipped: PATH, line 4: no postal address\nadded 2, already present 0, skipped 1\n"},
+        {"plain.csv",
+         "Lincoln, Abraham^413 S. 8th St^Rear door^Springfield^IL^62701^0^1\r\n"
+         "Quote \"Q\" Person^9 Hill Rd^^Beverly Hills^CA^90210^1^1\r\n",
+         "added 2, already present 0, skipped 0\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string book = Book(std::string(c.file) + ".adb");
+        const std::string path = kFixtures + c.file;
+        const BatchRun run = Batch({"import", "--book", book, path});
+        EXPECT_EQ(run.code, kBatchDone) << c.file << run.err;
+        EXPECT_EQ(test::ReadBytes(book), c.book) << c.file;
+        std::string report = c.report;
+        for (size_t at; (at = report.find("PATH")) != std::string::npos;) report.replace(at, 4, path);
+        EXPECT_EQ(run.out, report) << c.file;
+        // A second import adds nothing: every contact is there already.
+        const BatchRun again = Batch({"import", "--book", book, path});
+        EXPECT_EQ(test::ReadBytes(book), c.book) << c.file;
+        EXPECT_NE(again.out.find("added 0, already present"), std::string::npos) << again.out;
+    }
+}
+
+TEST_F(BatchTest, ADryRunReportsAndWritesNothing) {
+    const BatchRun run = Batch({"import", "--dry-run", "--book", Book("Dry.adb"), kFixtures + "outlook.csv"});
+    EXPECT_EQ(run.code, kBatchDone);
+    EXPECT_NE(run.out.find("would add 2, already present 0, skipped 1"), std::string::npos) << run.out;
+    EXPECT_FALSE(test::Exists(Book("Dry.adb")));
+    EXPECT_FALSE(test::Exists(Book(".Dry.adb.lock")));
+}
+
+TEST_F(BatchTest, PrintWritesOnePdfOfTheListedRecordsAndLeavesTheBookAlone) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const std::string pdf = folder.File("clients.pdf");
+    const BatchRun run = Batch({"print", "--book", Book("Clients.adb"), "--pdf", pdf});
+    ASSERT_EQ(run.code, kBatchDone) << run.err;
+    EXPECT_EQ(run.out, "3 envelopes printed to the file " + pdf + "\n");
+    EXPECT_EQ(test::ReadBytes(Book("Clients.adb")), kThree);  // not sorted, rewritten or backed up
+    EXPECT_FALSE(test::Exists(Book("Clients.bak")));
+    EXPECT_FALSE(test::Exists(Book("Clients.inf")));
+    EXPECT_EQ(test::PdfPageCount(pdf), 3);
+    EXPECT_EQ(test::PdfPageSize(pdf), "684 x 297 pts");
+
+    // Each page is what the desktop program's print command prints for the record.
+    std::vector<AddresseeRecord> records;
+    ASSERT_TRUE(ReadAddressBook(Book("Clients.adb"), records));
+    std::erase_if(records, [](const AddresseeRecord& r) { return r.Get(AddresseeRecord::ListFlag) != "1"; });
+    const std::vector<std::string> names = {"AL", "BO", "ZED"};
+    platform::PrintSystem system;
+    for (int page = 1; page <= 3; ++page) {
+        BookSettings book;
+        const Envelope envelope = BuildEnvelope(TextsFromRecord(records[static_cast<size_t>(page - 1)], book), book, {});
+        ASSERT_TRUE(PrintOneEnvelope(platform::Printing(), platform::kPdfPrinterName, envelope));
+        const std::string single = platform::Printing().LastPdfFile();
+        const auto want = test::PdfWords(single, 1);
+        const auto got = test::PdfWords(pdf, page);
+        const test::PdfWord* expected = test::FindWord(want, names[static_cast<size_t>(page - 1)]);
+        const test::PdfWord* printed = test::FindWord(got, names[static_cast<size_t>(page - 1)]);
+        ASSERT_NE(expected, nullptr) << page;
+        ASSERT_NE(printed, nullptr) << page;
+        EXPECT_NEAR(printed->xMin, expected->xMin, 0.5) << page;
+        EXPECT_NEAR(printed->yMin, expected->yMin, 0.5) << page;
+        EXPECT_EQ(got.size(), want.size()) << page;
+    }
+}
+
+TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {
+    test::WriteBytes(Book("Clients.adb"), kThree + "Al Aardvark^4 A Rd^^Aville^AA^00100^4^1\r\n");
+    const BatchRun byName = Batch({"list", "--book", Book("Clients.adb")});
+    EXPECT_EQ(byName.out,
+              "Al Aardvark\t4 A Rd\t\tAville\tAA\t00100\nAl Abbot\t1 A St\t\tAville\tAA\t33333\n"
+              "Bo Brown\t2 B St\tApt 2\tBville\tBB\t22222\nZed Zane\t9 Z St\t\tZville\tZZ\t99999\n");
+    const BatchRun byZip = Batch({"list", "--book", Book("Clients.adb"), "--zip-order", "--match", "Al"});
+    EXPECT_EQ(byZip.out, "Al Aardvark\t4 A Rd\t\tAville\tAA\t00100\nAl Abbot\t1 A St\t\tAville\tAA\t33333\n");
+    const BatchRun print = Batch({"print", "--book", Book("Clients.adb"), "--zip-order", "--match", "Bo", "--copies", "2",
+                             "--pdf", folder.File("bo.pdf")});
+    EXPECT_EQ(print.out, "2 envelopes printed to the file " + folder.File("bo.pdf") + "\n");
+}
+
+TEST_F(BatchTest, WithoutADestinationTheBooksPdfGoesToTheDocumentsFolder) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    platform::SetPrinterListingForTesting([](std::vector<std::string>& names) {
+        names = {platform::kPdfPrinterName};
+        return true;
+    });
+    const BatchRun first = Batch({"print", "--book", Book("Clients.adb")});
+    const BatchRun second = Batch({"print", "--book", Book("Clients.adb")});
+    platform::SetPrinterListingForTesting(nullptr);
+    const std::string folderOut = folder.path() + "Documents/Quillmark Envelopes/";
+    EXPECT_EQ(first.out, "3 envelopes printed to the file " + folderOut + "Quillmark - Clients.pdf\n");
+    EXPECT_EQ(second.out, "3 envelopes printed to the file " + folderOut + "Quillmark - Clients (2).pdf\n");
+}
+
+TEST_F(BatchTest, ExportThenImportGivesTheSameRecords) {
+    test::WriteBytes(Book("Clients.adb"), "Jos\xE9 Mar\xEDn^5 Caf\xE9 Rd, Unit 2^Suite; 3^Reno^NV^89501^0^1\r\n" + kThree);
+    std::vector<AddresseeRecord> original;
+    ASSERT_TRUE(ReadAddressBook(Book("Clients.adb"), original));
+    for (const char* format : {"--csv", "--vcard"}) {
+        const std::string file = folder.File(std::string("export") + format);
+        ASSERT_EQ(Batch({"export", "--book", Book("Clients.adb"), format, file}).code, kBatchDone);
+        const std::string copy = Book(std::string("copy") + format + ".adb");
+        ASSERT_EQ(Batch({"import", "--book", copy, file}).code, kBatchDone) << format;
+        std::vector<AddresseeRecord> imported;
+        ASSERT_TRUE(ReadAddressBook(copy, imported));
+        ASSERT_EQ(imported.size(), original.size()) << format;
+        for (size_t i = 0; i < imported.size(); ++i) {
+            for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+                EXPECT_EQ(imported[i].Get(f), original[i].Get(f)) << format << " record " << i << " field " << f;
+            }
+        }
+    }
+    const BatchRun toStdout = Batch({"export", "--book", Book("Clients.adb"), "--csv", "-"});
+    EXPECT_EQ(toStdout.out.substr(0, 34), "Name,Street,Suite,City,State,ZIP\r\n");
+    EXPECT_NE(toStdout.out.find("Jos\xC3\xA9 Mar\xC3\xADn,\"5 Caf\xC3\xA9 Rd, Unit 2\""), std::string::npos);  // UTF-8
+}
+
+TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    test::WriteBytes(folder.File("broken.csv"), "Name,Street,ZIP\r\nAnn,\"1 Open St,12345\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, kBatchUsage, "quillmark-batch: unknown command 'frobnicate'"},
+        {{"print", "--colour"}, kBatchUsage, "quillmark-batch: Unknown option 'colour'."},
+        {{"print", "--pdf", "a.pdf", "--printer", "P"}, kBatchUsage, "quillmark-batch: print takes --pdf or --printer, not both"},
+        {{"print", "--copies", "0"}, kBatchUsage, "quillmark-batch: --copies takes a whole number of at least 1"},
+        {{"export", "--book", "x.adb"}, kBatchUsage, "quillmark-batch: export takes --csv FILE or --vcard FILE"},
+        {{"list", "--book", folder.File("Missing.adb")}, kBatchFailed,
+         "quillmark-batch: the address book " + folder.File("Missing.adb") + " cannot be read: No such file or directory"},
+        {{"import", "--book", Book("Clients.adb"), folder.File("nothing.vcf")}, kBatchFailed,
+         "quillmark-batch: cannot read " + folder.File("nothing.vcf") + ": No such file or directory"},
+        {{"import", "--book", Book("Clients.adb"), folder.File("broken.csv")}, kBatchFailed,
+         "quillmark-batch: " + folder.File("broken.csv") + ": line 2: a quoted field is not closed"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = Batch(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments[0];
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << c.arguments[0];
+    }
+    EXPECT_EQ(test::ReadBytes(Book("Clients.adb")), kThree);  // untouched by every failure
+
+    // A book another program holds is not changed by an import.
+    Outcome held;
+    std::optional<BookLock> desktop = BookLock::Acquire({folder.path(), "Clients.adb"}, held);
+    ASSERT_TRUE(desktop);
+    const BatchRun refused = Batch({"import", "--book", Book("Clients.adb"), kFixtures + "plain.csv"});
+    EXPECT_EQ(refused.code, kBatchFailed);
+    EXPECT_EQ(refused.err, "quillmark-batch: the address book " + Book("Clients.adb") +
+                               " was not changed: it is open in another Quillmark program\n");
+    EXPECT_EQ(test::ReadBytes(Book("Clients.adb")), kThree);
+
+    EXPECT_EQ(Batch({"--version"}).out, "quillmark-batch 2.80\n");
+    for (const char* command : {"print", "list", "import", "export"}) {
+        const BatchRun help = Batch({command, "--help"});
+        EXPECT_EQ(help.code, kBatchDone);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: quillmark-batch ") + command, 0), 0u) << command;
+    }
+}
+
+}  // namespace
+}  // namespace qm

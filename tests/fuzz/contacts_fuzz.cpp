@@ -1,0 +1,30 @@
+// Fuzzes the contact readers on any input: CSV and vCard readers and the
+// conversion to book text never crash, and a field CSV writes reads back as
+// the same field.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "model/contacts/contacts.h"
+#include "model/contacts/csv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)qm::ReadCsvContacts(text);
+    (void)qm::ReadVCardContacts(text);
+    std::vector<std::string> replaced;
+    (void)qm::ToBookText(text, replaced);
+
+    std::vector<qm::CsvRow> rows;
+    std::string error;
+    if (!qm::ParseCsv(text, rows, error) || rows.empty()) return 0;
+    for (const std::string& field : rows[0].fields) {
+        if (field.empty() || field.substr(0, 3) == "\xEF\xBB\xBF") continue;
+        std::vector<qm::CsvRow> again;
+        if (!qm::ParseCsv(qm::CsvField(field), again, error) || again.size() != 1 || again[0].fields.size() != 1 ||
+            again[0].fields[0] != field) {
+            std::abort();
+        }
+    }
+    return 0;
+}

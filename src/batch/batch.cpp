@@ -268,7 +268,11 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
         }
     }
     ZipTable zips;
-    LoadZipTable(FoldersFromEnvironment().startFolder, zips);  // without it, city and state stay as read
+    const ProgramFolders folders = FoldersFromEnvironment();
+    AppState where;
+    where.StartFolder = folders.startFolder;
+    where.InstalledFolder = folders.installedFolder;
+    LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);  // without it, city and state stay as read
 
     ImportReport report;
     for (const auto& [path, contacts] : read) PlanImport(path, contacts.contacts, store, zips, report);

@@ -2,6 +2,7 @@
 
 #include "desktop/event_loop.h"
 #include "desktop/placement.h"
+#include "model/settings/startup.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -19,9 +20,9 @@ struct Line {
 
 }  // namespace
 
-std::string ReadmePath(const Program& program) { return program.app.StartFolder + "README.txt"; }
+std::string ReadmePath(const Program& program) { return DeliveredFolder(program.app, "README.txt") + "README.txt"; }
 
-std::string GuidePath(const Program& program) { return program.app.StartFolder + "guide.html"; }
+std::string GuidePath(const Program& program) { return DeliveredFolder(program.app, "guide.html") + "guide.html"; }
 
 void ShowAboutWindow(Program& program) {
     ClearHint(program);  // the next focus change shows its field hint again

@@ -1,6 +1,7 @@
 #include "desktop/logo_commands.h"
 
 #include "desktop/controls.h"
+#include "model/settings/startup.h"
 #include "printing/logo.h"
 #include "widgets/dialogs.h"
 #include "widgets/window.h"
@@ -8,6 +9,17 @@
 namespace qm {
 
 namespace {
+
+// The placeholder shown without a logo, where the delivered files are.
+std::string Placeholder(const Program& program) {
+    return PlaceholderPath(DeliveredFolder(program.app, "NoImage.bmp"));
+}
+
+// A stored placeholder, from wherever the program ran when it was stored.
+bool IsPlaceholder(const Program& program, const std::string& file) {
+    return file == PlaceholderPath(program.app.StartFolder) ||
+           (!program.app.InstalledFolder.empty() && file == PlaceholderPath(program.app.InstalledFolder));
+}
 
 void ShowLogo(Program& program, const std::string& path, bool present) {
     program.logo = LoadLogo(path, present);
@@ -23,7 +35,7 @@ void ShowChosenLogo(Program& program, const std::string& path) {
     if (problem == platform::PictureProblem::TooLarge) {
         platform::SystemDialogs().ShowMessage("Error", platform::DisplayPath(path) + "\r" + kLogoTooLarge,
                                               platform::MessageButtons::Ok);
-        program.book.LogoFilename = PlaceholderPath(program.app.StartFolder);
+        program.book.LogoFilename = Placeholder(program);
         ShowLogo(program, program.book.LogoFilename, false);
         return;
     }
@@ -36,12 +48,11 @@ void ShowChosenLogo(Program& program, const std::string& path) {
 
 void ShowStoredLogo(Program& program) {
     std::string& file = program.book.LogoFilename;
-    const std::string placeholder = PlaceholderPath(program.app.StartFolder);
-    if (!file.empty() && file != placeholder) {
+    if (!file.empty() && !IsPlaceholder(program, file)) {
         ShowChosenLogo(program, file);
         return;
     }
-    file = placeholder;
+    file = Placeholder(program);
     ShowLogo(program, file, false);
 }
 
@@ -60,7 +71,7 @@ void ChangeLogo(Program& program) {
         platform::SystemDialogs().ShowMessage("Unsupported File", "File Format not supported for images",
                                               platform::MessageButtons::Ok);
     }
-    file = PlaceholderPath(program.app.StartFolder);
+    file = Placeholder(program);
     ShowLogo(program, file, false);
 }
 

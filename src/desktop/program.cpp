@@ -52,7 +52,8 @@ namespace {
 // code database, and no record picked.
 void StartProgramData(Program& program) {
     HoldAndLoadCurrentBook(program);
-    if (!LoadZipTable(program.app.StartFolder, program.zips.table)) ReportMissingZipDatabase();
+    const std::string delivered = DeliveredFolder(program.app, "envelope.dat");
+    if (!LoadZipTable(delivered, program.zips.table)) ReportMissingZipDatabase();
 }
 
 }  // namespace

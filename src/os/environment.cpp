@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -58,6 +59,16 @@ std::string CurrentFolder() {
     std::error_code error;
     auto path = std::filesystem::current_path(error);
     return error ? std::string() : path.string();
+}
+
+std::string InstalledDataFolder() {
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (n <= 0) return {};
+    self.resize(static_cast<size_t>(n));
+    const std::string folder = self.substr(0, self.rfind('/') + 1) + QUILLMARK_DATA_FROM_BIN;
+    char resolved[PATH_MAX];
+    return (::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder) + "/";
 }
 
 }  // namespace qm::platform

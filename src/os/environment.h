@@ -22,4 +22,9 @@ void PrepareSuppliedFolders();
 // The current working folder, without a trailing separator; empty on failure.
 std::string CurrentFolder();
 
+// The folder of the delivered files of an installed program (envelope.dat,
+// NoImage.bmp, README.txt, guide.html), found from the running program's own
+// place, so a moved installation still finds them; with a trailing separator.
+std::string InstalledDataFolder();
+
 }  // namespace qm::platform

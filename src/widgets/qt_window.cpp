@@ -366,6 +366,8 @@ WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
     InitResources();
     QString family = PreferredFamily();
     if (!family.isEmpty()) QApplication::setFont(QFont(family, 8));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 }
 
 WindowSystem::~WindowSystem() {

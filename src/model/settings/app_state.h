@@ -15,6 +15,7 @@ struct WindowPosition {
 struct AppState {
     std::string DataFolder;        // "ALLUSERSPROFILE" + "/Quillmark/", with trailing separator
     std::string StartFolder;       // working folder at start, with trailing separator
+    std::string InstalledFolder;   // the installed program's delivered files, with trailing separator
     std::string BookFolder;        // folder of the current address book
     std::string BookName;          // current book name without extension
     std::string BookFile;          // BookName + ".adb"

@@ -34,7 +34,14 @@ ProgramFolders FoldersFromEnvironment() {
     if (folders.startFolder.empty() || folders.startFolder.back() != platform::kPathSeparator) {
         folders.startFolder += kSep;
     }
+    folders.installedFolder = platform::InstalledDataFolder();
     return folders;
+}
+
+std::string DeliveredFolder(const AppState& app, const std::string& name) {
+    if (FileInFolder(app.StartFolder, name)) return app.StartFolder;
+    if (!app.InstalledFolder.empty() && FileInFolder(app.InstalledFolder, name)) return app.InstalledFolder;
+    return app.StartFolder;
 }
 
 std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book) {
@@ -45,6 +52,7 @@ std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, B
     PrepareDataFolder(app.DataFolder);
     app.BookFolder = app.DataFolder;
     app.StartFolder = folders.startFolder;
+    app.InstalledFolder = folders.installedFolder;
 
     if (!FileInFolder(app.DataFolder, "qm.inf")) CreateProgramSettings(app.DataFolder);
 

@@ -25,7 +25,13 @@ void PrepareDataFolder(const std::string& folder);
 struct ProgramFolders {
     std::string dataFolder;
     std::string startFolder;
+    std::string installedFolder;  // where an installed program keeps its delivered files
 };
+
+// The folder a delivered file is read from: the start folder when it holds
+// the file, else the installed program's folder when that does, else the
+// start folder (where the file is then missing).
+std::string DeliveredFolder(const AppState& app, const std::string& name);
 
 // The data folder from the process environment and the working folder; also
 // creates the folders the platform supplies itself (a fresh ~/.local/share).

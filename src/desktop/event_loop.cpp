@@ -14,6 +14,7 @@
 #include "desktop/print_command.h"
 #include "desktop/record_commands.h"
 #include "desktop/search_window.h"
+#include "desktop/update_check.h"
 #include "model/addressbook/pasted_address.h"
 #include "model/zip/zip_table.h"
 #include "os/clock.h"
@@ -257,7 +258,8 @@ void DispatchEvent(Program& program, const Event& e) {
         platform::IsTextField(main, e.number)) {
         PasteInto(program, e.number, PasteBy::Keyboard);
     }
-    // 21: check for updates (not built yet).
+    // 21: check for updates.
+    if (Command(e, MenuCheckUpdates)) CheckForUpdatesCommand(program);
     // 22: About.
     if (Command(e, KeyF1) || Command(e, MenuAbout)) ShowAboutWindow(program);
     // 23: the blue hints.

@@ -1,11 +1,13 @@
 #include "desktop/program.h"
 
 #include <cstdio>
+#include <random>
 
 #include "desktop/controls.h"
 #include "desktop/event_loop.h"
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
+#include "desktop/update_check.h"
 #include "model/addressbook/address_book.h"
 #include "model/zip/zip_table.h"
 #include "printing/print_pack.h"
@@ -60,7 +62,12 @@ void StartProgramData(Program& program) {
 
 bool StartProgram(Program& program, const ProgramFolders& folders) {
     program = Program{};
-    StartProgramSettings(folders, program.app, program.book);
+    std::random_device seed;
+    const int restart = std::uniform_int_distribution<int>(0, 18)(seed);
+    if (StartProgramSettings(folders, program.app, program.book, restart)) {
+        AskToCheckForUpdates(program);
+        if (program.app.QuitRequested) return true;  // an update is being installed: no window
+    }
 
     const AppState& app = program.app;
     const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;

@@ -24,6 +24,7 @@ struct MainWindowState {
     // A hint that stays through the focus change the program itself makes (the
     // form emptied after printing), until the user moves or the time-out.
     bool lastingHint = false;
+    int updateWindow = 0;  // a check window left open after a failed download
 };
 
 struct Program {

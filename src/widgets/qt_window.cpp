@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 #include <QContextMenuEvent>
@@ -814,6 +815,12 @@ void Pause(int milliseconds) {
         if (g_app) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, std::max(1, left));
         if (timer.elapsed() < milliseconds) ::usleep(static_cast<useconds_t>(std::min(left, 10)) * 1000);
     }
+}
+
+Point DesktopSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return {screen->size().width(), screen->size().height()};
 }
 
 std::string ClipboardText() {

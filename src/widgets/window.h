@@ -179,6 +179,9 @@ bool PollEvent(Event& event);
 // Waits, keeping the windows drawn; user input meanwhile is not taken.
 void Pause(int milliseconds);
 
+// The primary screen's size.
+Point DesktopSize();
+
 std::string ClipboardText();  // empty when the clipboard holds no text
 void SetClipboardText(const std::string& text);
 

@@ -117,7 +117,8 @@ TEST_F(MainWindowTest, FirstStartWritesTheSettingsAndFocusesTheSenderName) {
     EXPECT_EQ(platform::WindowTitle(MainWindow()), "Quillmark 2.80 - Addresses.adb");
     EXPECT_EQ(test::ReadBytes(DataFolder() + "qm.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.80\r\n"
-              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + DataFolder() + "\r\n");
+              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + DataFolder() + "\r\n"
+              "LastCheckValue = 1\r\n");
     EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.57\r\n"
               "Addressbook = Addresses.adb\r\nAddressbookDirectory = " + DataFolder() + "\r\n; \r\n"

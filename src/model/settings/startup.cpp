@@ -2,6 +2,8 @@
 
 #include "model/settings/file_in_folder.h"
 #include "model/settings/settings_file.h"
+#include "model/update/update_rules.h"
+#include "text/text.h"
 #include "os/files.h"
 #include "os/paths.h"
 
@@ -44,7 +46,7 @@ std::string DeliveredFolder(const AppState& app, const std::string& name) {
     return app.StartFolder;
 }
 
-std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book) {
+bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, int reminderRestart) {
     app = AppState{};
     book = BookSettings{};
 
@@ -72,13 +74,13 @@ std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, B
     LoadBookSettings(app, book);
 
     SettingsFile file;
-    std::string lastCheckValue;
-    if (file.OpenForUpdate(programSettings)) {
-        file.SelectGroup("Application");
-        app.ProgramVersion = file.ReadText("Version", "");
-        lastCheckValue = file.ReadText("LastCheckValue", "");
-    }
-    return lastCheckValue;
+    if (!file.OpenForUpdate(programSettings)) return false;
+    file.SelectGroup("Application");
+    app.ProgramVersion = file.ReadText("Version", "");
+    // The update reminder: the counter is written before any question.
+    const Reminder reminder = RemindAt(file.ReadText("LastCheckValue", ""), reminderRestart);
+    file.WriteText("LastCheckValue", NumberToText(reminder.next));
+    return reminder.ask;
 }
 
 Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book) {

@@ -37,12 +37,14 @@ std::string DeliveredFolder(const AppState& app, const std::string& name);
 // creates the folders the platform supplies itself (a fresh ~/.local/share).
 ProgramFolders FoldersFromEnvironment();
 
-// Start-up from the platform's start to the update reminder: finds or creates
-// the data folder, creates qm.inf on first run, reads the current book from
-// it and stores "Version" = "2.80", loads the book's settings, and reads the
-// version back into ProgramVersion. `app` and `book` start afresh. Returns the
-// "LastCheckValue" text for the update reminder.
-std::string StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book);
+// Start-up up to the update reminder's question: finds or creates the data
+// folder, creates qm.inf on first run, reads the current book from it and
+// stores "Version" = "2.80", loads the book's settings, reads the version back
+// into ProgramVersion, and counts the start in "LastCheckValue" (restarting
+// it at `reminderRestart`, 0 to 18, when it has reached 25). `app` and `book`
+// start afresh. True when the reminder asks the user whether to check for
+// updates. Nothing is counted when qm.inf cannot be opened.
+bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, int reminderRestart = 0);
 
 // The current book recorded in qm.inf, read without writing or creating
 // anything: "CurrentAddressbook" and "CurrentAddressbookDirectory".

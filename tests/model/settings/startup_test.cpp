@@ -66,7 +66,8 @@ TEST(Startup, FirstStartWritesProgramAndBookSettings) {
     EXPECT_EQ(app.BookFolder, data);
     EXPECT_EQ(ReadBytes(data + "qm.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.80\r\n"
-              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + data + "\r\n");
+              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + data + "\r\n"
+              "LastCheckValue = 1\r\n");  // the update reminder counts the first start
     std::string bookFile = ReadBytes(data + "Addresses.inf");
     EXPECT_EQ(bookFile.rfind("; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.57\r\n"
                          "Addressbook = Addresses.adb\r\nAddressbookDirectory = " + data + "\r\n", 0), 0u);

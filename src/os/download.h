@@ -1,0 +1,32 @@
+// Downloading a file over HTTPS (plain HTTP only from this machine itself),
+// within bounds of size and time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm::platform {
+
+struct DownloadLimits {
+    uint64_t maxBytes = 1ull << 30;
+    long totalSeconds = 0;          // 0: no bound on the whole transfer
+    long connectSeconds = 10;
+    long lowSpeedBytes = 1024;      // slower than this ...
+    long lowSpeedSeconds = 30;      // ... for this long fails
+};
+
+enum class DownloadResult { Done, Refused, Failed };
+
+// Downloads `url` into `localFile`, which is created exclusively (never
+// through a link). Only https:// addresses are fetched, with the server's
+// certificate and name checked, and redirects only to https://; http:// only
+// for a loopback host (127.0.0.1, ::1, localhost). Another address is
+// refused without connecting. A download that fails or breaks a limit leaves
+// no file. `reason` says why it did not succeed.
+DownloadResult FetchUrlToFile(const std::string& url, const std::string& localFile, const DownloadLimits& limits,
+                              std::string& reason);
+
+// Whether the address may be fetched at all (the rule above).
+bool AddressAllowed(const std::string& url);
+
+}  // namespace qm::platform

@@ -158,49 +158,57 @@ toff_t TiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->bytes.size();
 int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, tdata_t, toff_t) {}
 
-// Reads the first directory only; no pixel is decoded.
-std::optional<PictureSize> TiffSizeOf(std::string_view bytes) {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    TiffSource source{bytes};
-    TIFF* tif = TIFFClientOpen("logo", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
-                               TiffUnmap);
-    if (!tif) return std::nullopt;
-    uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFClose(tif);
-    return PictureSize{width, height};
-}
-
-std::optional<Picture> DecodeTiff(std::string_view bytes) {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    TiffSource source{bytes};
-    TIFF* tif = TIFFClientOpen("logo", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
-                               TiffUnmap);
-    if (!tif) return std::nullopt;
-    uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    std::optional<Picture> result;
-    if (width > 0 && height > 0 && static_cast<int64_t>(width) * height <= kMaxPixels) {
-        std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
-        if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
-            Picture picture;
-            picture.width = static_cast<int>(width);
-            picture.height = static_cast<int>(height);
-            picture.pixels.resize(raster.size());
-            for (size_t i = 0; i < raster.size(); ++i) {
-                uint32_t p = raster[i];
-                picture.pixels[i] = (p & 0xFF000000u) | TIFFGetR(p) << 16 | TIFFGetG(p) << 8 | TIFFGetB(p);
-            }
-            result = std::move(picture);
-        }
+// A TIFF read from memory, open while the object lives.
+class TiffImage {
+public:
+    explicit TiffImage(std::string_view bytes) : source_{bytes} {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        tif_ = TIFFClientOpen("logo", "rm", &source_, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
+                              TiffUnmap);
     }
-    TIFFClose(tif);
-    return result;
-}
+    ~TiffImage() {
+        if (tif_) TIFFClose(tif_);
+    }
+    TiffImage(const TiffImage&) = delete;
+    TiffImage& operator=(const TiffImage&) = delete;
+
+    // The first directory's size; no pixel is decoded.
+    std::optional<PictureSize> Size() const {
+        if (!tif_) return std::nullopt;
+        uint32_t width = 0, height = 0;
+        TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &height);
+        return PictureSize{width, height};
+    }
+
+    std::optional<Picture> Decode() const {
+        const std::optional<PictureSize> size = Size();
+        if (!size || size->width <= 0 || size->height <= 0 || size->width * size->height > kMaxPixels) {
+            return std::nullopt;
+        }
+        const auto width = static_cast<uint32_t>(size->width), height = static_cast<uint32_t>(size->height);
+        std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
+        if (!TIFFReadRGBAImageOriented(tif_, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
+        Picture picture;
+        picture.width = static_cast<int>(width);
+        picture.height = static_cast<int>(height);
+        picture.pixels.resize(raster.size());
+        for (size_t i = 0; i < raster.size(); ++i) {
+            const uint32_t p = raster[i];
+            picture.pixels[i] = (p & 0xFF000000u) | TIFFGetR(p) << 16 | TIFFGetG(p) << 8 | TIFFGetB(p);
+        }
+        return picture;
+    }
+
+private:
+    TiffSource source_;
+    TIFF* tif_ = nullptr;
+};
+
+std::optional<PictureSize> TiffSizeOf(std::string_view bytes) { return TiffImage(bytes).Size(); }
+
+std::optional<Picture> DecodeTiff(std::string_view bytes) { return TiffImage(bytes).Decode(); }
 
 enum class Kind { Unknown, Jpeg, Png, Tiff, Bmp };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sample_envelope.h"
+
 #include "support/recording_pack.h"
 
 namespace qm {
@@ -19,22 +21,7 @@ LogoState LogoOf(int width, int height) {
     return logo;
 }
 
-EnvelopeTexts Fields() {
-    EnvelopeTexts t;
-    t.SenderName = "Pat Sender";
-    t.SenderStreet = "1 Main St";
-    t.SenderCSZ = "Springfield, IL 62701";
-    t.Name = "John Smith";
-    t.Street = "12 Elm St";
-    t.City = "Austin";
-    t.State = "tx";
-    t.Zip = "78701";
-    t.SenderVertical = "0";
-    t.SenderHorizontal = "0";
-    t.AddresseeVertical = "0";
-    t.AddresseeHorizontal = "0";
-    return t;
-}
+EnvelopeTexts Fields() { return test::SampleTexts(); }
 
 BookSettings Fonts() {
     BookSettings book;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sample_envelope.h"
+
 #include "model/addressbook/address_book.h"
 #include "model/settings/book_settings.h"
 #include "support/temp_folder.h"
@@ -11,18 +13,7 @@
 namespace qm {
 namespace {
 
-EnvelopeTexts Fields() {
-    EnvelopeTexts t;
-    t.SenderName = "Pat Sender";
-    t.SenderStreet = "1 Main St";
-    t.SenderCSZ = "Springfield, IL 62701";
-    t.Name = "John Smith";
-    t.Street = "12 Elm St";
-    t.City = "Austin";
-    t.State = "tx";
-    t.Zip = "78701";
-    return t;
-}
+EnvelopeTexts Fields() { return test::SampleTexts(); }
 
 std::string Addressee(const EnvelopeTexts& t) {
     BookSettings book;

@@ -58,28 +58,27 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
 
     if (!FileInFolder(app.DataFolder, "qm.inf")) CreateProgramSettings(app.DataFolder);
 
-    const std::string programSettings = app.DataFolder + "qm.inf";
-    {
-        SettingsFile file;
-        if (file.OpenForUpdate(programSettings)) {
-            file.SelectGroup("Application");
-            app.NameBook(file.ReadText("CurrentAddressbook", ""));
-            app.BookFolder = file.ReadText("CurrentAddressbookDirectory", "");
-            file.WriteText("Version", "2.80");
-        } else {
-            app.NameBook("Addresses");
-        }
+    // qm.inf stays open (in memory) while the book's settings load, so the
+    // version and the reminder's counter reach the disk in one write.
+    SettingsFile file;
+    const bool opened = file.OpenForUpdate(app.DataFolder + "qm.inf");
+    if (opened) {
+        file.SelectGroup("Application");
+        app.NameBook(file.ReadText("CurrentAddressbook", ""));
+        app.BookFolder = file.ReadText("CurrentAddressbookDirectory", "");
+        file.WriteText("Version", "2.80");
+    } else {
+        app.NameBook("Addresses");
     }
 
     LoadBookSettings(app, book);
 
-    SettingsFile file;
-    if (!file.OpenForUpdate(programSettings)) return false;
-    file.SelectGroup("Application");
+    if (!opened) return false;
     app.ProgramVersion = file.ReadText("Version", "");
     // The update reminder: the counter is written before any question.
     const Reminder reminder = RemindAt(file.ReadText("LastCheckValue", ""), reminderRestart);
     file.WriteText("LastCheckValue", NumberToText(reminder.next));
+    file.CloseSettings();
     return reminder.ask;
 }
 

@@ -29,20 +29,30 @@ struct JpegError {
 void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void JpegQuiet(j_common_ptr, int) {}
 
+// Errors jump back to the caller's setjmp, and warnings are not printed.
+void UseQuietErrors(jpeg_decompress_struct& info, JpegError& error) {
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFail;
+    error.manager.emit_message = JpegQuiet;
+}
+
+// Reads from memory (after the caller's setjmp).
+void ReadFromMemory(jpeg_decompress_struct& info, std::string_view bytes) {
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+}
+
 // Holds no C++ objects across setjmp/longjmp other than the ones declared
 // before setjmp, so a decoding error unwinds cleanly.
 bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsigned char>& row) {
     jpeg_decompress_struct info;
     JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegFail;
-    error.manager.emit_message = JpegQuiet;
+    UseQuietErrors(info, error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    ReadFromMemory(info, bytes);
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -78,15 +88,12 @@ bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsign
 std::optional<PictureSize> JpegSize(std::string_view bytes) {
     jpeg_decompress_struct info;
     JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegFail;
-    error.manager.emit_message = JpegQuiet;
+    UseQuietErrors(info, error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return std::nullopt;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    ReadFromMemory(info, bytes);
     jpeg_read_header(&info, TRUE);
     const PictureSize size{info.image_width, info.image_height};
     jpeg_destroy_decompress(&info);

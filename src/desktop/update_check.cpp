@@ -116,6 +116,7 @@ void RunUpdateCheck(Program& program, int x, int y) {
         platform::DownloadLimits limits;
         limits.maxBytes = kMaxInfoBytes;
         limits.totalSeconds = kInfoSeconds;
+        limits.whileWaiting = platform::KeepWindowsDrawn;
         platform::FetchUrlToFile(base + kUpdateInfoFile, infoFile, limits, reason);
         Pause(1000);
     }
@@ -146,6 +147,7 @@ void RunUpdateCheck(Program& program, int x, int y) {
     if (folder.Made() && IsPlainFileName(info.installer)) {
         platform::DownloadLimits limits;
         limits.maxBytes = kMaxInstallerBytes;
+        limits.whileWaiting = platform::KeepWindowsDrawn;
         downloaded = platform::FetchUrlToFile(base + info.installer, installer, limits, reason) ==
                      platform::DownloadResult::Done;
         Pause(1000);

@@ -58,6 +58,12 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* limits = static_cast<const DownloadLimits*>(user);
+    if (limits->whileWaiting) limits->whileWaiting();
+    return 0;
+}
+
 // curl's global state for the program's lifetime.
 struct CurlLibrary {
     CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -113,6 +119,11 @@ DownloadResult FetchUrlToFile(const std::string& url, const std::string& localFi
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (limits.whileWaiting) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &limits);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     const bool synced = ::fsync(sink.fd) == 0;

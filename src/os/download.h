@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qm::platform {
@@ -13,6 +14,8 @@ struct DownloadLimits {
     long connectSeconds = 10;
     long lowSpeedBytes = 1024;      // slower than this ...
     long lowSpeedSeconds = 30;      // ... for this long fails
+    // Called now and then while the transfer runs (a window kept drawn).
+    std::function<void()> whileWaiting;
 };
 
 enum class DownloadResult { Done, Refused, Failed };

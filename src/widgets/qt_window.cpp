@@ -817,6 +817,10 @@ void Pause(int milliseconds) {
     }
 }
 
+void KeepWindowsDrawn() {
+    if (g_app) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 Point DesktopSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {};

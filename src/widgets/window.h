@@ -179,6 +179,9 @@ bool PollEvent(Event& event);
 // Waits, keeping the windows drawn; user input meanwhile is not taken.
 void Pause(int milliseconds);
 
+// Draws what the windows need drawn, taking no user input.
+void KeepWindowsDrawn();
+
 // The primary screen's size.
 Point DesktopSize();
 

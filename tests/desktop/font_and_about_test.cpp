@@ -12,6 +12,7 @@
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"
 #include "support/recording_pack.h"
+#include "support/when_modal.h"
 
 namespace qm {
 namespace {
@@ -121,9 +122,7 @@ TEST_F(FontChoiceTest, TheRealChooserOpensOnTheStoredFace) {
         QString family;
         int points = 0;
     } seen;
-    QTimer::singleShot(50, [&seen] {
-        auto* chooser = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-        if (!chooser) return;
+    test::WhenModal<QFontDialog>([&seen](QFontDialog* chooser) {
         seen.ran = true;
         seen.family = chooser->currentFont().family();
         seen.points = chooser->currentFont().pointSize();
@@ -164,22 +163,32 @@ protected:
     // Opens the About window with F1 and runs `inside` once it is shown; true
     // when `inside` ran. `inside` must end with a click on Done.
     bool WithAboutWindow(const std::function<void()>& inside) {
-        bool ran = false;
+        struct Waiting {
+            bool ran = false;
+            bool done = false;
+            int tries = 0;
+        };
+        auto state = std::make_shared<Waiting>();
         const int before = platform::LastOpenedWindow();
-        std::function<void()> wait;
-        int tries = 0;
-        wait = [&] {
+        auto wait = std::make_shared<std::function<void()>>();
+        *wait = [this, state, before, inside, weak = std::weak_ptr(wait)] {
             if (platform::LastOpenedWindow() == before || !About(DoneButton)) {
-                if (++tries < 500) QTimer::singleShot(10, wait);
+                if (++state->tries < 500) {
+                    if (auto again = weak.lock()) QTimer::singleShot(10, *again);
+                } else {
+                    state->done = true;
+                }
                 return;
             }
-            ran = true;
+            state->ran = true;
             inside();
+            state->done = true;
         };
-        QTimer::singleShot(10, wait);
+        QTimer::singleShot(10, *wait);
         DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF1});
         Pump();
-        return ran;
+        while (!state->done) QTest::qWait(10);  // a window that never opened: let the waiting end
+        return state->ran;
     }
     void ClickAbout(int id) { QTest::mouseClick(About(id), Qt::LeftButton); }
     std::vector<std::string> opened;

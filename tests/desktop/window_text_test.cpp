@@ -12,6 +12,7 @@
 #include "os/files.h"
 #include "support/picture_files.h"
 #include "support/recording_pack.h"
+#include "support/when_modal.h"
 
 namespace qm {
 namespace {
@@ -175,9 +176,7 @@ TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {
                                    std::pair{"Error! No Printer Selected", QMessageBox::Warning},
                                    std::pair{"Invalid Name", QMessageBox::Information}}) {
         Seen seen;
-        QTimer::singleShot(0, [&seen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+        test::WhenModal<QMessageBox>([&seen](QMessageBox* box) {
             seen.ran = true;
             seen.icon = box->icon();
             box->accept();

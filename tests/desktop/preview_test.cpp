@@ -51,12 +51,16 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     platform::Rect box;
     std::string title, notice;
     platform::Point position;
+    // Waits (about five seconds at most) until the preview shows its picture.
+    bool ran = false, done = false;
+    int tries = 0;
     std::function<void()> inspect = [&] {
-        // Wait until the preview window shows its picture.
         if (!platform::WindowExists(PreviewWindow()) || Picture().isNull()) {
-            QTimer::singleShot(10, inspect);
+            if (++tries < 500) QTimer::singleShot(10, inspect);
+            else done = true;
             return;
         }
+        ran = true;
         title = platform::WindowTitle(PreviewWindow());
         position = platform::WindowPosition(PreviewWindow());
         QRect g = platform::ControlWidget(PreviewWindow(), PreviewBox)->geometry();
@@ -66,10 +70,13 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
         // The main window takes no input meanwhile, and what reaches the queue is dropped.
         QTest::keyClick(platform::TopWidget(MainWindow())->windowHandle(), Qt::Key_F6);
         platform::TopWidget(PreviewWindow())->close();
+        done = true;
     };
     QTimer::singleShot(10, inspect);
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrintPreview});
     Pump();
+    while (!done) QTest::qWait(10);  // a preview that never showed: let the waiting end
+    ASSERT_TRUE(ran);
 
     EXPECT_EQ(title, "Print Preview");
     EXPECT_EQ(position, (platform::Point{275, 190}));

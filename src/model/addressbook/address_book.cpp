@@ -21,10 +21,12 @@ Outcome SaveFailure(const BookLocation& book, int error) {
     return Outcome::Failed(book.Path(), platform::ErrorText(error));
 }
 
-// Reads the book whole, within the size and record bounds.
-platform::FileResult ReadBookText(const std::string& path, std::string& content) {
+// Reads the book whole, within the size and record bounds; `records` gets
+// how many records it holds.
+platform::FileResult ReadBookText(const std::string& path, std::string& content, size_t& records) {
     platform::FileResult read = platform::ReadWholeFile(path, content, kMaxBookBytes);
-    if (read.ok && CountBookRecords(content) > kMaxBookRecords) {
+    records = read.ok ? CountBookRecords(content) : 0;
+    if (records > kMaxBookRecords) {
         std::string().swap(content);
         return platform::FileResult::Failure(EFBIG);
     }
@@ -37,7 +39,8 @@ platform::FileResult ReadBookText(const std::string& path, std::string& content)
 Outcome MakeBackupCopy(const BookLocation& book) {
     if (!BookPresent(book)) return Outcome::Done();
     std::string content;
-    const platform::FileResult read = ReadBookText(book.Path(), content);
+    size_t records = 0;
+    const platform::FileResult read = ReadBookText(book.Path(), content, records);
     if (!read.ok) return SaveFailure(book, read.error);
     platform::ReplaceFile(book.BackupPath(), content, platform::FileMode(book.Path()));
     return Outcome::Done();
@@ -73,9 +76,9 @@ struct SortedBook {
     std::string text;
 };
 
-SortedBook SortContent(const std::string& content) {
+SortedBook SortContent(const std::string& content, size_t recordCount) {
     SortedBook sorted;
-    sorted.records = ParseBook(content);
+    sorted.records = ParseBook(content, recordCount);
     const std::vector<AddresseeRecord>& records = sorted.records;
     std::vector<std::string_view> names;
     names.reserve(records.size());
@@ -108,8 +111,9 @@ void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore
     std::string content;
     store.entries.clear();
     try {
-        if (!ReadBookText(book.Path(), content).ok) return;  // unreadable: left alone
-        SortedBook sorted = SortContent(content);
+        size_t count = 0;
+        if (!ReadBookText(book.Path(), content, count).ok) return;  // unreadable: left alone
+        SortedBook sorted = SortContent(content, count);
         std::vector<AddresseeRecord>& records = store.entries;
         records = std::move(sorted.records);
 
@@ -144,9 +148,10 @@ Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& r
     records.clear();
     try {
         std::string content;
-        const platform::FileResult read = ReadBookText(path, content);
+        size_t count = 0;
+        const platform::FileResult read = ReadBookText(path, content, count);
         if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
-        SortedBook sorted = SortContent(content);
+        SortedBook sorted = SortContent(content, count);
         records = std::move(sorted.records);
         ApplyOrder(records, sorted.order);
         KeepWrittenRecords(records);
@@ -161,7 +166,8 @@ void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
     platform::CreateFileIfMissing(book.Path());
     try {
         std::string content;
-        if (ReadBookText(book.Path(), content).ok) store.entries = ParseBook(content);
+        size_t count = 0;
+        if (ReadBookText(book.Path(), content, count).ok) store.entries = ParseBook(content, count);
         else store.entries.clear();
     } catch (const std::bad_alloc&) {
         std::vector<AddresseeRecord>().swap(store.entries);

@@ -56,8 +56,12 @@ size_t CountBookRecords(std::string_view content) {
 }
 
 std::vector<AddresseeRecord> ParseBook(std::string_view content) {
+    return ParseBook(content, CountBookRecords(content));
+}
+
+std::vector<AddresseeRecord> ParseBook(std::string_view content, size_t recordCount) {
     std::vector<AddresseeRecord> records;
-    records.reserve(CountBookRecords(content));
+    records.reserve(recordCount);
     ForEachLine(content, [&records](std::string_view line) {
         RecordBuilder builder(line.size());
         size_t fieldStart = 0;

@@ -18,6 +18,8 @@ namespace qm {
 // lines with an empty name only the first gives a record (they only part the
 // sort and are never written back), so memory follows the book's content.
 std::vector<AddresseeRecord> ParseBook(std::string_view content);
+// The same, when CountBookRecords(content) is known already.
+std::vector<AddresseeRecord> ParseBook(std::string_view content, size_t recordCount);
 
 // How many records ParseBook gives, without making them.
 size_t CountBookRecords(std::string_view content);

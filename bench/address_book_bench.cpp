@@ -42,7 +42,9 @@ void BM_PeakMemoryOfSave100k(benchmark::State& state) {
     const double fileMb = static_cast<double>(qm::bench::WriteRandomBook(path, 100000)) / (1024.0 * 1024.0);
     for (auto _ : state) {
         qm::LoadAddressBook(g_book, &*g_lock, g_store);
-        qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        if (!qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
+            state.SkipWithError("the book could not be written");
+        }
     }
     state.counters["file_MB"] = fileMb;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -75,7 +77,9 @@ void BM_SaveNewRecord(benchmark::State& state) {
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
     qm::LoadAddressBook(g_book, &*g_lock, g_store);
     for (auto _ : state) {
-        qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"});
+        if (!qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
+            state.SkipWithError("the book could not be written");
+        }
     }
 }
 BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -86,7 +90,7 @@ void BM_RemoveRecord(benchmark::State& state) {
     qm::LoadAddressBook(g_book, &*g_lock, g_store);
     for (auto _ : state) {
         g_store.CurrentRecord = static_cast<int32_t>(g_store.entries.size() / 2);
-        qm::RemoveRecord(g_book, *g_lock, g_store);
+        if (!qm::RemoveRecord(g_book, *g_lock, g_store)) state.SkipWithError("the record could not be removed");
     }
 }
 BENCHMARK(BM_RemoveRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,9 @@ void BM_PrintOneEnvelopeToPdf(benchmark::State& state) {
     const qm::EnvelopeTexts fields = Fields();
     for (auto _ : state) {
         const qm::Envelope envelope = qm::BuildEnvelope(fields, g_program.book, g_program.logo);
-        qm::PrintOneEnvelope(qm::platform::Printing(), qm::platform::kPdfPrinterName, envelope);
+        if (!qm::PrintOneEnvelope(qm::platform::Printing(), qm::platform::kPdfPrinterName, envelope)) {
+            state.SkipWithError("the envelope did not print");
+        }
         state.PauseTiming();
         const std::string file = qm::platform::Printing().LastPdfFile();
         if (file.empty()) state.SkipWithError("no PDF written");

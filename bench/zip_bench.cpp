@@ -13,14 +13,16 @@ const std::string kDataFolder = std::string(QUILLMARK_SOURCE_DIR) + "/data/";
 qm::ZipTable g_table;
 
 void BM_LoadDeliveredDatabase(benchmark::State& state) {
-    for (auto _ : state) qm::LoadZipTable(kDataFolder, g_table);
+    for (auto _ : state) {
+        if (!qm::LoadZipTable(kDataFolder, g_table)) state.SkipWithError("envelope.dat could not be read");
+    }
     state.counters["entries"] = static_cast<double>(g_table.Size());
 }
 BENCHMARK(BM_LoadDeliveredDatabase)->Unit(benchmark::kMillisecond);
 
 // 100,000 lookups of ZIP codes drawn from the database, one in ten unknown.
 void BM_100kLookups(benchmark::State& state) {
-    qm::LoadZipTable(kDataFolder, g_table);
+    if (!qm::LoadZipTable(kDataFolder, g_table)) state.SkipWithError("envelope.dat could not be read");
     std::vector<std::string> zips;
     std::mt19937 rng(7);
     for (int i = 0; i < 100000; ++i) {

@@ -80,27 +80,39 @@ struct Book {
     BookLocation location;
     std::string name;  // the base name
     BookSettings settings;
+    Outcome settingsRead;  // whether the book's settings file could be read
+    bool named = false;    // given with --book
 };
 
 std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
 
-Book ResolveBook(const QCommandLineParser& parser) {
+// How a command finds its book: one that may be made (import, which makes the
+// program's files as the desktop program's first start does), or one that is
+// only read.
+enum class BookUse { Read, Write };
+
+Book ResolveBook(const QCommandLineParser& parser, BookUse use = BookUse::Read) {
     Book book;
-    if (parser.isSet("book")) {
+    book.named = parser.isSet("book");
+    if (book.named) {
         const std::string path = QFile::encodeName(parser.value("book")).toStdString();
         const size_t slash = path.rfind(platform::kPathSeparator);
         book.location.folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         book.location.file = slash == std::string::npos ? path : path.substr(slash + 1);
+    } else if (use == BookUse::Write) {
+        AppState app;
+        PrepareProgramFiles(FoldersFromEnvironment(), app, book.settings);
+        book.location = {app.BookFolder, app.BookFile};
     } else {
         const std::string data =
             DataFolderFromEnvironment(platform::ProcessEnvironment());
         RecordedBook recorded{"Addresses", data};
-        ReadRecordedBook(data, recorded);
+        (void)ReadRecordedBook(data, recorded);  // without qm.inf, the first start's book
         book.location = {recorded.folder, recorded.name + ".adb"};
     }
     book.name = book.location.file.substr(0, book.location.file.find(".adb"));
     std::string recordedFolder;
-    ReadBookSettings(book.location.folder + book.name + ".inf", book.settings, recordedFolder);
+    book.settingsRead = ReadBookSettings(book.location.folder + book.name + ".inf", book.settings, recordedFolder);
     return book;
 }
 
@@ -114,13 +126,25 @@ int Usage(BatchStreams& io, const std::string& message) {
     return kBatchUsage;
 }
 
-// The listed records print and list take, in their order.
-bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vector<AddresseeRecord>& records,
-                   BatchStreams& io) {
+// Reads every record of a book that must exist. The account's own book (no
+// --book given) that is not there yet is "no address book yet"; a book named
+// on the command line that cannot be read gets the system's reason.
+bool ReadExistingBook(const Book& book, std::vector<AddresseeRecord>& records, BatchStreams& io) {
+    if (!book.named && !platform::FileSize(book.location.Path())) {
+        Fail(io, "no address book yet: " + book.location.Path() + " does not exist");
+        return false;
+    }
     if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
         Fail(io, "the address book " + read.path + " cannot be read: " + read.reason);
         return false;
     }
+    return true;
+}
+
+// The listed records print and list take, in their order.
+bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vector<AddresseeRecord>& records,
+                   BatchStreams& io) {
+    if (!ReadExistingBook(book, records, io)) return false;
     const std::string prefix = FromUtf8Argument(parser.value("match"));
     std::erase_if(records, [&prefix](const AddresseeRecord& r) {
         const std::string_view name = r.Get(AddresseeRecord::Name);
@@ -134,6 +158,19 @@ bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vect
         });
     }
     return true;
+}
+
+// One line on the error stream when the envelopes will have no sender block:
+// the book's settings cannot be read, or hold an empty return address.
+void WarnOfMissingReturnAddress(const Book& book, BatchStreams& io) {
+    const BookSettings& s = book.settings;
+    if (!book.settingsRead) {
+        io.err << "quillmark-batch: the settings of " << book.location.Path() << " could not be read: "
+               << book.settingsRead.reason << "; the envelopes have no return address\n";
+    } else if (s.SenderName.empty() && s.SenderStreet.empty() && s.SenderCSZ.empty()) {
+        io.err << "quillmark-batch: the return address of " << book.location.Path()
+               << " is empty; the envelopes have no return address\n";
+    }
 }
 
 // ---- progress ----
@@ -171,6 +208,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     Book book = ResolveBook(parser);
     std::vector<AddresseeRecord> records;
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
+    WarnOfMissingReturnAddress(book, io);
 
     LogoState logo;
     const std::string& logoFile = book.settings.LogoFilename;
@@ -240,8 +278,8 @@ int List(const QCommandLineParser& parser, BatchStreams& io) {
 
 int Import(const QCommandLineParser& parser, const QStringList& files, BatchStreams& io) {
     if (files.isEmpty()) return Usage(io, "import needs at least one file");
-    Book book = ResolveBook(parser);
     const bool dryRun = parser.isSet("dry-run");
+    Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
 
     std::vector<std::pair<std::string, ContactFile>> read;
     for (const QString& name : files) {
@@ -272,7 +310,8 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
     AppState where;
     where.StartFolder = folders.startFolder;
     where.InstalledFolder = folders.installedFolder;
-    LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);  // without it, city and state stay as read
+    // Without the database, city and state stay as the contacts give them.
+    (void)LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);
 
     ImportReport report;
     for (const auto& [path, contacts] : read) PlanImport(path, contacts.contacts, store, zips, report);
@@ -327,9 +366,7 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     if (parser.isSet("csv") == parser.isSet("vcard")) return Usage(io, "export takes --csv FILE or --vcard FILE");
     Book book = ResolveBook(parser);
     std::vector<AddresseeRecord> records;
-    if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
-        return Fail(io, "the address book " + read.path + " cannot be read: " + read.reason);
-    }
+    if (!ReadExistingBook(book, records, io)) return kBatchFailed;
     const bool csv = parser.isSet("csv");
     const std::string text = csv ? Csv(records) : VCards(records);
     const std::string file = QFile::encodeName(parser.value(csv ? "csv" : "vcard")).toStdString();

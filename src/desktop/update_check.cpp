@@ -122,7 +122,8 @@ void RunUpdateCheck(Program& program, int x, int y) {
     }
     Pause(20);
     std::string content;
-    if (folder.Made()) platform::ReadWholeFile(infoFile, content, kMaxInfoBytes);
+    // An information file that cannot be read is empty: the check then says the download failed.
+    if (folder.Made()) (void)platform::ReadWholeFile(infoFile, content, kMaxInfoBytes);
     const UpdateInfo info = ReadUpdateInfo(content);
     window.Progress(50);
     Pause(20);

@@ -12,7 +12,7 @@
 namespace qm::platform {
 
 // The outcome of a file operation: ok, or the system's error number.
-struct FileResult {
+struct [[nodiscard]] FileResult {
     bool ok = true;
     int error = 0;
     static FileResult Success() { return {}; }

@@ -8,7 +8,7 @@
 
 namespace qm {
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     bool ok = true;
     std::string path;    // the file or folder the operation failed on
     std::string reason;  // why, in the system's words ("No space left on device")

@@ -8,11 +8,14 @@
 #include "desktop/print_command.h"
 #include "model/addressbook/address_book.h"
 #include "model/envelope/envelope.h"
+#include "model/settings/startup.h"
 #include "os/files.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
+
+#include <regex>
 
 namespace qm {
 namespace {
@@ -231,6 +234,92 @@ TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
         EXPECT_EQ(help.code, kBatchDone);
         EXPECT_EQ(help.out.rfind(std::string("Usage: quillmark-batch ") + command, 0), 0u) << command;
     }
+}
+
+// An account where the desktop program never ran: reading commands find no
+// book and make nothing; an import makes the program's files exactly as the
+// desktop program's first start does, then the book.
+TEST_F(BatchTest, OnAFreshAccountImportMakesTheFirstStartsFilesAndTheBook) {
+    const std::string data = folder.path() + "/Quillmark/";  // "ALLUSERSPROFILE" + "/Quillmark/"
+    for (const char* command : {"list", "print", "export"}) {
+        std::vector<std::string> arguments{command};
+        if (std::string(command) == "export") arguments = {"export", "--csv", "-"};
+        const BatchRun run = Batch(arguments);
+        EXPECT_EQ(run.code, kBatchFailed) << command;
+        EXPECT_EQ(run.err, "quillmark-batch: no address book yet: " + data + "Addresses.adb does not exist\n") << command;
+        EXPECT_FALSE(test::Exists(data)) << command;
+    }
+
+    const BatchRun imported = Batch({"import", kFixtures + "plain.csv"});
+    ASSERT_EQ(imported.code, kBatchDone) << imported.err;
+    EXPECT_EQ(imported.out, "added 2, already present 0, skipped 0\n");
+    EXPECT_EQ(test::ReadBytes(data + "Addresses.adb"),
+              "Lincoln, Abraham^413 S. 8th St^Rear door^Springfield^IL^62701^0^1\r\n"
+              "Quote \"Q\" Person^9 Hill Rd^^Beverly Hills^CA^90210^1^1\r\n");
+
+    // The desktop program's first start in another profile, for comparison.
+    test::TempFolder other;
+    ProgramFolders folders{other.path() + "/Quillmark/", other.path(), ""};
+    AppState app;
+    BookSettings book;
+    (void)StartProgramSettings(folders, app, book);  // whether the reminder asks does not matter here
+    const auto here = [&](std::string bytes) {
+        for (size_t at; (at = bytes.find(other.path())) != std::string::npos;) bytes.replace(at, other.path().size(), folder.path());
+        return bytes;
+    };
+    const std::string desktopQm =
+        std::regex_replace(test::ReadBytes(other.File("/Quillmark/qm.inf")), std::regex("LastCheckValue = [0-9]+\r\n"), "");
+    EXPECT_EQ(test::ReadBytes(data + "qm.inf"), here(desktopQm));
+    EXPECT_EQ(test::ReadBytes(data + "Addresses.inf"), here(test::ReadBytes(other.File("/Quillmark/Addresses.inf"))));
+
+    // Now there is a book, the reading commands work on it.
+    const BatchRun listed = Batch({"list"});
+    EXPECT_EQ(listed.code, kBatchDone) << listed.err;
+    EXPECT_EQ(listed.out.rfind("Lincoln, Abraham\t", 0), 0u) << listed.out;
+}
+
+// A print without a return address says so once, on the error stream, and
+// still prints.
+TEST_F(BatchTest, PrintWarnsWhenTheEnvelopesHaveNoReturnAddress) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const std::string pdf = folder.File("c.pdf");
+    struct Case {
+        const char* what;
+        std::string settings;  // empty: no settings file at all
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"no settings file", "",
+         "quillmark-batch: the settings of " + Book("Clients.adb") + " could not be read: No such file or directory; "
+         "the envelopes have no return address\n"},
+        {"an empty sender block", "[Sender Address]\r\nName = \r\nStreet = \r\nCSZ = \r\n",
+         "quillmark-batch: the return address of " + Book("Clients.adb") + " is empty; the envelopes have no return "
+         "address\n"},
+        {"a sender", "[Sender Address]\r\nName = Jane Sender\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.settings.empty()) test::WriteBytes(Book("Clients.inf"), c.settings);
+        const BatchRun run = Batch({"print", "--book", Book("Clients.adb"), "--pdf", pdf});
+        EXPECT_EQ(run.code, kBatchDone) << c.what;
+        EXPECT_EQ(run.err.substr(0, run.err.find("printed ")), c.warning) << c.what;
+        EXPECT_EQ(test::PdfPageCount(pdf), 3) << c.what;
+        std::remove(pdf.c_str());
+    }
+}
+
+// The program itself, with DISPLAY naming an X server that is not there (a
+// stale ssh session, cron): it never needs a display, so it prints anyway.
+TEST_F(BatchTest, AGoneDisplayChangesNothing) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const std::string pdf = folder.File("gone.pdf");
+    int code = -1;
+    const std::string output = test::RunCommand(
+        "env DISPLAY=:97 WAYLAND_DISPLAY=wayland-97 QT_QPA_PLATFORM=xcb '" + std::string(QUILLMARK_BINARY_DIR) +
+            "/bin/quillmark-batch' print --book '" + Book("Clients.adb") + "' --pdf '" + pdf + "' 2>&1",
+        &code);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("3 envelopes printed to the file " + pdf), std::string::npos) << output;
+    EXPECT_EQ(test::PdfPageCount(pdf), 3);
 }
 
 }  // namespace

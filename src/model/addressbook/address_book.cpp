@@ -42,7 +42,8 @@ Outcome MakeBackupCopy(const BookLocation& book) {
     size_t records = 0;
     const platform::FileResult read = ReadBookText(book.Path(), content, records);
     if (!read.ok) return SaveFailure(book, read.error);
-    platform::ReplaceFile(book.BackupPath(), content, platform::FileMode(book.Path()));
+    // A backup that cannot be written is skipped: the save itself decides.
+    (void)platform::ReplaceFile(book.BackupPath(), content, platform::FileMode(book.Path()));
     return Outcome::Done();
 }
 
@@ -163,7 +164,8 @@ Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& r
 }
 
 void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
-    platform::CreateFileIfMissing(book.Path());
+    // A book that cannot be made reads as empty below; the next save reports it.
+    (void)platform::CreateFileIfMissing(book.Path());
     try {
         std::string content;
         size_t count = 0;

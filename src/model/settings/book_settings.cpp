@@ -1,6 +1,7 @@
 #include "model/settings/book_settings.h"
 
 #include "model/settings/settings_file.h"
+#include "os/files.h"
 #include "text/text.h"
 
 namespace qm {
@@ -138,7 +139,12 @@ void LoadBookSettings(AppState& app, BookSettings& book) {
 
 Outcome ReadBookSettings(const std::string& path, BookSettings& book, std::string& bookFolder) {
     SettingsFile file;
-    if (!file.OpenForReading(path)) return Outcome::Failed(path, "the settings file cannot be read");
+    if (!file.OpenForReading(path)) {
+        // The system's words for why: the same read again, which fails the same way.
+        std::string content;
+        const platform::FileResult again = platform::ReadWholeFile(path, content, kMaxSettingsBytes);
+        return Outcome::Failed(path, again.ok ? "the settings file cannot be read" : platform::ErrorText(again.error));
+    }
     file.SelectGroup("Application");
     bookFolder = file.ReadText("AddressbookDirectory", "");
     ReadValues(file, book);

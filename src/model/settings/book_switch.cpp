@@ -34,7 +34,8 @@ void MakeBookCurrent(AppState& app, const BookChoice& choice) {
 void RecordCurrentBook(const AppState& app, bool asLoad) {
     if (!FileInFolder(app.DataFolder, "qm.inf")) return;
     const std::string programSettings = app.DataFolder + "qm.inf";
-    if (asLoad) CopyFileOver(programSettings, app.DataFolder + "qm.bak", kMaxSettingsBytes);
+    // The backup of qm.inf is a courtesy: a switch goes on without it.
+    if (asLoad) (void)CopyFileOver(programSettings, app.DataFolder + "qm.bak", kMaxSettingsBytes);
     SettingsFile file;
     if (!file.OpenForUpdate(programSettings)) return;
     file.SelectGroup("Application");

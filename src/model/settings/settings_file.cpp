@@ -234,7 +234,7 @@ void SettingsFile::WriteComment(const std::string& text) {
 void SettingsFile::CloseSettings() {
     // A failed rewrite leaves the old file whole; settings errors are silent.
     if (changed_ && (mode_ == Mode::ReadWrite || mode_ == Mode::Failed)) {
-        platform::ReplaceFile(path_, Render());
+        (void)platform::ReplaceFile(path_, Render());
     }
     entries_.clear();
     currentGroup_.reset();

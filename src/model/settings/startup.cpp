@@ -46,7 +46,14 @@ std::string DeliveredFolder(const AppState& app, const std::string& name) {
     return app.StartFolder;
 }
 
-bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, int reminderRestart) {
+namespace {
+
+// The start-up steps both front ends share, up to the book's settings: the
+// data folder, qm.inf (created on first run, "Version" = "2.80" stored), the
+// current book's names and its settings file. qm.inf stays open in `file`
+// (in memory) so that what the caller writes next reaches the disk in the
+// same rewrite. False when qm.inf cannot be opened.
+bool OpenProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, SettingsFile& file) {
     app = AppState{};
     book = BookSettings{};
 
@@ -58,9 +65,6 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
 
     if (!FileInFolder(app.DataFolder, "qm.inf")) CreateProgramSettings(app.DataFolder);
 
-    // qm.inf stays open (in memory) while the book's settings load, so the
-    // version and the reminder's counter reach the disk in one write.
-    SettingsFile file;
     const bool opened = file.OpenForUpdate(app.DataFolder + "qm.inf");
     if (opened) {
         file.SelectGroup("Application");
@@ -72,14 +76,25 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
     }
 
     LoadBookSettings(app, book);
+    if (opened) app.ProgramVersion = file.ReadText("Version", "");
+    return opened;
+}
 
-    if (!opened) return false;
-    app.ProgramVersion = file.ReadText("Version", "");
+}  // namespace
+
+bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, int reminderRestart) {
+    SettingsFile file;
+    if (!OpenProgramSettings(folders, app, book, file)) return false;
     // The update reminder: the counter is written before any question.
     const Reminder reminder = RemindAt(file.ReadText("LastCheckValue", ""), reminderRestart);
     file.WriteText("LastCheckValue", NumberToText(reminder.next));
     file.CloseSettings();
     return reminder.ask;
+}
+
+void PrepareProgramFiles(const ProgramFolders& folders, AppState& app, BookSettings& book) {
+    SettingsFile file;
+    if (OpenProgramSettings(folders, app, book, file)) file.CloseSettings();
 }
 
 Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book) {

@@ -46,6 +46,13 @@ ProgramFolders FoldersFromEnvironment();
 // updates. Nothing is counted when qm.inf cannot be opened.
 bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSettings& book, int reminderRestart = 0);
 
+// The program's files as the desktop program's first start leaves them, for a
+// front end without the window: the data folder, qm.inf (created on first run,
+// "Version" = "2.80" stored), the current book's names in `app` and its
+// settings file (created when missing) read into `book`. Starts are not
+// counted for the update reminder.
+void PrepareProgramFiles(const ProgramFolders& folders, AppState& app, BookSettings& book);
+
 // The current book recorded in qm.inf, read without writing or creating
 // anything: "CurrentAddressbook" and "CurrentAddressbookDirectory".
 struct RecordedBook {

@@ -76,7 +76,7 @@ struct FakeCheck final : CheckMark {
 TEST_F(ZipTableTest, AutofillFollowsTheFieldRules) {
     WriteDatabase("header\r\n" + Encode("90210^Beverly Hills^CA") + "\r\n" + Encode("10001^New York^NY") + "\r\n" +
                   Encode("10001^Duplicate^XX") + "\r\n" + Encode("123^Three^TD") + "\r\n");
-    LoadZipTable();
+    ASSERT_TRUE(LoadZipTable());
     struct Case {
         const char* what;
         std::string cityBefore, stateBefore, zip;
@@ -109,7 +109,7 @@ TEST_F(ZipTableTest, AutofillFollowsTheFieldRules) {
 
 TEST_F(ZipTableTest, TheSwitchTurnsTheLookupOffAndOn) {
     WriteDatabase("h\r\n" + Encode("90210^Beverly Hills^CA") + "\r\n");
-    LoadZipTable();
+    ASSERT_TRUE(LoadZipTable());
     FakeCheck mark;
     ToggleZipLookup(mark, lookup);
     EXPECT_TRUE(mark.checked);
@@ -140,7 +140,7 @@ TEST_F(ZipTableTest, LoaderReadsLinesAsTheyCome) {
                   Encode("77777") + "\r\n" +                  // missing fields read empty
                   Encode("44444^City^ST^extra") + "\r\n" +
                   Encode("10001^New York^NY"));                // no ending on the last line
-    LoadZipTable();
+    ASSERT_TRUE(LoadZipTable());
     EXPECT_EQ(FindZip("90210"), nullptr);
     ASSERT_NE(FindZip("55555"), nullptr);
     EXPECT_EQ(FindZip("55555")->City, "Partial");
@@ -160,7 +160,7 @@ TEST_F(ZipTableTest, ABucketKeepsMoreThanSevenThousandEntries) {
     std::string file = "h\r\n";
     for (int i = 0; i < 7005; ++i) file += Encode("5" + std::to_string(10000 + i) + "^C^S") + "\r\n";
     WriteDatabase(file);
-    LoadZipTable();
+    ASSERT_TRUE(LoadZipTable());
     EXPECT_EQ(Zips().Bucket(5).size(), 7005u);
     ASSERT_NE(FindZip("517004"), nullptr);
 }

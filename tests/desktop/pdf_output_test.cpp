@@ -167,7 +167,9 @@ public:
                    std::system(("mount -t tmpfs -o size=64k tmpfs " + test::Quote(at) + " 2>/dev/null").c_str()) == 0;
     }
     ~SmallDisk() {
-        if (mounted_) std::system(("umount " + test::Quote(at_)).c_str());
+        if (mounted_) {
+            EXPECT_EQ(std::system(("umount " + test::Quote(at_)).c_str()), 0) << "umount " << at_;
+        }
     }
     bool mounted() const { return mounted_; }
 

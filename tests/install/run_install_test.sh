@@ -17,7 +17,7 @@ for f in bin/quillmark bin/quillmark-batch share/quillmark/envelope.dat share/qu
          share/icons/hicolor/scalable/apps/org.quillmark.Quillmark.svg \
          share/icons/hicolor/48x48/apps/org.quillmark.Quillmark.png \
          share/icons/hicolor/256x256/apps/org.quillmark.Quillmark.png \
-         share/man/man1/quillmark.1 share/man/man1/quillmark-batch.1; do
+         share/man/man1/quillmark.1.gz share/man/man1/quillmark-batch.1.gz share/doc/quillmark/copyright; do
   [ -f "$prefix/$f" ] || { echo "install: $f is missing"; exit 1; }
 done
 

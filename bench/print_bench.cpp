@@ -1,5 +1,6 @@
 // One envelope to the built-in PDF printer, from the print job's start to the
 // closed file, and the preview picture (offscreen Qt).
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     const std::string home = qm::bench::BenchFolder();
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    qm::platform::OffscreenArguments arguments(argv[0]);
+    QGuiApplication application(arguments.argc, arguments.argv);
     qm::platform::PrintSystem printing;  // no window system: printing stands alone
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -132,6 +132,7 @@ BENCHMARK(BM_PrintSaveStep10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
     qm::platform::WindowSystem windows;
     if (!windows.Started()) return 1;
     qm::platform::PrintSystem printing;

@@ -2,6 +2,7 @@
 // with the delivered ZIP database and an address book of 10,000 or 100,000
 // records (offscreen Qt). The window system itself is started once; its own
 // start is reported as a counter.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ BENCHMARK(BM_StartupToWindowReady)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     auto start = std::chrono::steady_clock::now();
+    QApplication application(argc, argv);
     qm::platform::WindowSystem windows;
     if (!windows.Started()) return 1;
     qm::platform::PrintSystem printing;

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     ::setenv("HOME", profile.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    QApplication application(argc, argv);
     platform::WindowSystem windows;
     if (!windows.Started()) return 1;
     platform::PrintSystem printing;

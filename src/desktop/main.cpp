@@ -1,4 +1,16 @@
-// Quillmark: prints addresses on #10 envelopes.
-#include "desktop/program.h"
+// Quillmark: prints addresses on envelopes.
+#include <QApplication>
 
-int main() { return qm::RunProgram(); }
+#include <cstdio>
+
+#include "desktop/program.h"
+#include "widgets/window.h"
+
+int main(int argc, char** argv) {
+    if (!qm::platform::PrepareDisplayPlatform()) {
+        std::fprintf(stderr, "Quillmark needs a graphical display (none was found).\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    return qm::RunProgram();
+}

@@ -90,7 +90,7 @@ void StopProgram(Program& program) {
 int RunProgram() {
     platform::WindowSystem windows;
     if (!windows.Started()) {
-        std::fprintf(stderr, "Quillmark needs a graphical display (none was found).\n");
+        std::fprintf(stderr, "Quillmark could not start its window system.\n");
         return 1;
     }
     platform::PrintSystem printing;

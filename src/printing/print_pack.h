@@ -88,11 +88,11 @@ PrintPack& Printing();
 // Tests: print through this pack instead (nullptr restores the system's).
 void InstallPrintPack(PrintPack* pack);
 
-// Printing for a front end: owns the system's print pack and, when no Qt
-// application is running yet, a GUI application of its own, started on the
-// offscreen platform when there is no display, so PDF files can be made on a
-// machine with no X server. One at a time; Printing() reaches its pack while
-// it lives.
+// Printing for a front end: owns the system's print pack. The front end makes
+// the Qt GUI application in main() first (a QApplication for the window, a
+// QGuiApplication on the offscreen platform without one); with none, the
+// system is not started and no printer opens. One at a time; Printing()
+// reaches its pack while it lives.
 class PrintSystem {
 public:
     PrintSystem();
@@ -100,11 +100,27 @@ public:
     PrintSystem(const PrintSystem&) = delete;
     PrintSystem& operator=(const PrintSystem&) = delete;
 
+    bool Started() const;
     PrintPack& Pack();
 
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;  // the application first, then the pack
+};
+
+// The command line of a Qt GUI application on the offscreen platform, for a
+// program that never shows a window (quillmark-batch, headless tests): it
+// needs no display, whatever DISPLAY or WAYLAND_DISPLAY name.
+//   OffscreenArguments arguments(argv[0]);
+//   QGuiApplication application(arguments.argc, arguments.argv);
+struct OffscreenArguments {
+    explicit OffscreenArguments(char* program) : argv{program, platformFlag, offscreen, nullptr} {}
+    OffscreenArguments(const OffscreenArguments&) = delete;
+    OffscreenArguments& operator=(const OffscreenArguments&) = delete;
+    int argc = 3;
+    char platformFlag[10] = "-platform";
+    char offscreen[10] = "offscreen";
+    char* argv[4];
 };
 
 }  // namespace qm::platform

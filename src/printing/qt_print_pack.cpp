@@ -413,43 +413,25 @@ NoPrintPack g_noPack;
 PrintPack* g_installed = nullptr;
 PrintPack* g_system = nullptr;
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return platform && *platform;
-}
-
 }  // namespace
 
 struct PrintSystem::Parts {
-    int argc = 1;
-    char argv0[16] = "quillmark";
-    char platformFlag[16] = "-platform";
-    char offscreen[16] = "offscreen";
-    char* argv[4] = {argv0, nullptr, nullptr, nullptr};
-    std::unique_ptr<QGuiApplication> app;  // only when no Qt application ran before
+    bool started = false;
     QtPrintPack pack;
 };
 
 PrintSystem::PrintSystem() : parts_(std::make_unique<Parts>()) {
-    if (!QCoreApplication::instance()) {
-        if (!HasDisplay()) {
-            parts_->argv[1] = parts_->platformFlag;
-            parts_->argv[2] = parts_->offscreen;
-            parts_->argc = 3;
-        }
-        parts_->app = std::make_unique<QGuiApplication>(parts_->argc, parts_->argv);
-    }
-    g_system = &parts_->pack;
+    parts_->started = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (parts_->started) g_system = &parts_->pack;
 }
 
 PrintSystem::~PrintSystem() {
+    if (!parts_->started) return;
     g_system = nullptr;
     parts_->pack.Cleanup();  // its fonts and printers go before the application
 }
+
+bool PrintSystem::Started() const { return parts_->started; }
 
 PrintPack& PrintSystem::Pack() { return parts_->pack; }
 

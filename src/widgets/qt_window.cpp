@@ -50,10 +50,7 @@ namespace qm::platform {
 namespace {
 
 std::deque<Event> g_events;
-QApplication* g_app = nullptr;  // owned by the WindowSystem
-int g_argc = 1;
-char g_argv0[] = "quillmark";
-char* g_argv[] = {g_argv0, nullptr};
+QApplication* g_app = nullptr;  // main()'s, while a WindowSystem runs
 
 void Post(EventKind kind, int window, int number, EventType type = EventType::None, bool byProgram = false) {
     g_events.push_back({kind, window, number, type, byProgram});
@@ -348,22 +345,26 @@ QString PreferredFamily() {
 
 }  // namespace
 
+bool PrepareDisplayPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const bool hasX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    const bool hasWayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+    if (!hasX && !hasWayland) return false;
+    // A Wayland session cannot place windows; XWayland can.
+    if (hasWayland && hasX) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}
+
 struct WindowSystem::Parts {
-    std::unique_ptr<QApplication> app;
+    bool started = false;
 };
 
 WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
-    if (g_app || QCoreApplication::instance()) return;  // one window system at a time
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool hasX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    const bool hasWayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
-    if (!platform || !*platform) {
-        if (!hasX && !hasWayland) return;  // Qt would abort without a display
-        // A Wayland session cannot place windows; XWayland can.
-        if (hasWayland && hasX) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    parts_->app = std::make_unique<QApplication>(g_argc, g_argv);
-    g_app = parts_->app.get();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (g_app || !app) return;  // one window system at a time, on the program's application
+    parts_->started = true;
+    g_app = app;
     InitResources();
     QString family = PreferredFamily();
     if (!family.isEmpty()) QApplication::setFont(QFont(family, 8));
@@ -372,15 +373,14 @@ WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
 }
 
 WindowSystem::~WindowSystem() {
-    if (!parts_->app) return;
+    if (!parts_->started) return;
     for (auto& [number, w] : g_windows) delete w.top.data();
     g_windows.clear();
     g_events.clear();
     g_app = nullptr;
-    parts_->app.reset();
 }
 
-bool WindowSystem::Started() const { return parts_->app != nullptr; }
+bool WindowSystem::Started() const { return parts_->started; }
 
 int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox, int owner) {
     if (!g_app) return 0;

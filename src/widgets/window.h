@@ -61,10 +61,15 @@ struct ToolEntry {
     std::string tooltip;
 };
 
-// The window system for the lifetime of the object: the application with its
-// font pinned so the 20-pixel fields never clip. Not started when no display
-// can be reached or another Qt application runs. Closes every window at the
-// end.
+// Whether a display can be reached, checked before the program makes its
+// QApplication (Qt aborts without one). On a desktop with both Wayland and X
+// it chooses X (XWayland), where windows can be placed.
+bool PrepareDisplayPlatform();
+
+// The window system for the lifetime of the object, on the QApplication that
+// main() made: the application's font pinned so the 20-pixel fields never
+// clip, its icon and desktop name. Not started without a QApplication, or
+// while another window system runs. Closes every window at the end.
 class WindowSystem {
 public:
     WindowSystem();

@@ -1,5 +1,6 @@
 // Printing through a real CUPS spooler: the suite's own daemon with cups-pdf
 // queues, reached by the program through Qt's CUPS support.
+#include <QApplication>
 #include <QComboBox>
 #include <filesystem>
 #include <sstream>
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     }
     int result = 1;
     {
+        QApplication application(argc, argv);
         qm::platform::WindowSystem windows;
         if (!windows.Started()) return 1;
         qm::platform::PrintSystem printing;

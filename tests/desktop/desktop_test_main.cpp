@@ -2,6 +2,8 @@
 // asked for, with the window system and printing started once for all.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <cstdlib>
 
 #include "printing/print_pack.h"
@@ -10,6 +12,7 @@
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
     qm::platform::WindowSystem windows;
     if (!windows.Started()) return 1;
     qm::platform::PrintSystem printing;

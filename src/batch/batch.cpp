@@ -22,6 +22,7 @@
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
+#include "text/program_version.h"
 #include "text/text.h"
 
 namespace qm {
@@ -30,8 +31,6 @@ namespace qm {
 std::string FromUtf8Argument(const QString& argument);
 
 namespace {
-
-const char kVersion[] = "2.80";
 
 const char kUsage[] =
     "Usage: quillmark-batch COMMAND [OPTIONS]\n"
@@ -391,7 +390,7 @@ int RunBatch(const std::vector<std::string>& arguments, BatchStreams& io) {
     if (arguments.empty()) return Usage(io, "no command given\n\n" + std::string(kUsage));
     const std::string command = arguments[0];
     if (command == "--version" || command == "-v") {
-        io.out << "quillmark-batch " << kVersion << "\n";
+        io.out << "quillmark-batch " << kProgramVersion << "\n";
         return kBatchDone;
     }
     if (command == "--help" || command == "-h") {
@@ -430,7 +429,7 @@ int RunBatch(const std::vector<std::string>& arguments, BatchStreams& io) {
         return kBatchDone;
     }
     if (parser.isSet("version")) {
-        io.out << "quillmark-batch " << kVersion << "\n";
+        io.out << "quillmark-batch " << kProgramVersion << "\n";
         return kBatchDone;
     }
     const QStringList positional = parser.positionalArguments();

@@ -3,6 +3,7 @@
 #include "model/settings/file_in_folder.h"
 #include "model/settings/settings_file.h"
 #include "model/update/update_rules.h"
+#include "text/program_version.h"
 #include "text/text.h"
 #include "os/files.h"
 #include "os/paths.h"
@@ -49,7 +50,7 @@ std::string DeliveredFolder(const AppState& app, const std::string& name) {
 namespace {
 
 // The start-up steps both front ends share, up to the book's settings: the
-// data folder, qm.inf (created on first run, "Version" = "2.80" stored), the
+// data folder, qm.inf (created on first run, "Version" = kProgramVersion stored), the
 // current book's names and its settings file. qm.inf stays open in `file`
 // (in memory) so that what the caller writes next reaches the disk in the
 // same rewrite. False when qm.inf cannot be opened.
@@ -70,7 +71,7 @@ bool OpenProgramSettings(const ProgramFolders& folders, AppState& app, BookSetti
         file.SelectGroup("Application");
         app.NameBook(file.ReadText("CurrentAddressbook", ""));
         app.BookFolder = file.ReadText("CurrentAddressbookDirectory", "");
-        file.WriteText("Version", "2.80");
+        file.WriteText("Version", kProgramVersion);
     } else {
         app.NameBook("Addresses");
     }

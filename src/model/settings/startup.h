@@ -39,7 +39,7 @@ ProgramFolders FoldersFromEnvironment();
 
 // Start-up up to the update reminder's question: finds or creates the data
 // folder, creates qm.inf on first run, reads the current book from it and
-// stores "Version" = "2.80", loads the book's settings, reads the version back
+// stores "Version" = kProgramVersion ("2.80"), loads the book's settings, reads the version back
 // into ProgramVersion, and counts the start in "LastCheckValue" (restarting
 // it at `reminderRestart`, 0 to 18, when it has reached 25). `app` and `book`
 // start afresh. True when the reminder asks the user whether to check for
@@ -48,7 +48,7 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
 
 // The program's files as the desktop program's first start leaves them, for a
 // front end without the window: the data folder, qm.inf (created on first run,
-// "Version" = "2.80" stored), the current book's names in `app` and its
+// "Version" = kProgramVersion stored), the current book's names in `app` and its
 // settings file (created when missing) read into `book`. Starts are not
 // counted for the update reminder.
 void PrepareProgramFiles(const ProgramFolders& folders, AppState& app, BookSettings& book);

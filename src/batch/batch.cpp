@@ -10,7 +10,7 @@
 
 #include "model/addressbook/address_book.h"
 #include "model/contacts/contacts.h"
-#include "model/contacts/csv.h"
+#include "model/contacts/export.h"
 #include "model/contacts/import.h"
 #include "model/envelope/envelope.h"
 #include "model/settings/book_settings.h"
@@ -280,15 +280,17 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
     const bool dryRun = parser.isSet("dry-run");
     Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
 
-    std::vector<std::pair<std::string, ContactFile>> read;
+    std::vector<std::pair<std::string, std::vector<Contact>>> read;
     for (const QString& name : files) {
         const std::string path = QFile::encodeName(name).toStdString();
         std::string content;
         if (const platform::FileResult r = platform::ReadWholeFile(path, content, kMaxBookBytes); !r.ok) {
             return Fail(io, "cannot read " + path + ": " + platform::ErrorText(r.error));
         }
-        ContactFile contacts = ReadContacts(content, FormatOf(content, path));
-        if (!contacts.error.empty()) return Fail(io, path + ": " + contacts.error);
+        std::vector<Contact> contacts;
+        if (const Outcome r = ReadContacts(content, FormatOf(content, path), contacts); !r) {
+            return Fail(io, path + ": " + r.reason);
+        }
         read.emplace_back(path, std::move(contacts));
     }
 
@@ -313,7 +315,7 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
     (void)LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);
 
     ImportReport report;
-    for (const auto& [path, contacts] : read) PlanImport(path, contacts.contacts, store, zips, report);
+    for (const auto& [path, contacts] : read) PlanImport(path, contacts, store, zips, report);
     if (!dryRun && !report.added.empty()) {
         if (const Outcome written = AddRecords(book.location, *lock, store, report.added); !written) {
             return Fail(io, "the address book " + written.path + " was not changed: " + written.reason);
@@ -323,51 +325,13 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
     return kBatchDone;
 }
 
-std::string VCardValue(std::string_view text) {
-    std::string out;
-    for (char c : Utf8(text)) {
-        if (c == '\\' || c == ',' || c == ';') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-std::string VCards(const std::vector<AddresseeRecord>& records) {
-    std::string out;
-    for (const AddresseeRecord& r : records) {
-        const std::string name(r.Get(AddresseeRecord::Name));
-        out += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + VCardValue(name) + "\r\n";
-        // A plain "Given Family" also gives the structured name.
-        const size_t space = name.find(' ');
-        if (space != std::string::npos && name.find(' ', space + 1) == std::string::npos && space > 0 &&
-            space + 1 < name.size()) {
-            out += "N:" + VCardValue(name.substr(space + 1)) + ";" + VCardValue(name.substr(0, space)) + ";;;\r\n";
-        }
-        out += "ADR:;" + VCardValue(r.Get(AddresseeRecord::Suite)) + ";" + VCardValue(r.Get(AddresseeRecord::Street)) +
-               ";" + VCardValue(r.Get(AddresseeRecord::City)) + ";" + VCardValue(r.Get(AddresseeRecord::State)) + ";" +
-               VCardValue(r.Get(AddresseeRecord::Zip)) + ";\r\nEND:VCARD\r\n";
-    }
-    return out;
-}
-
-std::string Csv(const std::vector<AddresseeRecord>& records) {
-    std::string out = "Name,Street,Suite,City,State,ZIP\r\n";
-    for (const AddresseeRecord& r : records) {
-        for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
-            out += (f ? "," : "") + CsvField(Utf8(r.Get(f)));
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
 int Export(const QCommandLineParser& parser, BatchStreams& io) {
     if (parser.isSet("csv") == parser.isSet("vcard")) return Usage(io, "export takes --csv FILE or --vcard FILE");
     Book book = ResolveBook(parser);
     std::vector<AddresseeRecord> records;
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
     const bool csv = parser.isSet("csv");
-    const std::string text = csv ? Csv(records) : VCards(records);
+    const std::string text = csv ? ContactsAsCsv(records) : ContactsAsVCard(records);
     const std::string file = QFile::encodeName(parser.value(csv ? "csv" : "vcard")).toStdString();
     if (file == "-") {
         io.out << text;

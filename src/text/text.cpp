@@ -158,4 +158,63 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* replaced) {
+    // Letters of Latin Extended-A (U+0100 to U+017F) by their plain letter.
+    static const char kLatinExtendedA[] =
+        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUu"
+        "UuUuUuUuWwYyYZzZzZzs";
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        if (i + length > utf8.size()) length = 1;
+        const std::string_view character = utf8.substr(i, length);
+        const std::string single = Utf8ToCp1252(character);
+        if (single != "?" || character == "?") {
+            out += single;
+        } else {
+            uint32_t code = 0;
+            if (length == 2) code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(character[1]) & 0x3Fu);
+            if (length == 3) {
+                code = (lead & 0x0Fu) << 12 | (static_cast<unsigned char>(character[1]) & 0x3Fu) << 6 |
+                       (static_cast<unsigned char>(character[2]) & 0x3Fu);
+            }
+            char plain = '?';
+            if (code >= 0x100 && code <= 0x17F && code - 0x100 < sizeof kLatinExtendedA - 1) {
+                plain = kLatinExtendedA[code - 0x100];
+            }
+            out += plain;
+            if (replaced) replaced->emplace_back(character);
+        }
+        i += length;
+    }
+    return out;
+}
+
+
+std::string TrimBlanks(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+}
+
+std::vector<std::string> SplitOn(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1) {
+        parts.emplace_back(text.substr(start, at - start));
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
 }  // namespace qm

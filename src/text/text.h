@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -45,5 +46,20 @@ std::string UpperCase(std::string_view text);
 // do malformed UTF-8 sequences.
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
+
+// UTF-8 to Windows-1252 as a reader would write it by hand: a character the
+// code page cannot hold becomes its closest plain letter where it has one
+// ("ł" to "l", "ź" to "z"), else "?". Each such character (in UTF-8) is added
+// to `replaced` when given.
+std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* replaced = nullptr);
+
+// Removes spaces and tabs at both ends.
+std::string TrimBlanks(std::string_view text);
+
+// ASCII letters A-Z to a-z; every other byte stays.
+std::string AsciiLower(std::string_view text);
+
+// The parts between each `separator`; a text without one is one part.
+std::vector<std::string> SplitOn(std::string_view text, char separator);
 
 }  // namespace qm

@@ -10,18 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    (void)qm::ReadCsvContacts(text);
-    (void)qm::ReadVCardContacts(text);
+    std::vector<qm::Contact> contacts;
+    (void)qm::ReadCsvContacts(text, contacts);  // any outcome will do: only a crash is a fault
+    (void)qm::ReadVCardContacts(text, contacts);
     std::vector<std::string> replaced;
     (void)qm::ToBookText(text, replaced);
 
     std::vector<qm::CsvRow> rows;
-    std::string error;
-    if (!qm::ParseCsv(text, rows, error) || rows.empty()) return 0;
+    if (!qm::ParseCsv(text, rows) || rows.empty()) return 0;
     for (const std::string& field : rows[0].fields) {
         if (field.empty() || field.substr(0, 3) == "\xEF\xBB\xBF") continue;
         std::vector<qm::CsvRow> again;
-        if (!qm::ParseCsv(qm::CsvField(field), again, error) || again.size() != 1 || again[0].fields.size() != 1 ||
+        if (!qm::ParseCsv(qm::CsvField(field), again) || again.size() != 1 || again[0].fields.size() != 1 ||
             again[0].fields[0] != field) {
             std::abort();
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/addressbook/record_store.h"
+#include "os/outcome.h"
 
 namespace qm {
 
@@ -17,21 +18,18 @@ struct Contact {
     std::string where;  // "line 12" or "card 3"
 };
 
-// What a contacts file gave: its contacts, or why it could not be read.
-struct ContactFile {
-    std::vector<Contact> contacts;
-    std::string error;  // "line 7: a quoted field is not closed"; empty when read
-};
-
 enum class ContactFormat { Csv, VCard };
 
 // vCard when a line reads "BEGIN:VCARD", else by the file name's extension
 // (.vcf, .vcard), else CSV.
 ContactFormat FormatOf(std::string_view content, const std::string& fileName);
 
-ContactFile ReadContacts(std::string_view content, ContactFormat format);
-ContactFile ReadCsvContacts(std::string_view content);
-ContactFile ReadVCardContacts(std::string_view content);
+// The contacts of a file's content, added to `contacts`; or failed with the
+// reason naming the line ("line 7: a quoted field is not closed"; the outcome's
+// path is empty: the caller knows the file).
+Outcome ReadContacts(std::string_view content, ContactFormat format, std::vector<Contact>& contacts);
+Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts);    // csv_dialects.cpp
+Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts);  // vcard_reader.cpp
 
 // UTF-8 to the book's Windows-1252. A character the code page cannot hold
 // becomes its closest plain letter where it has one ("ł" to "l"), else "?";

@@ -2,7 +2,7 @@
 
 namespace qm {
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error) {
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t line = 1;
     size_t i = 0;
@@ -18,8 +18,7 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& err
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        error = "line " + std::to_string(opened) + ": a quoted field is not closed";
-                        return false;
+                        return Outcome::Failed("", "line " + std::to_string(opened) + ": a quoted field is not closed");
                     }
                     const char c = text[i++];
                     if (c == '"') {
@@ -57,7 +56,7 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& err
         }
         if (anything) rows.push_back(std::move(row));
     }
-    return true;
+    return Outcome::Done();
 }
 
 std::string CsvField(std::string_view field) {

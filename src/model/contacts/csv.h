@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/outcome.h"
+
 namespace qm {
 
 struct CsvRow {
@@ -13,9 +15,9 @@ struct CsvRow {
     size_t line = 0;  // the line the row starts on, from 1
 };
 
-// The rows, or false with `error` naming the line of a quoted field that is
-// never closed. Empty lines give no row.
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error);
+// The rows, or failed with the reason naming the line of a quoted field that
+// is never closed. Empty lines give no row.
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows);
 
 // A field as CSV writes it: quoted when it holds a comma, quote or line break.
 std::string CsvField(std::string_view field);

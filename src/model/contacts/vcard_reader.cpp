@@ -1,0 +1,211 @@
+// vCard 2.1, 3.0 and 4.0: folded lines, quoted-printable values, declared
+// character sets, and the name and address of each card.
+#include "model/contacts/contact_fields.h"
+#include "model/contacts/contacts.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+struct Property {
+    std::string name;  // upper-case, without its group
+    std::vector<std::pair<std::string, std::string>> params;  // upper-case names; bare 2.1 values have an empty name
+    std::string value;
+    // Whether a parameter of that name (or a bare one) lists `wanted`.
+    bool Has(const std::string& param, const std::string& wanted) const {
+        for (const auto& [n, v] : params) {
+            if (AsciiLower(n) != AsciiLower(param) && !n.empty()) continue;
+            for (const std::string& item : SplitOn(v, ',')) {
+                if (AsciiLower(TrimBlanks(item)) == AsciiLower(wanted)) return true;
+            }
+        }
+        return false;
+    }
+    std::string Param(const std::string& param) const {
+        for (const auto& [n, v] : params) {
+            if (AsciiLower(n) == AsciiLower(param)) return v;
+        }
+        return {};
+    }
+};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Latin-1 or Windows-1252 bytes to UTF-8.
+std::string SingleByteToUtf8(std::string_view text) { return Cp1252ToUtf8(text); }
+
+// Splits at unescaped `separator`s, resolving the escapes of each part.
+std::vector<std::string> Components(std::string_view value, char separator) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            parts.back() += (next == 'n' || next == 'N') ? '\n' : next;
+        } else if (c == separator) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+// Logical lines: folded lines joined, and for quoted-printable values the soft
+// line breaks ("=" at the end) joined too.
+std::vector<std::pair<std::string, size_t>> LogicalLines(std::string_view text) {
+    std::vector<std::pair<std::string, size_t>> lines;
+    size_t pos = 0, number = 0;
+    bool softBreak = false;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = end + 1;
+        ++number;
+        if (softBreak && !lines.empty()) {
+            lines.back().first += line;
+        } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+            lines.back().first += line.substr(1);
+        } else {
+            lines.emplace_back(line, number);
+        }
+        const std::string& current = lines.empty() ? line : lines.back().first;
+        softBreak = !current.empty() && current.back() == '=' &&
+                    AsciiLower(current.substr(0, current.find(':'))).find("quoted-printable") != std::string::npos;
+        if (softBreak) lines.back().first.pop_back();
+    }
+    return lines;
+}
+
+Property ParseProperty(const std::string& line) {
+    Property p;
+    // The name and parameters end at the first ":" outside quotes.
+    size_t colon = std::string::npos;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon == std::string::npos) return p;
+    std::vector<std::string> head = SplitOn(line.substr(0, colon), ';');
+    std::string name = head[0];
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name = name.substr(dot + 1);
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    p.name = name;
+    for (size_t i = 1; i < head.size(); ++i) {
+        const size_t eq = head[i].find('=');
+        if (eq == std::string::npos) p.params.emplace_back("", head[i]);
+        else p.params.emplace_back(head[i].substr(0, eq), head[i].substr(eq + 1));
+    }
+    p.value = line.substr(colon + 1);
+    if (AsciiLower(p.Param("ENCODING")) == "quoted-printable" || p.Has("", "QUOTED-PRINTABLE")) {
+        p.value = DecodeQuotedPrintable(p.value);
+    }
+    const std::string charset = AsciiLower(p.Param("CHARSET"));
+    if (!charset.empty() && charset != "utf-8" && charset != "us-ascii") p.value = SingleByteToUtf8(p.value);
+    return p;
+}
+
+bool Preferred(const Property& p) {
+    if (p.Has("TYPE", "pref") || p.Has("", "PREF")) return true;
+    const std::string pref = p.Param("PREF");
+    return !pref.empty() && pref == "1";
+}
+
+Contact CardContact(const std::vector<Property>& card) {
+    Contact contact;
+    std::string fn, n, org;
+    const Property* address = nullptr;
+    for (const Property& p : card) {
+        if (p.name == "FN" && fn.empty()) fn = TrimBlanks(Components(p.value, '\x01')[0]);
+        if (p.name == "N" && n.empty()) {
+            const std::vector<std::string> parts = Components(p.value, ';');
+            // given, additional, family
+            std::vector<std::string> ordered;
+            if (parts.size() > 3) ordered.push_back(parts[3]);
+            if (parts.size() > 1) ordered.push_back(parts[1]);
+            if (parts.size() > 2) ordered.push_back(parts[2]);
+            ordered.push_back(parts[0]);
+            if (parts.size() > 4) ordered.push_back(parts[4]);
+            n = JoinNonEmpty(ordered, " ");
+        }
+        if (p.name == "ORG" && org.empty()) org = TrimBlanks(Components(p.value, ';')[0]);
+        if (p.name == "ADR" && (!address || (Preferred(p) && !Preferred(*address)))) address = &p;
+    }
+    contact.name = !fn.empty() ? fn : !n.empty() ? n : org;
+    if (address) {
+        std::vector<std::string> parts = Components(address->value, ';');
+        parts.resize(7);
+        auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
+        std::string street = Components(parts[2], '\x01')[0];
+        if (TrimBlanks(street).empty()) street = parts[0];  // a PO box alone
+        SetStreet(contact, street, parts[1]);
+        contact.city = first(parts[3]);
+        contact.state = first(parts[4]);
+        contact.zip = first(parts[5]);
+        contact.country = first(parts[6]);
+    }
+    return contact;
+}
+
+}  // namespace
+
+Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts) {
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    std::vector<Property> card;
+    bool inCard = false;
+    size_t cardNumber = 0, cardLine = 0;
+    for (const auto& [line, number] : LogicalLines(content)) {
+        const std::string trimmed = TrimBlanks(line);
+        if (trimmed.empty()) continue;
+        const std::string lower = AsciiLower(trimmed);
+        if (lower == "begin:vcard") {
+            if (inCard) {
+                return Outcome::Failed("", "line " + std::to_string(number) + ": a card begins inside the card of line " +
+                             std::to_string(cardLine));
+            }
+            inCard = true;
+            card.clear();
+            cardLine = number;
+            ++cardNumber;
+        } else if (lower == "end:vcard") {
+            if (!inCard) {
+                return Outcome::Failed("", "line " + std::to_string(number) + ": END:VCARD without BEGIN:VCARD");
+            }
+            Contact contact = CardContact(card);
+            contact.where = "card " + std::to_string(cardNumber) + " (line " + std::to_string(cardLine) + ")";
+            contacts.push_back(std::move(contact));
+            inCard = false;
+        } else if (inCard) {
+            card.push_back(ParseProperty(trimmed));
+        }
+    }
+    if (inCard) return Outcome::Failed("", "line " + std::to_string(cardLine) + ": the card is never ended (END:VCARD)");
+    return Outcome::Done();
+}
+
+}  // namespace qm

@@ -79,8 +79,8 @@ void FillForm() {
 // save step.
 class NullPack final : public qm::platform::PrintPack {
 public:
-    bool OpenPrinter(const std::string&, const std::string&) override { return true; }
-    bool OpenPdfFile(const std::string&, const std::string&) override { return true; }
+    qm::Outcome OpenPrinter(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
+    qm::Outcome OpenPdfFile(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     qm::platform::BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override {
@@ -88,10 +88,9 @@ public:
     }
     void DrawTextBox(double, double, double, double, const std::string&) override {}
     void DrawPicture(const qm::Picture&, double, double, double, double) override {}
-    int StartJob(const std::string&) override { return 1; }
-    bool NewPage() override { return true; }
-    bool EndJob() override { return true; }
-    std::string LastError() const override { return {}; }
+    qm::Outcome StartJob(const std::string&) override { return qm::Outcome::Done(); }
+    qm::Outcome NewPage() override { return qm::Outcome::Done(); }
+    qm::Outcome EndJob() override { return qm::Outcome::Done(); }
     int StartPreview(int) override { return 0; }
     void StopPreview() override {}
     std::optional<qm::Picture> PreviewPicture(int) override { return std::nullopt; }

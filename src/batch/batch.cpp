@@ -217,7 +217,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintSystem system;
     platform::PrintPack& pack = platform::Printing();
     std::string destination;
-    bool opened = false;
+    Outcome opened;
     if (parser.isSet("pdf")) {
         const std::string file = QFile::encodeName(parser.value("pdf")).toStdString();
         opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
@@ -234,29 +234,31 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
         opened = pack.OpenPrinter(printer, kEnvelopePageSettings);
         destination = "the printer " + Utf8(printer);
     }
-    if (!opened) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    if (!opened) return Fail(io, "cannot print on " + destination + ": " + opened.reason);
     if (records.empty()) {
         io.out << "0 envelopes: no listed record" << (parser.isSet("match") ? " matches" : " in the book") << "\n";
         return kBatchDone;
     }
 
     pack.SetUnit(0);
-    if (pack.StartJob("Quillmark - " + book.name) == 0) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    if (const Outcome started = pack.StartJob("Quillmark - " + book.name); !started) {
+        return Fail(io, "cannot print on " + destination + ": " + started.reason);
+    }
     const size_t total = records.size() * static_cast<size_t>(copies);
     Progress progress(io, total);
     size_t done = 0;
     for (const AddresseeRecord& record : records) {
         for (int copy = 0; copy < copies; ++copy) {
-            if (done > 0 && !pack.NewPage()) {
-                pack.EndJob();
-                return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+            if (const Outcome page = done > 0 ? pack.NewPage() : Outcome::Done(); !page) {
+                (void)pack.EndJob();  // the page's failure is the one to report
+                return Fail(io, "cannot print on " + destination + ": " + page.reason);
             }
             BookSettings settings = book.settings;  // the size floor acts on a copy: the book is only read
             DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo), Geometry::Print);
             progress.Step(++done);
         }
     }
-    if (!pack.EndJob()) return Fail(io, "cannot print on " + destination + ": " + pack.LastError());
+    if (const Outcome ended = pack.EndJob(); !ended) return Fail(io, "cannot print on " + destination + ": " + ended.reason);
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
     io.out << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
     return kBatchDone;

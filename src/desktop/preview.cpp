@@ -13,7 +13,8 @@ std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeText
     platform::PrintPack& pack = platform::Printing();
     const int width = static_cast<int>(kZoom * layout::kPreviewWidth / 100);
     const Envelope envelope = BuildEnvelope(fields, program.book, program.logo);
-    pack.OpenPrinter("", kEnvelopePageSettings);  // the default printer, whatever the list shows
+    // The default printer, whatever the list shows; without one the preview is empty.
+    (void)pack.OpenPrinter("", kEnvelopePageSettings);
     pack.SetUnit(0);
     if (pack.StartPreview(width) != 0) DrawEnvelope(pack, envelope, Geometry::Preview);
     pack.StopPreview();

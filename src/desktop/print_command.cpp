@@ -16,12 +16,11 @@ void ReportPrintFailure(const Outcome& outcome) {
 }  // namespace
 
 Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope) {
-    if (!pack.OpenPrinter(printer, kEnvelopePageSettings)) return Outcome::Failed(printer, pack.LastError());
+    if (Outcome opened = pack.OpenPrinter(printer, kEnvelopePageSettings); !opened) return opened;
     pack.SetUnit(0);
-    if (pack.StartJob(envelope.title) == 0) return Outcome::Failed(printer, pack.LastError());
+    if (Outcome started = pack.StartJob(envelope.title); !started) return started;
     DrawEnvelope(pack, envelope, Geometry::Print);
-    if (!pack.EndJob()) return Outcome::Failed(printer, pack.LastError());
-    return Outcome::Done();
+    return pack.EndJob();
 }
 
 void PrintCommand(Program& program, PrintWindow& window) {

@@ -111,13 +111,13 @@ void RunUpdateCheck(Program& program, int x, int y) {
     Pause(20);
 
     const std::string infoFile = folder.Path() + kUpdateInfoFile;
-    std::string reason;
     if (folder.Made()) {
         platform::DownloadLimits limits;
         limits.maxBytes = kMaxInfoBytes;
         limits.totalSeconds = kInfoSeconds;
         limits.whileWaiting = platform::KeepWindowsDrawn;
-        platform::FetchUrlToFile(base + kUpdateInfoFile, infoFile, limits, reason);
+        // A failed download leaves no file: the empty information below says the check failed.
+        (void)platform::FetchUrlToFile(base + kUpdateInfoFile, infoFile, limits);
         Pause(1000);
     }
     Pause(20);
@@ -149,8 +149,7 @@ void RunUpdateCheck(Program& program, int x, int y) {
         platform::DownloadLimits limits;
         limits.maxBytes = kMaxInstallerBytes;
         limits.whileWaiting = platform::KeepWindowsDrawn;
-        downloaded = platform::FetchUrlToFile(base + info.installer, installer, limits, reason) ==
-                     platform::DownloadResult::Done;
+        downloaded = platform::FetchUrlToFile(base + info.installer, installer, limits).ok;
         Pause(1000);
     }
     if (!downloaded) {

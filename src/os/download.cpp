@@ -80,26 +80,18 @@ bool AddressAllowed(const std::string& url) {
     return host == "127.0.0.1" || host == "::1" || host == "localhost";
 }
 
-DownloadResult FetchUrlToFile(const std::string& url, const std::string& localFile, const DownloadLimits& limits,
-                              std::string& reason) {
-    if (!AddressAllowed(url)) {
-        reason = "the address is not an https:// address";
-        return DownloadResult::Refused;
-    }
+Outcome FetchUrlToFile(const std::string& url, const std::string& localFile, const DownloadLimits& limits) {
+    if (!AddressAllowed(url)) return Outcome::Failed(url, kAddressRefused);
     static CurlLibrary library;
     Sink sink;
     sink.maxBytes = limits.maxBytes;
     sink.fd = ::open(localFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (sink.fd < 0) {
-        reason = std::strerror(errno);
-        return DownloadResult::Failed;
-    }
+    if (sink.fd < 0) return Outcome::Failed(localFile, std::strerror(errno));
     CURL* curl = curl_easy_init();
     if (!curl) {
         ::close(sink.fd);
         ::unlink(localFile.c_str());
-        reason = "the download cannot start";
-        return DownloadResult::Failed;
+        return Outcome::Failed(url, "the download cannot start");
     }
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -128,12 +120,13 @@ DownloadResult FetchUrlToFile(const std::string& url, const std::string& localFi
     curl_easy_cleanup(curl);
     const bool synced = ::fsync(sink.fd) == 0;
     const bool closed = ::close(sink.fd) == 0;
-    if (code == CURLE_OK && synced && closed) return DownloadResult::Done;
+    if (code == CURLE_OK && synced && closed) return Outcome::Done();
+    std::string reason;
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) reason = "the file is larger than allowed";
     else if (sink.writeFailed) reason = "the file cannot be written";
     else reason = error[0] ? error : curl_easy_strerror(code);
     ::unlink(localFile.c_str());
-    return DownloadResult::Failed;
+    return Outcome::Failed(url, reason);
 }
 
 }  // namespace qm::platform

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "os/outcome.h"
+
 namespace qm::platform {
 
 struct DownloadLimits {
@@ -18,16 +20,17 @@ struct DownloadLimits {
     std::function<void()> whileWaiting;
 };
 
-enum class DownloadResult { Done, Refused, Failed };
+// The reason of a download refused for its address, before any connection.
+inline constexpr const char* kAddressRefused = "the address is not an https:// address";
 
 // Downloads `url` into `localFile`, which is created exclusively (never
 // through a link). Only https:// addresses are fetched, with the server's
 // certificate and name checked, and redirects only to https://; http:// only
 // for a loopback host (127.0.0.1, ::1, localhost). Another address is
 // refused without connecting. A download that fails or breaks a limit leaves
-// no file. `reason` says why it did not succeed.
-DownloadResult FetchUrlToFile(const std::string& url, const std::string& localFile, const DownloadLimits& limits,
-                              std::string& reason);
+// no file. A failure names the address (or the local file that cannot be
+// made) and why.
+Outcome FetchUrlToFile(const std::string& url, const std::string& localFile, const DownloadLimits& limits);
 
 // Whether the address may be fetched at all (the rule above).
 bool AddressAllowed(const std::string& url);

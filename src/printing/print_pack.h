@@ -27,12 +27,13 @@ public:
     // the system's default printer, else the PDF printer) with its defaults
     // overridden by "KEY=value,..." page settings: ORIENTATION 1 portrait or
     // 2 landscape, PAPERSIZE a paper code (20 is the #10 envelope).
-    virtual bool OpenPrinter(const std::string& name, const std::string& pageSettings) = 0;
+    // A failure names the printer and says why.
+    [[nodiscard]] virtual Outcome OpenPrinter(const std::string& name, const std::string& pageSettings) = 0;
 
     // Releases any printer opened before, then opens a PDF printer whose jobs
     // write to exactly that file (replacing it), with the page settings as
     // above. Its printable area is the PDF printer's.
-    virtual bool OpenPdfFile(const std::string& path, const std::string& pageSettings) = 0;
+    [[nodiscard]] virtual Outcome OpenPdfFile(const std::string& path, const std::string& pageSettings) = 0;
 
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;
@@ -52,18 +53,16 @@ public:
     // Draws the picture stretched over the rectangle, opaque.
     virtual void DrawPicture(const Picture& picture, double x, double y, double w, double h) = 0;
 
-    // Starts a job of that title on the open printer and opens its page: a
-    // positive identifier, or 0 when the job or its page cannot start.
-    virtual int StartJob(const std::string& title) = 0;
-    // Ends the page and opens the next one of the same job; false when there
+    // Starts a job of that title on the open printer and opens its page;
+    // fails when no printer is open or the job or its page cannot start.
+    // Failures name the open printer (or PDF file) and say why.
+    [[nodiscard]] virtual Outcome StartJob(const std::string& title) = 0;
+    // Ends the page and opens the next one of the same job; fails when there
     // is no job or the page cannot be added.
-    virtual bool NewPage() = 0;
-    // Ends the job and hands it to the spooler or closes its file; false when
+    [[nodiscard]] virtual Outcome NewPage() = 0;
+    // Ends the job and hands it to the spooler or closes its file; fails when
     // there was no job or it could not be finished.
-    virtual bool EndJob() = 0;
-
-    // Why the last OpenPrinter, StartJob, NewPage or EndJob failed, in words.
-    virtual std::string LastError() const = 0;
+    [[nodiscard]] virtual Outcome EndJob() = 0;
 
     // Draws into a white picture of the given width standing for the open
     // page's printable area instead of the page; 0 when the page reports no

@@ -87,7 +87,20 @@ QPageLayout PdfLayout(QPageSize size, QPageLayout::Orientation orientation) {
 
 class QtPrintPack final : public PrintPack {
 public:
-    bool OpenPrinter(const std::string& name, const std::string& pageSettings) override {
+    Outcome OpenPrinter(const std::string& name, const std::string& pageSettings) override {
+        target_ = name;
+        return Result(OpenNamed(name, pageSettings));
+    }
+    Outcome OpenPdfFile(const std::string& path, const std::string& pageSettings) override {
+        target_ = path;
+        return Result(OpenFile(path, pageSettings));
+    }
+    Outcome StartJob(const std::string& title) override { return Result(Start(title)); }
+    Outcome NewPage() override { return Result(AddPage()); }
+    Outcome EndJob() override { return Result(End()); }
+
+private:
+    bool OpenNamed(const std::string& name, const std::string& pageSettings) {
         Release();
         QString printerName = ToQt(name);
         if (printerName.isEmpty()) printerName = QPrinterInfo::defaultPrinterName();
@@ -108,7 +121,7 @@ public:
         return true;
     }
 
-    bool OpenPdfFile(const std::string& path, const std::string& pageSettings) override {
+    bool OpenFile(const std::string& path, const std::string& pageSettings) {
         Release();
         pdf_ = true;
         namedPdf_ = path;
@@ -116,6 +129,9 @@ public:
         return true;
     }
 
+    Outcome Result(bool ok) const { return ok ? Outcome::Done() : Outcome::Failed(target_, lastError_); }
+
+public:
     void SetUnit(int unit) override { unit_ = unit; }
 
     void SelectFont(const std::string& face, int points, int styleBits) override {
@@ -166,28 +182,29 @@ public:
         painter->drawImage(target, image.convertToFormat(QImage::Format_RGB32));  // opaque
     }
 
-    int StartJob(const std::string& title) override {
+private:
+    bool Start(const std::string& title) {
         lastPdf_.clear();
-        if (!printer_ && !pdf_) return Fail("no printer is open"), 0;
-        if (painter_) return Fail("a job is already running"), 0;
-        if (pdf_ && !StartPdf(ToQt(title))) return 0;
+        if (!printer_ && !pdf_) return Fail("no printer is open");
+        if (painter_) return Fail("a job is already running");
+        if (pdf_ && !StartPdf(ToQt(title))) return false;
         if (printer_) printer_->setDocName(ToQt(title));
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(Device())) {
             painter_.reset();
             DropPdf();
-            return Fail(pdf_ ? "the file cannot be written" : "the job cannot start"), 0;
+            return Fail(pdf_ ? "the file cannot be written" : "the job cannot start");
         }
-        return ++jobs_;
+        return true;
     }
 
-    bool NewPage() override {
+    bool AddPage() {
         if (!painter_) return Fail("no job is running");
         if (!Device()->newPage()) return Fail("the page cannot be added");
         return true;
     }
 
-    bool EndJob() override {
+    bool End() {
         if (!painter_) return Fail("no job is running");
         const bool ended = painter_->end();
         painter_.reset();
@@ -195,8 +212,7 @@ public:
         return EndPdf(ended);
     }
 
-    std::string LastError() const override { return lastError_; }
-
+public:
     int StartPreview(int width) override {
         preview_ = QImage();
         if ((!printer_ && !pdf_) || width <= 0) return 0;
@@ -381,27 +397,27 @@ private:
     int lineHeight_ = 0;         // the selected font's cell height in pixels
     std::string namedPdf_;  // the file the caller named, or empty for the documents folder
     std::string lastPdf_;
-    std::string lastError_;
+    std::string lastError_;  // why the last operation failed
+    std::string target_;     // the printer or PDF file opened last
     bool pdf_ = false;
     int unit_ = 2;
-    int jobs_ = 0;
     int previewDpiX_ = 72, previewDpiY_ = 72;
 };
 
 // Stands in while no PrintSystem lives: every printer fails to open.
 class NoPrintPack final : public PrintPack {
 public:
-    bool OpenPrinter(const std::string&, const std::string&) override { return false; }
-    bool OpenPdfFile(const std::string&, const std::string&) override { return false; }
+    Outcome OpenPrinter(const std::string& name, const std::string&) override { return NotStarted(name); }
+    Outcome OpenPdfFile(const std::string& path, const std::string&) override { return NotStarted(path); }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override { return {x, y, 0, 0}; }
     void DrawTextBox(double, double, double, double, const std::string&) override {}
     void DrawPicture(const Picture&, double, double, double, double) override {}
-    int StartJob(const std::string&) override { return 0; }
-    bool NewPage() override { return false; }
-    bool EndJob() override { return false; }
-    std::string LastError() const override { return "printing is not started"; }
+    Outcome StartJob(const std::string&) override { return NotStarted(""); }
+    Outcome NewPage() override { return NotStarted(""); }
+    Outcome EndJob() override { return NotStarted(""); }
+    static Outcome NotStarted(const std::string& target) { return Outcome::Failed(target, "printing is not started"); }
     int StartPreview(int) override { return 0; }
     void StopPreview() override {}
     std::optional<Picture> PreviewPicture(int) override { return std::nullopt; }

@@ -175,9 +175,8 @@ TEST(UpdateRules, AddressesTheCheckMayFetch) {
     EXPECT_FALSE(platform::AddressAllowed("http://localhost.example.org/x"));
     EXPECT_FALSE(platform::AddressAllowed("ftp://127.0.0.1/x"));
     test::TempFolder folder;
-    std::string reason;
-    EXPECT_EQ(platform::FetchUrlToFile("http://192.0.2.1/updates/qm/update285.txt", folder.File("x"), {}, reason),
-              platform::DownloadResult::Refused);  // refused before any connection
+    EXPECT_EQ(platform::FetchUrlToFile("http://192.0.2.1/updates/qm/update285.txt", folder.File("x"), {}).reason,
+              platform::kAddressRefused);  // refused before any connection
     EXPECT_FALSE(test::Exists(folder.File("x")));
     EXPECT_EQ(UpdateBaseAddress({}, "https://built.invalid/updates/qm/"), "https://built.invalid/updates/qm/");
     EXPECT_EQ(UpdateBaseAddress({{"QUILLMARK_UPDATE_URL", "http://127.0.0.1:9/updates/qm/"}}, "x"),

@@ -40,11 +40,11 @@ TEST(HeadlessPrinting, TwoEnvelopesInOneNamedPdf) {
     BookSettings book;
     ASSERT_TRUE(pack.OpenPdfFile(pdf, kEnvelopePageSettings));
     pack.SetUnit(0);
-    ASSERT_NE(pack.StartJob("Quillmark - Batch"), 0) << pack.LastError();
+    ASSERT_TRUE(pack.StartJob("Quillmark - Batch"));
     DrawEnvelope(pack, BuildEnvelope(Texts("John Smith", "12 Elm St"), book, {}), Geometry::Print);
-    ASSERT_TRUE(pack.NewPage()) << pack.LastError();
+    ASSERT_TRUE(pack.NewPage());
     DrawEnvelope(pack, BuildEnvelope(Texts("Mary Major", "9 Oak Ave"), book, {}), Geometry::Print);
-    ASSERT_TRUE(pack.EndJob()) << pack.LastError();
+    ASSERT_TRUE(pack.EndJob());
     EXPECT_EQ(pack.LastPdfFile(), pdf);
 
     EXPECT_EQ(test::PdfPageCount(pdf), 2);
@@ -82,7 +82,7 @@ TEST(HeadlessPrinting, HugeFontSizesNeverOverflow) {
     platform::PrintPack& pack = platform::Printing();
     ASSERT_TRUE(pack.OpenPdfFile(folder.File("huge.pdf"), kEnvelopePageSettings));
     pack.SetUnit(0);
-    ASSERT_NE(pack.StartJob("Quillmark - Huge"), 0);
+    ASSERT_TRUE(pack.StartJob("Quillmark - Huge"));
     for (int points : {3579140, 2147483647, -5, 0}) {
         pack.SelectFont("Arial", points, 0);
         const platform::BoxF box = pack.MeasureTextBox(0, 0, 100, 100, "W");
@@ -90,15 +90,17 @@ TEST(HeadlessPrinting, HugeFontSizesNeverOverflow) {
         EXPECT_LE(box.h, 1000 * 600 / 72 * 2) << points;  // no larger than the largest size drawn
         pack.DrawTextBox(0, 0, box.w, box.h, "W");
     }
-    EXPECT_TRUE(pack.EndJob()) << pack.LastError();
+    EXPECT_TRUE(pack.EndJob());
 }
 
 TEST(HeadlessPrinting, APrinterThatIsNotInstalledFailsWithAReason) {
     platform::PrintSystem system;
     platform::PrintPack& pack = platform::Printing();
-    EXPECT_FALSE(pack.OpenPrinter("No Such Printer", kEnvelopePageSettings));
-    EXPECT_FALSE(pack.LastError().empty());
-    EXPECT_EQ(pack.StartJob("Quillmark - X"), 0);  // nothing is open
+    const Outcome opened = pack.OpenPrinter("No Such Printer", kEnvelopePageSettings);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.path, "No Such Printer");
+    EXPECT_EQ(opened.reason, "the printer is not installed");
+    EXPECT_EQ(pack.StartJob("Quillmark - X").reason, "no printer is open");
     EXPECT_FALSE(pack.EndJob());
 }
 

@@ -25,13 +25,13 @@ public:
     int previewHeight = 297;
     std::string pdfFile;  // what LastPdfFile answers
 
-    bool OpenPrinter(const std::string& name, const std::string& settings) override {
+    Outcome OpenPrinter(const std::string& name, const std::string& settings) override {
         Log("open '" + name + "' " + settings);
-        return openSucceeds;
+        return Told(openSucceeds, name);
     }
-    bool OpenPdfFile(const std::string& path, const std::string& settings) override {
+    Outcome OpenPdfFile(const std::string& path, const std::string& settings) override {
         Log("open pdf '" + path + "' " + settings);
-        return openSucceeds;
+        return Told(openSucceeds, path);
     }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
     void SelectFont(const std::string& face, int points, int styleBits) override {
@@ -57,20 +57,19 @@ public:
         Log("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " at " + Num(x) +
             " " + Num(y) + " " + Num(w) + " " + Num(h));
     }
-    int StartJob(const std::string& title) override {
+    Outcome StartJob(const std::string& title) override {
         Log("start " + title);
         titles.push_back(title);
-        return jobStarts ? static_cast<int>(titles.size()) : 0;
+        return Told(jobStarts, opened_);
     }
-    bool NewPage() override {
+    Outcome NewPage() override {
         Log("page");
-        return true;
+        return Outcome::Done();
     }
-    bool EndJob() override {
+    Outcome EndJob() override {
         Log("end");
-        return jobEnds;
+        return Told(jobEnds, opened_);
     }
-    std::string LastError() const override { return "the recording pack was told to fail"; }
     int StartPreview(int width) override {
         Log("preview " + std::to_string(width));
         return openSucceeds ? 1 : 0;
@@ -98,6 +97,12 @@ public:
 
 private:
     void Log(std::string call) { calls.push_back(std::move(call)); }
+    // Done, or failed as told, naming the printer opened last.
+    Outcome Told(bool succeeds, const std::string& printer) {
+        if (&printer != &opened_) opened_ = printer;
+        return succeeds ? Outcome::Done() : Outcome::Failed(printer, "the recording pack was told to fail");
+    }
+    std::string opened_;
     static std::string Num(double v) {
         std::ostringstream out;
         out << v;

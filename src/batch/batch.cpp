@@ -32,46 +32,19 @@ std::string FromUtf8Argument(const QString& argument);
 
 namespace {
 
-const char kUsage[] =
-    "Usage: quillmark-batch COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  print   print one envelope for every listed record of the book\n"
-    "  list    list the records print would print\n"
-    "  import  add the contacts of CSV and vCard files to the book\n"
-    "  export  write every record of the book as CSV or vCard\n"
-    "\n"
-    "Every command takes --book PATH (an .adb file; by default the book the\n"
-    "desktop program has open) and --help. --version prints the version.\n";
+// ---- options, each defined once ----
 
-struct CommandHelp {
-    const char* name;
-    const char* text;
-};
-const CommandHelp kHelp[] = {
-    {"print",
-     "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
-     "                             [--pdf FILE | --printer NAME] [--copies N]\n"
-     "Prints one envelope for each listed record, in the book's order or, with\n"
-     "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
-     "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
-     "job to that printer; with neither the book's default printer is used (or\n"
-     "a PDF in ~/Documents/Quillmark Envelopes/). The book is only read.\n"},
-    {"list",
-     "Usage: quillmark-batch list [--book PATH] [--match PREFIX] [--zip-order]\n"
-     "Lists the records print would print, one a line: name, street, suite,\n"
-     "city, state and ZIP separated by tabs, in UTF-8.\n"},
-    {"import",
-     "Usage: quillmark-batch import [--book PATH] [--dry-run] FILE...\n"
-     "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird, or a\n"
-     "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
-     "book, and reports what was added, already present or skipped. --dry-run\n"
-     "reports and writes nothing.\n"},
-    {"export",
-     "Usage: quillmark-batch export [--book PATH] (--csv FILE | --vcard FILE)\n"
-     "Writes every record of the book as CSV (Name, Street, Suite, City, State,\n"
-     "ZIP) or as vCard 4.0, in UTF-8; FILE \"-\" is the standard output.\n"},
-};
+const QCommandLineOption kHelpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
+const QCommandLineOption kVersionOption(QStringLiteral("version"), QStringLiteral("version"));
+const QCommandLineOption kBookOption(QStringLiteral("book"), QStringLiteral("book"), QStringLiteral("PATH"));
+const QCommandLineOption kMatchOption(QStringLiteral("match"), QStringLiteral("match"), QStringLiteral("PREFIX"));
+const QCommandLineOption kZipOrderOption(QStringLiteral("zip-order"), QStringLiteral("zip order"));
+const QCommandLineOption kPdfOption(QStringLiteral("pdf"), QStringLiteral("pdf"), QStringLiteral("FILE"));
+const QCommandLineOption kPrinterOption(QStringLiteral("printer"), QStringLiteral("printer"), QStringLiteral("NAME"));
+const QCommandLineOption kCopiesOption(QStringLiteral("copies"), QStringLiteral("copies"), QStringLiteral("N"));
+const QCommandLineOption kDryRunOption(QStringLiteral("dry-run"), QStringLiteral("dry run"));
+const QCommandLineOption kCsvOption(QStringLiteral("csv"), QStringLiteral("csv"), QStringLiteral("FILE"));
+const QCommandLineOption kVCardOption(QStringLiteral("vcard"), QStringLiteral("vcard"), QStringLiteral("FILE"));
 
 // ---- the book ----
 
@@ -92,9 +65,9 @@ enum class BookUse { Read, Write };
 
 Book ResolveBook(const QCommandLineParser& parser, BookUse use = BookUse::Read) {
     Book book;
-    book.named = parser.isSet("book");
+    book.named = parser.isSet(kBookOption);
     if (book.named) {
-        const std::string path = QFile::encodeName(parser.value("book")).toStdString();
+        const std::string path = QFile::encodeName(parser.value(kBookOption)).toStdString();
         const size_t slash = path.rfind(platform::kPathSeparator);
         book.location.folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         book.location.file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -144,12 +117,12 @@ bool ReadExistingBook(const Book& book, std::vector<AddresseeRecord>& records, B
 bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vector<AddresseeRecord>& records,
                    BatchStreams& io) {
     if (!ReadExistingBook(book, records, io)) return false;
-    const std::string prefix = FromUtf8Argument(parser.value("match"));
+    const std::string prefix = FromUtf8Argument(parser.value(kMatchOption));
     std::erase_if(records, [&prefix](const AddresseeRecord& r) {
         const std::string_view name = r.Get(AddresseeRecord::Name);
         return name.empty() || r.Get(AddresseeRecord::ListFlag) != "1" || name.substr(0, prefix.size()) != prefix;
     });
-    if (parser.isSet("zip-order")) {
+    if (parser.isSet(kZipOrderOption)) {
         std::stable_sort(records.begin(), records.end(), [](const AddresseeRecord& a, const AddresseeRecord& b) {
             const auto ka = std::pair(a.Get(AddresseeRecord::Zip), a.Get(AddresseeRecord::Name));
             const auto kb = std::pair(b.Get(AddresseeRecord::Zip), b.Get(AddresseeRecord::Name));
@@ -199,9 +172,9 @@ private:
 // ---- commands ----
 
 int Print(const QCommandLineParser& parser, BatchStreams& io) {
-    if (parser.isSet("pdf") && parser.isSet("printer")) return Usage(io, "print takes --pdf or --printer, not both");
+    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption)) return Usage(io, "print takes --pdf or --printer, not both");
     bool copiesValid = true;
-    const int copies = parser.isSet("copies") ? parser.value("copies").toInt(&copiesValid) : 1;
+    const int copies = parser.isSet(kCopiesOption) ? parser.value(kCopiesOption).toInt(&copiesValid) : 1;
     if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
 
     Book book = ResolveBook(parser);
@@ -218,13 +191,13 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination;
     Outcome opened;
-    if (parser.isSet("pdf")) {
-        const std::string file = QFile::encodeName(parser.value("pdf")).toStdString();
+    if (parser.isSet(kPdfOption)) {
+        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
         opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
         destination = "the file " + file;
     } else {
-        std::string printer = parser.isSet("printer") ? FromUtf8Argument(parser.value("printer")) : book.settings.DefaultPrinter;
-        if (!parser.isSet("printer")) {
+        std::string printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+        if (!parser.isSet(kPrinterOption)) {
             std::vector<std::string> installed;
             platform::ListPrinters(installed);
             if (printer.empty() || std::find(installed.begin(), installed.end(), printer) == installed.end()) {
@@ -236,7 +209,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     }
     if (!opened) return Fail(io, "cannot print on " + destination + ": " + opened.reason);
     if (records.empty()) {
-        io.out << "0 envelopes: no listed record" << (parser.isSet("match") ? " matches" : " in the book") << "\n";
+        io.out << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
     }
 
@@ -277,9 +250,10 @@ int List(const QCommandLineParser& parser, BatchStreams& io) {
     return kBatchDone;
 }
 
-int Import(const QCommandLineParser& parser, const QStringList& files, BatchStreams& io) {
+int Import(const QCommandLineParser& parser, BatchStreams& io) {
+    const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) return Usage(io, "import needs at least one file");
-    const bool dryRun = parser.isSet("dry-run");
+    const bool dryRun = parser.isSet(kDryRunOption);
     Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
 
     std::vector<std::pair<std::string, std::vector<Contact>>> read;
@@ -328,13 +302,13 @@ int Import(const QCommandLineParser& parser, const QStringList& files, BatchStre
 }
 
 int Export(const QCommandLineParser& parser, BatchStreams& io) {
-    if (parser.isSet("csv") == parser.isSet("vcard")) return Usage(io, "export takes --csv FILE or --vcard FILE");
+    if (parser.isSet(kCsvOption) == parser.isSet(kVCardOption)) return Usage(io, "export takes --csv FILE or --vcard FILE");
     Book book = ResolveBook(parser);
     std::vector<AddresseeRecord> records;
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
-    const bool csv = parser.isSet("csv");
+    const bool csv = parser.isSet(kCsvOption);
     const std::string text = csv ? ContactsAsCsv(records) : ContactsAsVCard(records);
-    const std::string file = QFile::encodeName(parser.value(csv ? "csv" : "vcard")).toStdString();
+    const std::string file = QFile::encodeName(parser.value(csv ? kCsvOption : kVCardOption)).toStdString();
     if (file == "-") {
         io.out << text;
         return kBatchDone;
@@ -346,66 +320,100 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     return kBatchDone;
 }
 
+// ---- the commands ----
+
+struct BatchCommand {
+    const char* name;
+    const char* summary;  // one line in the program's usage
+    const char* help;     // COMMAND --help
+    std::vector<const QCommandLineOption*> options;
+    bool takesFiles;
+    int (*run)(const QCommandLineParser& parser, BatchStreams& io);
+};
+
+const BatchCommand kCommands[] = {
+    {"print", "print one envelope for every listed record of the book",
+     "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
+     "                             [--pdf FILE | --printer NAME] [--copies N]\n"
+     "Prints one envelope for each listed record, in the book's order or, with\n"
+     "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
+     "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
+     "job to that printer; with neither the book's default printer is used (or\n"
+     "a PDF in ~/Documents/Quillmark Envelopes/). The book is only read.\n",
+     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption}, false, Print},
+    {"list", "list the records print would print",
+     "Usage: quillmark-batch list [--book PATH] [--match PREFIX] [--zip-order]\n"
+     "Lists the records print would print, one a line: name, street, suite,\n"
+     "city, state and ZIP separated by tabs, in UTF-8.\n",
+     {&kMatchOption, &kZipOrderOption}, false, List},
+    {"import", "add the contacts of CSV and vCard files to the book",
+     "Usage: quillmark-batch import [--book PATH] [--dry-run] FILE...\n"
+     "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird, or a\n"
+     "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
+     "book, and reports what was added, already present or skipped. --dry-run\n"
+     "reports and writes nothing.\n",
+     {&kDryRunOption}, true, Import},
+    {"export", "write every record of the book as CSV or vCard",
+     "Usage: quillmark-batch export [--book PATH] (--csv FILE | --vcard FILE)\n"
+     "Writes every record of the book as CSV (Name, Street, Suite, City, State,\n"
+     "ZIP) or as vCard 4.0, in UTF-8; FILE \"-\" is the standard output.\n",
+     {&kCsvOption, &kVCardOption}, false, Export},
+};
+
+std::string UsageText() {
+    std::string text = "Usage: quillmark-batch COMMAND [OPTIONS]\n\nCommands:\n";
+    for (const BatchCommand& c : kCommands) {
+        std::string name = c.name;
+        name.resize(8, ' ');
+        text += "  " + name + c.summary + "\n";
+    }
+    return text +
+           "\n"
+           "Every command takes --book PATH (an .adb file; by default the book the\n"
+           "desktop program has open) and --help. --version prints the version.\n";
+}
+
 }  // namespace
 
 std::string FromUtf8Argument(const QString& argument) { return Utf8ToCp1252(argument.toUtf8().toStdString()); }
 
 int RunBatch(const std::vector<std::string>& arguments, BatchStreams& io) {
-    QStringList args{"quillmark-batch"};
-    for (const std::string& a : arguments) args << QString::fromLocal8Bit(a.c_str());
-    if (arguments.empty()) return Usage(io, "no command given\n\n" + std::string(kUsage));
-    const std::string command = arguments[0];
-    if (command == "--version" || command == "-v") {
+    if (arguments.empty()) return Usage(io, "no command given\n\n" + UsageText());
+    const std::string& name = arguments[0];
+    if (name == "--version" || name == "-v") {
         io.out << "quillmark-batch " << kProgramVersion << "\n";
         return kBatchDone;
     }
-    if (command == "--help" || command == "-h") {
-        io.out << kUsage;
+    if (name == "--help" || name == "-h") {
+        io.out << UsageText();
         return kBatchDone;
     }
-    const CommandHelp* help = nullptr;
-    for (const CommandHelp& h : kHelp) {
-        if (command == h.name) help = &h;
+    const BatchCommand* command = nullptr;
+    for (const BatchCommand& c : kCommands) {
+        if (name == c.name) command = &c;
     }
-    if (!help) return Usage(io, "unknown command '" + command + "'");
+    if (!command) return Usage(io, "unknown command '" + name + "'");
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption({{"h", "help"}, "help"});
-    parser.addOption({"version", "version"});
-    parser.addOption({"book", "book", "PATH"});
-    if (command == "print" || command == "list") {
-        parser.addOption({"match", "match", "PREFIX"});
-        parser.addOption({"zip-order", "zip order"});
-    }
-    if (command == "print") {
-        parser.addOption({"pdf", "pdf", "FILE"});
-        parser.addOption({"printer", "printer", "NAME"});
-        parser.addOption({"copies", "copies", "N"});
-    }
-    if (command == "import") parser.addOption({"dry-run", "dry run"});
-    if (command == "export") {
-        parser.addOption({"csv", "csv", "FILE"});
-        parser.addOption({"vcard", "vcard", "FILE"});
-    }
-    args.removeAt(1);  // the command
+    for (const QCommandLineOption* option : {&kHelpOption, &kVersionOption, &kBookOption}) parser.addOption(*option);
+    for (const QCommandLineOption* option : command->options) parser.addOption(*option);
+    QStringList args{QStringLiteral("quillmark-batch")};
+    for (size_t i = 1; i < arguments.size(); ++i) args << QString::fromLocal8Bit(arguments[i].c_str());
     if (!parser.parse(args)) return Usage(io, parser.errorText().toStdString());
-    if (parser.isSet("help")) {
-        io.out << help->text;
+    if (parser.isSet(kHelpOption)) {
+        io.out << command->help;
         return kBatchDone;
     }
-    if (parser.isSet("version")) {
+    if (parser.isSet(kVersionOption)) {
         io.out << "quillmark-batch " << kProgramVersion << "\n";
         return kBatchDone;
     }
     const QStringList positional = parser.positionalArguments();
-    if (command != "import" && !positional.isEmpty()) {
-        return Usage(io, command + " takes no argument '" + positional.front().toStdString() + "'");
+    if (!command->takesFiles && !positional.isEmpty()) {
+        return Usage(io, name + " takes no argument '" + positional.front().toStdString() + "'");
     }
-    if (command == "print") return Print(parser, io);
-    if (command == "list") return List(parser, io);
-    if (command == "import") return Import(parser, positional, io);
-    return Export(parser, io);
+    return command->run(parser, io);
 }
 
 }  // namespace qm

@@ -128,30 +128,44 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of the text, its
+// code point in `cp`; 0 when it is malformed (a stray byte, a cut sequence, an overlong form, a
+// surrogate, past U+10FFFF).
+size_t DecodeUtf8(std::string_view text, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    cp = lead;
+    if (lead < 0x80) return 1;
+    const size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || length > text.size()) return 0;
+    cp = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if ((length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) ||
+        (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        size_t length = 0;
-        if (b < 0x80) { cp = b; length = 1; }
-        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; length = 2; }
-        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; length = 3; }
-        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; length = 4; }
-        bool valid = length > 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            auto cb = static_cast<unsigned char>(text[i + k]);
-            if ((cb & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (cb & 0x3F);
-        }
-        if (!valid) {
+        const size_t length = DecodeUtf8(text.substr(i), cp);
+        if (length == 0) {
             out += '?';
             ++i;
             continue;
         }
-        int byte = CodePointToByte(cp);
+        const int byte = CodePointToByte(cp);
         out += byte < 0 ? '?' : static_cast<char>(byte);
         i += length;
     }
@@ -166,8 +180,9 @@ std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* r
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-        if (i + length > utf8.size()) length = 1;
+        char32_t cp = 0;
+        const size_t wellFormed = DecodeUtf8(utf8.substr(i), cp);
+        const size_t length = wellFormed ? wellFormed : 1;  // a malformed byte alone becomes "?"
         const std::string_view character = utf8.substr(i, length);
         const std::string single = Utf8ToCp1252(character);
         if (single != "?" || character == "?") {
@@ -215,6 +230,16 @@ std::vector<std::string> SplitOn(std::string_view text, char separator) {
     }
     parts.emplace_back(text.substr(start));
     return parts;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text.substr(i), cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace qm

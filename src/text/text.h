@@ -53,6 +53,9 @@ std::string Utf8ToCp1252(std::string_view text);
 // to `replaced` when given.
 std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* replaced = nullptr);
 
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool IsValidUtf8(std::string_view text);
+
 // Removes spaces and tabs at both ends.
 std::string TrimBlanks(std::string_view text);
 

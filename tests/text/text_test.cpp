@@ -84,3 +84,35 @@ TEST(CodePage, RoundTripsEveryByteThroughUtf8) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(TextHelpers, Utf8CheckAndPlainLetters) {
+    const struct {
+        const char* utf8;
+        bool valid;
+        const char* plain;  // Utf8ToCp1252Plain of it
+        size_t replaced;
+    } cases[] = {
+        {"plain ASCII", true, "plain ASCII", 0},
+        {"Jos\xC3\xA9", true, "Jos\xE9", 0},                       // é is in the code page
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", true, "L\xF3" "dz", 2},    // Łódź: Ł and ź become plain letters
+        {"\xE2\x82\xAC", true, "\x80", 0},                          // € is 0x80 in Windows-1252
+        {"\xE6\xB1\x89", true, "?", 1},                             // no plain letter for 汉
+        {"Caf\xE9", false, "Caf?", 1},                              // Latin-1, not UTF-8
+        {"\xC0\xAF", false, "??", 2},                               // an overlong form
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.utf8), c.valid) << c.utf8;
+        std::vector<std::string> replaced;
+        EXPECT_EQ(Utf8ToCp1252Plain(c.utf8, &replaced), c.plain) << c.utf8;
+        EXPECT_EQ(replaced.size(), c.replaced) << c.utf8;
+    }
+    EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+    EXPECT_EQ(AsciiLower("ABC \xC9"), "abc \xC9");
+    EXPECT_EQ(SplitOn("a;;b", ';'), (std::vector<std::string>{"a", "", "b"}));
+}
+
+}  // namespace
+}  // namespace qm

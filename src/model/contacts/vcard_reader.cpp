@@ -126,7 +126,10 @@ Property ParseProperty(const std::string& line) {
         p.value = DecodeQuotedPrintable(p.value);
     }
     const std::string charset = AsciiLower(p.Param("CHARSET"));
-    if (!charset.empty() && charset != "utf-8" && charset != "us-ascii") p.value = SingleByteToUtf8(p.value);
+    // A declared single-byte set, or undeclared bytes that are not UTF-8 (an
+    // old phone's Latin-1), read as Windows-1252.
+    const bool declaredSingleByte = !charset.empty() && charset != "utf-8" && charset != "us-ascii";
+    if (declaredSingleByte || (charset.empty() && !IsValidUtf8(p.value))) p.value = SingleByteToUtf8(p.value);
     return p;
 }
 

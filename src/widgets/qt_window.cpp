@@ -40,6 +40,7 @@
 #include <memory>
 
 #include "widgets/qt_access.h"
+#include "widgets/qt_controls.h"
 #include "printing/qt_text.h"
 #include "widgets/window.h"
 
@@ -56,235 +57,11 @@ void Post(EventKind kind, int window, int number, EventType type = EventType::No
     g_events.push_back({kind, window, number, type, byProgram});
 }
 
-// The top-level widget: a close request becomes an event; the program
-// decides whether the window closes.
-class TopLevel final : public QWidget {
-public:
-    TopLevel(int number, QWidget* owner) : QWidget(owner, Qt::Window), number_(number) {}
+}  // namespace
 
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        Post(EventKind::Close, number_, 0);
-    }
+void PostEvent(const Event& event) { g_events.push_back(event); }
 
-private:
-    int number_;
-};
-
-// Reports focus changes and double-clicks of one control as events. Focus
-// moves into a menu popup are not focus changes of the program's.
-class ControlWatcher final : public QObject {
-public:
-    ControlWatcher(int window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::FocusIn:
-            case QEvent::FocusOut:
-                if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                    reason != Qt::PopupFocusReason) {
-                    Post(EventKind::Control, window_, id_,
-                         event->type() == QEvent::FocusIn ? EventType::GotFocus : EventType::LostFocus,
-                         reason == Qt::OtherFocusReason);
-                }
-                break;
-            case QEvent::MouseButtonDblClick: Post(EventKind::Control, window_, id_, EventType::DoubleClick); break;
-            default: break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int window_, id_;
-};
-
-// A label that reports a click, for text links; its text turns blue while
-// the pointer is over it.
-class LinkLabel final : public QLabel {
-public:
-    LinkLabel(const QString& text, int window, int id, QWidget* parent)
-        : QLabel(text, parent), window_(window), id_(id) {}
-
-protected:
-    void enterEvent(QEnterEvent* event) override {
-        normal_ = palette();
-        QPalette hovered = normal_;
-        hovered.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        setPalette(hovered);
-        QLabel::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override {
-        setPalette(normal_);
-        QLabel::leaveEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            Post(EventKind::Control, window_, id_, EventType::Click);
-        }
-        QLabel::mouseReleaseEvent(event);
-    }
-
-private:
-    int window_, id_;
-    QPalette normal_;
-};
-
-// Cleans every edit, typed or pasted: the refused characters are dropped,
-// and each line break (CR LF, CR or LF) becomes one space.
-class CleaningValidator final : public QValidator {
-public:
-    CleaningValidator(QString refused, QObject* parent) : QValidator(parent), refused_(std::move(refused)) {}
-    State validate(QString& input, int& cursor) const override {
-        QString clean;
-        clean.reserve(input.size());
-        int cleanCursor = cursor;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            if (i == cursor) cleanCursor = static_cast<int>(clean.size());
-            if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') {
-                clean += ' ';
-                if (cursor == i + 1) cleanCursor = static_cast<int>(clean.size());
-                ++i;
-            } else if (c == '\r' || c == '\n') {
-                clean += ' ';
-            } else if (!refused_.contains(c)) {
-                clean += c;
-            }
-        }
-        if (cursor >= input.size()) cleanCursor = static_cast<int>(clean.size());
-        if (clean != input) {
-            input = clean;
-            cursor = cleanCursor;
-        }
-        return Acceptable;
-    }
-
-private:
-    QString refused_;
-};
-
-// A text field: a paste by the keyboard or the context menu is reported as
-// an event, so the program decides what a pasted text fills in.
-class TextField final : public QLineEdit {
-public:
-    TextField(const QString& text, int window, int id, QWidget* parent)
-        : QLineEdit(text, parent), window_(window), id_(id) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->matches(QKeySequence::Paste)) {
-            Post(EventKind::Control, window_, id_, EventType::Paste);
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        std::unique_ptr<QMenu> menu(createStandardContextMenu());
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() != QLatin1String("edit-paste")) continue;
-            action->disconnect();
-            QObject::connect(action, &QAction::triggered,
-                             [window = window_, id = id_] { Post(EventKind::Control, window, id, EventType::Paste); });
-        }
-        menu->exec(event->globalPos());
-    }
-
-private:
-    int window_, id_;
-};
-
-// A label: words too wide for its box are set in a condensed font, and an
-// eliding label shows a long text with its middle left out, the whole text
-// in its tooltip.
-class Label final : public QLabel {
-public:
-    Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-    void SetEliding(bool eliding) {
-        eliding_ = eliding;
-        setWordWrap(!eliding);
-        Refit();
-    }
-    // Call after the text, font or size changed.
-    void Refit() {
-        QFont fitted = font();
-        const int current = fitted.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : fitted.stretch();
-        int chosen = QFont::Unstretched;
-        for (int stretch = QFont::Unstretched; stretch >= QFont::UltraCondensed; stretch -= 5) {
-            fitted.setStretch(chosen = stretch);
-            if (WidestWord(fitted) <= width()) break;
-        }
-        if (chosen != current) {
-            fitted.setStretch(chosen);
-            setFont(fitted);
-        }
-        setToolTip(eliding_ && Elided() != text() ? text() : QString());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (!eliding_) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), static_cast<int>(alignment()), Elided());
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        Refit();
-    }
-
-private:
-    QString Elided() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()); }
-    int WidestWord(const QFont& font) const {
-        if (eliding_) return 0;  // an eliding label shortens instead
-        QFontMetrics metrics(font);
-        int widest = 0;
-        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        }
-        return widest;
-    }
-    bool eliding_ = false;
-};
-
-// The rows of a list view, converted to Qt text only when shown.
-class ListModel final : public QAbstractTableModel {
-public:
-    ListModel(std::vector<ListColumn> columns, QObject* parent)
-        : QAbstractTableModel(parent), columns_(std::move(columns)) {}
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
-        const ListRow& row = rows_[static_cast<size_t>(index.row())];
-        const auto column = static_cast<size_t>(index.column());
-        return column < row.size() ? ToQt(row[column]) : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-        return ToQt(columns_[static_cast<size_t>(section)].title);
-    }
-    void SetRows(std::vector<ListRow> rows) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-
-private:
-    std::vector<ListColumn> columns_;
-    std::vector<ListRow> rows_;
-};
+namespace {
 
 struct Window {
     QPointer<TopLevel> top;
@@ -652,6 +429,7 @@ void AddTextLink(int window, int id, Rect box, const std::string& text) {
     if (!w) return;
     auto* link = new LinkLabel(ToQt(text), window, id, w->area);
     link->setCursor(Qt::PointingHandCursor);
+    link->setFocusPolicy(Qt::StrongFocus);  // reached by Tab, clicked by Return or Space
     Place(window, id, link, box);
 }
 
@@ -661,7 +439,7 @@ void SetControlGeometry(int window, int id, Rect box) {
     QWidget* widget = Control(window, id);
     if (!widget) return;
     widget->setGeometry(box.x, box.y, box.w, box.h);
-    if (auto* label = dynamic_cast<Label*>(widget)) label->Refit();
+    if (auto* label = qobject_cast<Label*>(widget)) label->Refit();
 }
 
 Rect ControlGeometry(int window, int id) {
@@ -704,7 +482,7 @@ void SetQtText(int window, int id, const QString& text) {
         button->setText(text);
     } else if (auto* label = Control<QLabel>(window, id)) {
         label->setText(text);
-        if (auto* fitted = dynamic_cast<Label*>(label)) fitted->Refit();
+        if (auto* fitted = qobject_cast<Label*>(label)) fitted->Refit();
     }
 }
 
@@ -719,7 +497,7 @@ void SetControlPathText(int window, int id, const std::string& prefix, const std
 std::string DisplayPath(const std::string& path) { return PathText(path); }
 
 void SetLabelEliding(int window, int id, bool eliding) {
-    if (auto* label = dynamic_cast<Label*>(Control<QLabel>(window, id))) label->SetEliding(eliding);
+    if (auto* label = qobject_cast<Label*>(Control<QLabel>(window, id))) label->SetEliding(eliding);
 }
 
 void InsertText(int window, int id, const std::string& text) {
@@ -743,7 +521,7 @@ void SetControlFont(int window, int id, const FontSpec& font) {
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     widget->setFont(qfont);
-    if (auto* label = dynamic_cast<Label*>(widget)) label->Refit();
+    if (auto* label = qobject_cast<Label*>(widget)) label->Refit();
 }
 
 void SetControlColor(int window, int id, Rgb color) {

@@ -1,0 +1,216 @@
+#include "widgets/qt_controls.h"
+
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <memory>
+
+#include "printing/qt_text.h"
+
+namespace qm::platform {
+
+namespace {
+
+void Post(EventKind kind, int window, int number, EventType type = EventType::None, bool byProgram = false) {
+    PostEvent({kind, window, number, type, byProgram});
+}
+
+}  // namespace
+
+TopLevel::TopLevel(int number, QWidget* owner) : QWidget(owner, Qt::Window), number_(number) {}
+
+void TopLevel::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Post(EventKind::Close, number_, 0);
+}
+
+ControlWatcher::ControlWatcher(int window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
+
+bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                reason != Qt::PopupFocusReason) {
+                Post(EventKind::Control, window_, id_,
+                     event->type() == QEvent::FocusIn ? EventType::GotFocus : EventType::LostFocus,
+                     reason == Qt::OtherFocusReason);
+            }
+            break;
+        case QEvent::MouseButtonDblClick: Post(EventKind::Control, window_, id_, EventType::DoubleClick); break;
+        default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LinkLabel::LinkLabel(const QString& text, int window, int id, QWidget* parent)
+    : QLabel(text, parent), window_(window), id_(id) {}
+
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    normal_ = palette();
+    QPalette hovered = normal_;
+    hovered.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(hovered);
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent* event) {
+    setPalette(normal_);
+    QLabel::leaveEvent(event);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Post(EventKind::Control, window_, id_, EventType::Click);
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        Post(EventKind::Control, window_, id_, EventType::Click);
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+CleaningValidator::CleaningValidator(QString refused, QObject* parent)
+    : QValidator(parent), refused_(std::move(refused)) {}
+
+QValidator::State CleaningValidator::validate(QString& input, int& cursor) const {
+    QString clean;
+    clean.reserve(input.size());
+    int cleanCursor = cursor;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (i == cursor) cleanCursor = static_cast<int>(clean.size());
+        if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+            clean += u' ';
+            if (cursor == i + 1) cleanCursor = static_cast<int>(clean.size());
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            clean += u' ';
+        } else if (!refused_.contains(c)) {
+            clean += c;
+        }
+    }
+    if (cursor >= input.size()) cleanCursor = static_cast<int>(clean.size());
+    if (clean != input) {
+        input = clean;
+        cursor = cleanCursor;
+    }
+    return Acceptable;
+}
+
+TextField::TextField(const QString& text, int window, int id, QWidget* parent)
+    : QLineEdit(text, parent), window_(window), id_(id) {}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        Post(EventKind::Control, window_, id_, EventType::Paste);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        action->disconnect();
+        QObject::connect(action, &QAction::triggered,
+                         [window = window_, id = id_] { Post(EventKind::Control, window, id, EventType::Paste); });
+    }
+    menu->exec(event->globalPos());
+}
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void Label::SetEliding(bool eliding) {
+    eliding_ = eliding;
+    setWordWrap(!eliding);
+    Refit();
+}
+
+void Label::Refit() {
+    QFont fitted = font();
+    const int current = fitted.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : fitted.stretch();
+    int chosen = QFont::Unstretched;
+    for (int stretch = QFont::Unstretched; stretch >= QFont::UltraCondensed; stretch -= 5) {
+        fitted.setStretch(chosen = stretch);
+        if (WidestWord(fitted) <= width()) break;
+    }
+    if (chosen != current) {
+        fitted.setStretch(chosen);
+        setFont(fitted);
+    }
+    setToolTip(eliding_ && Elided() != text() ? text() : QString());
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!eliding_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), Elided());
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Refit();
+}
+
+QString Label::Elided() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()); }
+
+int Label::WidestWord(const QFont& font) const {
+    if (eliding_) return 0;  // an eliding label shortens instead
+    QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    return widest;
+}
+
+ListModel::ListModel(std::vector<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const ListRow& row = rows_[static_cast<size_t>(index.row())];
+    const auto column = static_cast<size_t>(index.column());
+    return column < row.size() ? ToQt(row[column]) : QString();
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    return ToQt(columns_[static_cast<size_t>(section)].title);
+}
+
+void ListModel::SetRows(std::vector<ListRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+}  // namespace qm::platform

@@ -56,6 +56,20 @@ void ShowAboutWindow(Program& program) {
                        platform::Align::Left);
     platform::AddButton(window, ReadmeButton, {50, 360, 110, 30}, "README/License");
     platform::AddButton(window, DoneButton, {200, 360, 60, 30}, "Done");
+    platform::DescribeControls(window, {
+        {AboutAuthorHeading, "AboutAuthorHeading", "", ""},   {AboutAuthor, "AboutAuthor", "", ""},
+        {AboutVersionHeading, "AboutVersionHeading", "", ""}, {AboutVersion, "AboutVersion", "", ""},
+        {AboutCopyrightHeading, "AboutCopyrightHeading", "", ""},
+        {AboutCopyright, "AboutCopyright", "", ""},
+        {AboutCompany, "AboutCompany", "", ""},
+        {SiteLink, "SiteLink", "", "Opens the user guide"},
+        {AboutShortcutFirst, "AboutShortcut1", "", ""},       {AboutShortcutFirst + 1, "AboutShortcut2", "", ""},
+        {AboutShortcutFirst + 2, "AboutShortcut3", "", ""},   {AboutShortcutFirst + 3, "AboutShortcut4", "", ""},
+        {AboutShortcutFirst + 4, "AboutShortcut5", "", ""},   {AboutShortcutFirst + 5, "AboutShortcut6", "", ""},
+        {AboutShortcutFirst + 6, "AboutShortcut7", "", ""},
+        {ReadmeButton, "ReadmeButton", "", "Opens the README and the licence"},
+        {DoneButton, "DoneButton", "", "Closes this window"},
+    });
     for (int id : {AboutAuthorHeading, AboutVersionHeading, AboutCopyrightHeading, SiteLink}) {
         platform::SetControlFont(window, id, heading);
     }

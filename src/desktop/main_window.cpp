@@ -130,6 +130,52 @@ void AddControls(int w, BookSettings& book) {
     platform::SetControlVisible(w, ToFontSample, false);
     AddButton(w, ToFontButton, {570, 160, 80, 30}, "Set To Font");
 
+    platform::DescribeControls(w, {
+        {LogoBox, "LogoBox", "Logo", "The picture printed beside the return address; double-click to choose one"},
+        {SenderNameField, "SenderNameField", "Sender name", "Line 1 of the return address"},
+        {SenderStreetField, "SenderStreetField", "Sender street", "Line 2 of the return address"},
+        {SenderCityStateZipField, "SenderCityStateZipField", "Sender city, state and ZIP", "Line 3 of the return address"},
+        {AddresseeNameField, "AddresseeNameField", "Addressee name", "The addressee's name or company"},
+        {AddresseeStreetField, "AddresseeStreetField", "Addressee street", "Street address or ATTN: line"},
+        {AddresseeSuiteField, "AddresseeSuiteField", "Addressee suite", "Optional suite or apartment"},
+        {AddresseeCityField, "AddresseeCityField", "Addressee city", ""},
+        {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
+        {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
+        {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
+        {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
+        {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
+        {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
+        {SaveButton, "SaveButton", "Save", "Saves the addressee in the address book (F4)"},
+        {DeleteButton, "DeleteButton", "Delete", "Deletes the addressee from the address book (F8)"},
+        {ToLabel, "ToLabel", "", ""},
+        {VerticalLocationsLabel, "VerticalLocationsLabel", "", ""},
+        {HorizontalLocationsLabel, "HorizontalLocationsLabel", "", ""},
+        {SenderColumnLabel, "SenderColumnLabel", "", ""},
+        {AddresseeColumnLabel, "AddresseeColumnLabel", "", ""},
+        {PrinterLabel, "PrinterLabel", "", ""},
+        {SenderVerticalField, "SenderVerticalField", "Sender vertical position", "Moves the return address down"},
+        {SenderHorizontalField, "SenderHorizontalField", "Sender horizontal position", "Moves the return address right"},
+        {AddresseeVerticalField, "AddresseeVerticalField", "Addressee vertical position", "Moves the address down"},
+        {AddresseeHorizontalField, "AddresseeHorizontalField", "Addressee horizontal position", "Moves the address right"},
+        {NameHintLabel, "NameHintLabel", "", ""},
+        {StreetHintLabel, "StreetHintLabel", "", ""},
+        {SuiteHintLabel, "SuiteHintLabel", "", ""},
+        {CityStateZipHintLabel, "CityStateZipHintLabel", "", ""},
+        {HintLine, "HintLine", "Hint", "What the last command did"},
+        {SenderFontButton, "SenderFontButton", "Set sender font", "Chooses the font of the return address"},
+        {ToFontButton, "ToFontButton", "Set addressee font", "Chooses the font of the address"},
+        {ToFontSample, "ToFontSample", "Addressee font sample", ""},
+        {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
+        {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
+        {CopiesLabel, "CopiesLabel", "", ""},
+        {LogoHint, "LogoHint", "", ""},
+        {CopiesField, "CopiesField", "Number of copies", ""},
+    });
+    const std::pair<int, int> buddies[] = {{NameHintLabel, AddresseeNameField}, {StreetHintLabel, AddresseeStreetField},
+                                           {SuiteHintLabel, AddresseeSuiteField}, {CityStateZipHintLabel, AddresseeCityField},
+                                           {PrinterLabel, PrinterList}, {CopiesLabel, CopiesField}};
+    for (auto [label, field] : buddies) platform::SetBuddy(w, label, field);
+
     // A "^" would split a record of the address book.
     for (int field : {AddresseeNameField, AddresseeStreetField, AddresseeSuiteField, AddresseeCityField,
                       AddresseeStateField, AddresseeZipField}) {

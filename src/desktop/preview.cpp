@@ -29,6 +29,8 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields) {
     platform::AddPictureBox(window, PreviewBox, {5, 5, 684, 297});
     platform::AddLabel(window, PreviewNotice, {10, 340, 590, 20},
                        "Actual Placement on Printed envelopes may vary from this preview", platform::Align::Left);
+    platform::DescribeControls(window, {{PreviewBox, "PreviewBox", "Envelope preview", "The envelope as it will print"},
+                                        {PreviewNotice, "PreviewNotice", "", ""}});
     const std::optional<Picture> picture = RenderPreviewPicture(program, fields);
     platform::SetControlPicture(window, PreviewBox, picture ? &*picture : nullptr);
     for (;;) {

@@ -58,6 +58,9 @@ public:
         platform::AddProgressBar(window_, UpdateProgress, {25, 20, 350, 20}, 100);
         platform::AddLabel(window_, UpdateStatus, {25, 50, 350, 20}, "", platform::Align::Left);
         platform::AddLabel(window_, UpdateCountdown, {20, 70, 350, 20}, "", platform::Align::Left);
+        platform::DescribeControls(window_, {{UpdateProgress, "UpdateProgress", "Update check progress", ""},
+                                             {UpdateStatus, "UpdateStatus", "Update check status", ""},
+                                             {UpdateCountdown, "UpdateCountdown", "Time left", ""}});
     }
     int Number() const { return window_; }
     void Progress(int value) {
@@ -73,6 +76,7 @@ public:
         if (!window_) return;
         platform::SetControlVisible(window_, UpdateStatus, false);
         platform::AddLabel(window_, UpdateError, {25, 50, 350, 40}, kUpdateDownloadError, platform::Align::Left);
+        platform::DescribeControls(window_, {{UpdateError, "UpdateError", "", ""}});
     }
     void Close() {
         if (window_) platform::CloseWindow(window_);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "widgets/dialogs.h"
 
@@ -18,6 +20,8 @@ namespace qm::platform {
 
 QWidget* TopWidget(int window);
 QWidget* ControlWidget(int window, int id);
+// Every control of the window, by number.
+std::vector<std::pair<int, QWidget*>> ControlWidgets(int window);
 QMenuBar* MenuBarOf(int window);
 QToolBar* ToolbarOf(int window);
 // The number of the window opened last.

@@ -184,6 +184,17 @@ int Label::WidestWord(const QFont& font) const {
     return widest;
 }
 
+PictureBox::PictureBox(int window, int id, QWidget* parent) : QLabel(parent), window_(window), id_(id) {}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        Post(EventKind::Control, window_, id_, EventType::DoubleClick);
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
 ListModel::ListModel(std::vector<ListColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {}
 

@@ -112,6 +112,20 @@ private:
     bool eliding_ = false;
 };
 
+// A picture box: a double-click, or Return or Space while it has the focus,
+// is reported as a double-click, so it works from the keyboard too.
+class PictureBox final : public QLabel {
+    Q_OBJECT
+public:
+    PictureBox(int window, int id, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int window_, id_;
+};
+
 // The rows of a list view, converted to Qt text only when shown.
 class ListModel final : public QAbstractTableModel {
     Q_OBJECT

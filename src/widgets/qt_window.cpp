@@ -342,7 +342,8 @@ void AddButton(int window, int id, Rect box, const std::string& text) {
 void AddPictureBox(int window, int id, Rect box) {
     Window* w = Find(window);
     if (!w) return;
-    auto* label = new QLabel(w->area);
+    auto* label = new PictureBox(window, id, w->area);
+    label->setFocusPolicy(Qt::StrongFocus);  // reached by Tab, opened by Return or Space
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(window, id, label, box);
@@ -434,6 +435,22 @@ void AddTextLink(int window, int id, Rect box, const std::string& text) {
 }
 
 bool HasControl(int window, int id) { return Control(window, id) != nullptr; }
+
+void DescribeControls(int window, const std::vector<ControlDescription>& controls) {
+    for (const ControlDescription& c : controls) {
+        QWidget* widget = Control(window, c.id);
+        if (!widget) continue;
+        widget->setObjectName(QLatin1String(c.name));
+        if (*c.spoken) widget->setAccessibleName(ToQt(c.spoken));
+        if (*c.description) widget->setAccessibleDescription(ToQt(c.description));
+    }
+}
+
+void SetBuddy(int window, int labelId, int fieldId) {
+    auto* label = Control<QLabel>(window, labelId);
+    QWidget* field = Control(window, fieldId);
+    if (label && field) label->setBuddy(field);
+}
 
 void SetControlGeometry(int window, int id, Rect box) {
     QWidget* widget = Control(window, id);
@@ -619,6 +636,11 @@ QWidget* TopWidget(int window) {
     return w ? w->top.data() : nullptr;
 }
 QWidget* ControlWidget(int window, int id) { return Control(window, id); }
+std::vector<std::pair<int, QWidget*>> ControlWidgets(int window) {
+    std::vector<std::pair<int, QWidget*>> controls;
+    if (Window* w = Find(window)) controls.assign(w->controls.begin(), w->controls.end());
+    return controls;
+}
 QMenuBar* MenuBarOf(int window) {
     Window* w = Find(window);
     return w ? w->menuBar : nullptr;

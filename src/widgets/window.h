@@ -135,6 +135,21 @@ int Progress(int window, int id);
 // over it, not underlined; a click is reported as an event of the link.
 void AddTextLink(int window, int id, Rect box, const std::string& text);
 
+// How a control is known: the program's name for it (its object name, as
+// tests and style sheets find it), and what a screen reader says of it, a
+// short name and a description. A label with no spoken name is known by its
+// text.
+struct ControlDescription {
+    int id = 0;
+    const char* name = "";
+    const char* spoken = "";
+    const char* description = "";
+};
+void DescribeControls(int window, const std::vector<ControlDescription>& controls);
+
+// The label names the field for a screen reader (its buddy).
+void SetBuddy(int window, int labelId, int fieldId);
+
 // Moves and resizes a control.
 void SetControlGeometry(int window, int id, Rect box);
 Rect ControlGeometry(int window, int id);

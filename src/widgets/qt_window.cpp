@@ -2,7 +2,8 @@
 #include <QAction>
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QClipboard>
@@ -33,7 +34,6 @@
 #include <QRegularExpression>
 #include <QValidator>
 #include <cstdlib>
-#include <unistd.h>
 #include <deque>
 #include <limits>
 #include <map>
@@ -50,18 +50,6 @@ namespace qm::platform {
 
 namespace {
 
-std::deque<Event> g_events;
-QApplication* g_app = nullptr;  // main()'s, while a WindowSystem runs
-
-void Post(EventKind kind, int window, int number, EventType type = EventType::None, bool byProgram = false) {
-    g_events.push_back({kind, window, number, type, byProgram});
-}
-
-}  // namespace
-
-void PostEvent(const Event& event) { g_events.push_back(event); }
-
-namespace {
 
 struct Window {
     QPointer<TopLevel> top;
@@ -73,12 +61,36 @@ struct Window {
     std::map<int, QAction*> menuActions;
 };
 
-std::map<int, Window> g_windows;
-int g_nextWindow = 1;
+// What the running window system holds: its windows by number and the queue
+// of events, and the loops waiting for an event. Reached through the one
+// pointer below while a WindowSystem lives.
+struct Registry {
+    QApplication* app = nullptr;  // main()'s
+    std::map<int, Window> windows;
+    int nextWindow = 1;
+    std::deque<Event> events;
+    std::vector<QEventLoop*> waiting;  // WaitEvent's loops; a posted event quits them
+};
+Registry* g_running = nullptr;
+
+void Post(EventKind kind, int window, int number, EventType type = EventType::None, bool byProgram = false) {
+    PostEvent({kind, window, number, type, byProgram});
+}
+
+}  // namespace
+
+void PostEvent(const Event& event) {
+    if (!g_running) return;
+    g_running->events.push_back(event);
+    for (QEventLoop* loop : g_running->waiting) loop->quit();
+}
+
+namespace {
 
 Window* Find(int window) {
-    auto it = g_windows.find(window);
-    return it == g_windows.end() || !it->second.top ? nullptr : &it->second;
+    if (!g_running) return nullptr;
+    auto it = g_running->windows.find(window);
+    return it == g_running->windows.end() || !it->second.top ? nullptr : &it->second;
 }
 
 template <typename T = QWidget>
@@ -135,13 +147,15 @@ bool PrepareDisplayPlatform() {
 
 struct WindowSystem::Parts {
     bool started = false;
+    Registry registry;
 };
 
 WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (g_app || !app) return;  // one window system at a time, on the program's application
+    if (g_running || !app) return;  // one window system at a time, on the program's application
     parts_->started = true;
-    g_app = app;
+    parts_->registry.app = app;
+    g_running = &parts_->registry;
     InitResources();
     QString family = PreferredFamily();
     if (!family.isEmpty()) QApplication::setFont(QFont(family, 8));
@@ -151,18 +165,16 @@ WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
 
 WindowSystem::~WindowSystem() {
     if (!parts_->started) return;
-    for (auto& [number, w] : g_windows) delete w.top.data();
-    g_windows.clear();
-    g_events.clear();
-    g_app = nullptr;
+    for (auto& [number, w] : parts_->registry.windows) delete w.top.data();
+    g_running = nullptr;
 }
 
 bool WindowSystem::Started() const { return parts_->started; }
 
 int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox, int owner) {
-    if (!g_app) return 0;
+    if (!g_running) return 0;
     Window* ownerWindow = owner ? Find(owner) : nullptr;
-    const int number = g_nextWindow++;
+    const int number = g_running->nextWindow++;
     auto* top = new TopLevel(number, ownerWindow ? ownerWindow->top.data() : nullptr);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (closeBox) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
@@ -171,7 +183,7 @@ int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::strin
     top->setWindowTitle(ToQt(title));
     top->setFixedSize(clientWidth, clientHeight);
     top->move(x, y);
-    Window& w = g_windows[number];
+    Window& w = g_running->windows[number];
     w.top = top;
     w.owner = ownerWindow ? owner : 0;
     w.area = new QWidget(top);
@@ -183,11 +195,12 @@ int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::strin
 }
 
 void CloseWindow(int window) {
-    auto it = g_windows.find(window);
-    if (it == g_windows.end()) return;
+    if (!g_running) return;
+    auto it = g_running->windows.find(window);
+    if (it == g_running->windows.end()) return;
     const int owner = it->second.owner;
     delete it->second.top.data();
-    g_windows.erase(it);
+    g_running->windows.erase(it);
     // As on the desktop, the owner becomes the active window again.
     if (Window* o = owner ? Find(owner) : nullptr) {
         o->top->raise();
@@ -195,7 +208,7 @@ void CloseWindow(int window) {
         QApplication::processEvents();
     }
     // Events already queued for the closed window go with it.
-    std::erase_if(g_events, [window](const Event& e) { return e.window == window; });
+    std::erase_if(g_running->events, [window](const Event& e) { return e.window == window; });
 }
 
 bool WindowExists(int window) { return Find(window) != nullptr; }
@@ -585,35 +598,39 @@ void FocusControl(int window, int id) {
 }
 
 bool PollEvent(Event& event) {
-    if (g_app) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-    if (g_events.empty()) return false;
-    event = g_events.front();
-    g_events.pop_front();
+    if (!g_running) return false;
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    if (g_running->events.empty()) return false;
+    event = g_running->events.front();
+    g_running->events.pop_front();
     return true;
 }
 
 Event WaitEvent() {
-    while (g_events.empty() && g_app) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Event event = g_events.empty() ? Event{} : g_events.front();
-    if (!g_events.empty()) g_events.pop_front();
+    Registry* running = g_running;
+    if (!running) return {};
+    // Waits in a loop of its own that the next posted event quits.
+    while (running->events.empty()) {
+        QEventLoop loop;
+        running->waiting.push_back(&loop);
+        loop.exec();
+        std::erase(running->waiting, &loop);
+    }
+    Event event = running->events.front();
+    running->events.pop_front();
     return event;
 }
 
 void Pause(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        const int left = static_cast<int>(milliseconds - timer.elapsed());
-        if (g_app) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, std::max(1, left));
-        if (timer.elapsed() < milliseconds) ::usleep(static_cast<useconds_t>(std::min(left, 10)) * 1000);
-    }
+    if (!g_running) return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void KeepWindowsDrawn() {
-    if (g_app) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (g_running) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Point DesktopSize() {
@@ -629,7 +646,7 @@ std::string ClipboardText() {
 
 void SetClipboardText(const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); }
 
-int LastOpenedWindow() { return g_nextWindow - 1; }
+int LastOpenedWindow() { return g_running ? g_running->nextWindow - 1 : 0; }
 
 QWidget* TopWidget(int window) {
     Window* w = Find(window);

@@ -114,14 +114,14 @@ BENCHMARK(BM_SaveRecord10k)->Unit(benchmark::kMillisecond);
 void BM_PrintSaveStep10k(benchmark::State& state) {
     StartWithBook("printsave", 10000);
     NullPack pack;
-    qm::platform::InstallPrintPack(&pack);
+    qm::platform::SetPrintPackForTesting(&pack);
     for (auto _ : state) {
         state.PauseTiming();
         FillForm();
         state.ResumeTiming();
         Command(qm::KeyF6);
     }
-    qm::platform::InstallPrintPack(nullptr);
+    qm::platform::SetPrintPackForTesting(nullptr);
     qm::StopProgram(g_program);
     Drain();
 }

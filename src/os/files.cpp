@@ -406,7 +406,7 @@ FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-void FailNextReplacements(int count, int error, int skip) {
+void SetReplacementFailuresForTesting(int count, int error, int skip) {
     g_failSkip = skip;
     g_failCount = count;
     g_failError = error;

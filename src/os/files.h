@@ -123,6 +123,6 @@ private:
 // Test seam: after `skip` calls that work, the next `count` calls of
 // ReplaceFile fail with `error` before anything is written, as a full disk or
 // a folder refusing new files would.
-void FailNextReplacements(int count, int error, int skip = 0);
+void SetReplacementFailuresForTesting(int count, int error, int skip = 0);
 
 }  // namespace qm::platform

@@ -85,7 +85,7 @@ public:
 PrintPack& Printing();
 
 // Tests: print through this pack instead (nullptr restores the system's).
-void InstallPrintPack(PrintPack* pack);
+void SetPrintPackForTesting(PrintPack* pack);
 
 // Printing for a front end: owns the system's print pack. The front end makes
 // the Qt GUI application in main() first (a QApplication for the window, a

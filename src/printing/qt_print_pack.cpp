@@ -456,6 +456,6 @@ PrintPack& Printing() {
     return g_system ? *g_system : g_noPack;
 }
 
-void InstallPrintPack(PrintPack* pack) { g_installed = pack; }
+void SetPrintPackForTesting(PrintPack* pack) { g_installed = pack; }
 
 }  // namespace qm::platform

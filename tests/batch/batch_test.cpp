@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "support/qt_hooks.h"
 #include "batch/batch.h"
 #include "desktop/print_command.h"
 #include "model/addressbook/address_book.h"
@@ -155,13 +156,12 @@ TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {
 
 TEST_F(BatchTest, WithoutADestinationTheBooksPdfGoesToTheDocumentsFolder) {
     test::WriteBytes(Book("Clients.adb"), kThree);
-    platform::SetPrinterListingForTesting([](std::vector<std::string>& names) {
+    const test::HookGuard onlyPdf = test::ListedPrinters([](std::vector<std::string>& names) {
         names = {platform::kPdfPrinterName};
         return true;
     });
     const BatchRun first = Batch({"print", "--book", Book("Clients.adb")});
     const BatchRun second = Batch({"print", "--book", Book("Clients.adb")});
-    platform::SetPrinterListingForTesting(nullptr);
     const std::string folderOut = folder.path() + "Documents/Quillmark Envelopes/";
     EXPECT_EQ(first.out, "3 envelopes printed to the file " + folderOut + "Quillmark - Clients.pdf\n");
     EXPECT_EQ(second.out, "3 envelopes printed to the file " + folderOut + "Quillmark - Clients (2).pdf\n");

@@ -107,10 +107,9 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameARoleAndTheKeyboard) 
 
     // The update window stays open after a check that could not download.
     test::ScopedEnv nowhere("QUILLMARK_UPDATE_URL", "http://127.0.0.1:9/updates/qm/");
-    SetUpdatePauseForTesting([](int) {});
+    const test::HookGuard noPauses = test::UpdatePauses([](int) {});
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuCheckUpdates});
     Pump();
-    SetUpdatePauseForTesting(nullptr);
     ASSERT_TRUE(platform::WindowExists(program.ui.updateWindow));
     EXPECT_EQ(Problems(program.ui.updateWindow), std::vector<std::string>{}) << "update";
 }

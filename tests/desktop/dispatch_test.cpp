@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "support/hooks.h"
 #include "model/addressbook/record_store.h"
 #include "model/settings/app_state.h"
 #include "desktop/program_fixture.h"
@@ -58,7 +59,7 @@ TEST_F(DispatchTest, LeavingASenderOrPositionFieldSavesTheBookSettingsAtOnce) {
 }
 
 TEST_F(DispatchTest, FieldHintsAndTheirTimeout) {
-    platform::SetClockForTesting(1000);
+    const test::HookGuard clock = test::FixedClock(1000);
     Start();
     Focus(AddresseeZipField);
     EXPECT_EQ(Text(HintLine), "Zipcode - will autofill City/State if found in database");

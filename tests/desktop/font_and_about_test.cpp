@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/qt_hooks.h"
 #include "desktop/about_window.h"
 #include "desktop/controls.h"
 #include "desktop/font_commands.h"
@@ -154,10 +155,7 @@ TEST_F(FontChoiceTest, PrintingEmbedsTheMetricCompatibleFaces) {
 
 class AboutTest : public test::ProgramTest {
 protected:
-    AboutTest() {
-        platform::SetDesktopOpenerForTesting([this](const std::string& path) { opened.push_back(path); });
-    }
-    ~AboutTest() override { platform::SetDesktopOpenerForTesting(nullptr); }
+    const test::HookGuard opener_ = test::DesktopOpener([this](const std::string& path) { opened.push_back(path); });
     int AboutWindow() const { return platform::LastOpenedWindow(); }
     QWidget* About(int id) const { return platform::ControlWidget(AboutWindow(), id); }
     // Opens the About window with F1 and runs `inside` once it is shown; true

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/qt_hooks.h"
 #include "os/clock.h"
 #include "printing/printers.h"
 #include "widgets/qt_access.h"
@@ -28,16 +29,8 @@ protected:
     ProgramTest()
         : env_("ALLUSERSPROFILE", profile.path().c_str()), cwd_(std::string(QUILLMARK_SOURCE_DIR) + "/data") {}
 
-    void SetUp() override {
-        platform::SetPrinterListingForTesting([this](std::vector<std::string>& names) {
-            names = printers;
-            return !names.empty();
-        });
-    }
     void TearDown() override {
         StopProgram(program);
-        platform::SetPrinterListingForTesting(nullptr);
-        platform::SetClockForTesting(-1);
         Pump();
     }
 
@@ -84,6 +77,10 @@ protected:
     ScriptedDialogs dialogs;
 
 private:
+    const HookGuard listing_ = ListedPrinters([this](std::vector<std::string>& names) {
+        names = printers;
+        return !names.empty();
+    });
     ScopedEnv env_;
     WorkingFolder cwd_;
 };

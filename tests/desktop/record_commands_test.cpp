@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "support/hooks.h"
 #include "model/addressbook/record_store.h"
 #include "desktop/search_window.h"
 #include "model/settings/app_state.h"
@@ -19,10 +20,6 @@ namespace {
 
 class RecordCommandsTest : public test::ProgramTest {
 protected:
-    void TearDown() override {
-        platform::FailNextReplacements(0, 0);
-        ProgramTest::TearDown();
-    }
     std::string BookFile() const { return DataFolder() + "Addresses.adb"; }
     std::string BookBytes() const { return test::ReadBytes(BookFile()); }
     void StartWithBook(const std::string& bytes) {
@@ -259,7 +256,7 @@ TEST_F(RecordCommandsTest, AFailedRewriteKeepsTheForm) {
     for (int command : {KeyF4, KeyF6, KeyF8}) {
         dialogs.ExpectMessage();
         // The backup copy works (printing saves the book settings first), the book does not.
-        platform::FailNextReplacements(1, ENOSPC, command == KeyF6 ? 2 : 1);
+        const test::HookGuard failing = test::FailingReplacements(1, ENOSPC, command == KeyF6 ? 2 : 1);
         Command(command);
         EXPECT_EQ(Form(), typed) << command;
         EXPECT_EQ(Store().CurrentRecord, 1) << command;

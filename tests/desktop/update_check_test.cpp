@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "support/qt_hooks.h"
 #include "desktop/controls.h"
 #include "desktop/program_fixture.h"
 #include "desktop/update_check.h"
@@ -28,17 +29,7 @@ std::vector<std::string> Entries(const std::string& folder) {
 class UpdateCheckTest : public test::ProgramTest {
 protected:
     UpdateCheckTest()
-        : url_("QUILLMARK_UPDATE_URL", server.Base().c_str()), temp_("TEMP", temp.path().c_str()) {
-        SetUpdatePauseForTesting([this](int ms) { paused += ms; });
-        platform::SetDesktopOpenerForTesting([this](const std::string& path) {
-            opened.push_back(path);
-            openedBytes = test::ReadBytes(path);
-        });
-    }
-    ~UpdateCheckTest() override {
-        SetUpdatePauseForTesting(nullptr);
-        platform::SetDesktopOpenerForTesting(nullptr);
-    }
+        : url_("QUILLMARK_UPDATE_URL", server.Base().c_str()), temp_("TEMP", temp.path().c_str()) {}
     void Check() {
         DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuCheckUpdates});
         Pump();
@@ -53,6 +44,12 @@ protected:
     std::string openedBytes;
 
 private:
+    const test::HookGuard pauses_ = test::UpdatePauses([this](int ms) { paused += ms; });
+    const test::HookGuard opener_ = test::DesktopOpener([this](const std::string& path) {
+        opened.push_back(path);
+        openedBytes = test::ReadBytes(path);
+    });
+
     test::ScopedEnv url_, temp_;
 };
 

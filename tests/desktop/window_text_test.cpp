@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/qt_hooks.h"
 #include "desktop/controls.h"
 #include "desktop/program_fixture.h"
 #include "os/files.h"
@@ -39,12 +40,12 @@ protected:
     NonAsciiFoldersTest() : profileEnv_("ALLUSERSPROFILE", (profile.path() + kFolderName).c_str()) {
         platform::CreateFolder(profile.path() + kFolderName);
     }
-    ~NonAsciiFoldersTest() override { platform::SetFileDialogForTesting(nullptr); }
 
     // The file requester of the window system, answered as the Qt dialog
     // answers: with a QString.
     std::optional<std::string> ChooseThroughTheDialog(const QString& answer) {
-        platform::SetFileDialogForTesting([answer](const platform::FileRequest&) { return answer; });
+        const test::HookGuard dialog =
+            test::AnsweredFileDialog([answer](const platform::FileRequest&) { return answer; });
         return platform::WindowSystemDialogs().RequestFile({});
     }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "support/hooks.h"
 #include "os/download.h"
 #include "os/files.h"
 #include "support/temp_folder.h"
@@ -31,18 +32,16 @@ TEST(ReplaceFile, ARefusalLeavesTheOldFileAndNoLeftovers) {
     test::TempFolder folder;
     struct Case {
         const char* what;
-        std::function<void(const std::string&)> prepare;
+        bool readOnly;
         int error;
     };
-    const Case cases[] = {
-        {"a read-only file", [](const std::string& path) { ::chmod(path.c_str(), 0444); }, EACCES},
-        {"a full disk", [](const std::string&) { platform::FailNextReplacements(1, ENOSPC); }, ENOSPC},
-    };
+    const Case cases[] = {{"a read-only file", true, EACCES}, {"a full disk", false, ENOSPC}};
     for (const Case& c : cases) {
         const std::string path = folder.File("book.adb");
         ::unlink(path.c_str());
         test::WriteBytes(path, "kept\r\n");
-        c.prepare(path);
+        if (c.readOnly) ::chmod(path.c_str(), 0444);
+        const test::HookGuard full = test::FailingReplacements(c.readOnly ? 0 : 1, ENOSPC);
         const platform::FileResult r = platform::ReplaceFile(path, "lost\r\n");
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;

@@ -14,8 +14,8 @@ namespace qm::test {
 
 class RecordingPack final : public platform::PrintPack {
 public:
-    RecordingPack() { platform::InstallPrintPack(this); }
-    ~RecordingPack() override { platform::InstallPrintPack(nullptr); }
+    RecordingPack() { platform::SetPrintPackForTesting(this); }
+    ~RecordingPack() override { platform::SetPrintPackForTesting(nullptr); }
 
     std::vector<std::string> calls;
     std::vector<std::string> titles;

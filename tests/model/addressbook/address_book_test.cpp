@@ -1,3 +1,4 @@
+#include "support/hooks.h"
 #include "model/addressbook/address_book.h"
 
 #include <sys/stat.h>
@@ -163,7 +164,8 @@ TEST_F(AddressBookTest, FailedSaveKeepsTheBookAndStoreAndSaysWhy) {
     WriteBook(original);
     LoadAddressBook(Location(), &Lock(), Store());
     const Lines loaded = StoreLines();
-    platform::FailNextReplacements(1, ENOSPC, 1);  // the backup copy works, the book does not
+    // The backup copy works, the book does not.
+    const test::HookGuard failing = test::FailingReplacements(1, ENOSPC, 1);
     const Outcome written = WriteAddressBook(Location(), Lock(), Store(), {"Bob", "", "", "", "", ""});
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.path, BookPath());
@@ -172,7 +174,7 @@ TEST_F(AddressBookTest, FailedSaveKeepsTheBookAndStoreAndSaysWhy) {
     EXPECT_EQ(StoreLines(), loaded);
 
     Store().CurrentRecord = 0;
-    platform::FailNextReplacements(1, ENOSPC, 1);
+    const test::HookGuard failingAgain = test::FailingReplacements(1, ENOSPC, 1);
     EXPECT_FALSE(RemoveRecord(Location(), Lock(), Store()));
     EXPECT_EQ(BookBytes(), original);
     EXPECT_EQ(StoreLines(), loaded);

@@ -20,7 +20,6 @@ protected:
         App().BookFolder = folder.path();
         UseBook("Addresses");
     }
-    void TearDown() override { platform::FailNextReplacements(0, 0); }
 
     AppState& App() { return app_; }
     RecordStore& Store() { return store_; }

@@ -1,3 +1,4 @@
+#include "support/hooks.h"
 #include "model/settings/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST_F(SettingsFileTest, CreateNewThatCannotBeWrittenLeavesNothingBehind) {
     EXPECT_FALSE(test::Exists(folder.File("missing-folder")));
     ASSERT_TRUE(file.CreateNew(Path()));
     file.WriteComment("never written");
-    platform::FailNextReplacements(1, ENOSPC);
+    const test::HookGuard failing = test::FailingReplacements(1, ENOSPC);
     file.CloseSettings();
     EXPECT_FALSE(test::Exists(Path()));  // no empty file that a later start would trust
 }
@@ -187,7 +188,7 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(file.OpenForUpdate(Path()));
     file.SelectGroup("A");
     file.WriteText("X", "2");
-    platform::FailNextReplacements(1, ENOSPC);
+    const test::HookGuard failing = test::FailingReplacements(1, ENOSPC);
     file.CloseSettings();
     EXPECT_EQ(ReadBytes(Path()), original);
 

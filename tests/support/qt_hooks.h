@@ -1,0 +1,47 @@
+// Test hooks of the printing, window and desktop layers held for a scope
+// (see hooks.h).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop/update_check.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "support/hooks.h"
+#include "widgets/qt_access.h"
+
+namespace qm::test {
+
+// The printer list holds these names.
+[[nodiscard]] inline HookGuard ListedPrinters(std::function<bool(std::vector<std::string>&)> listing) {
+    platform::SetPrinterListingForTesting(std::move(listing));
+    return HookGuard([] { platform::SetPrinterListingForTesting(nullptr); });
+}
+
+// Printing goes through this pack.
+[[nodiscard]] inline HookGuard PrintingThrough(platform::PrintPack& pack) {
+    platform::SetPrintPackForTesting(&pack);
+    return HookGuard([] { platform::SetPrintPackForTesting(nullptr); });
+}
+
+// The file requester answers through `runner`.
+[[nodiscard]] inline HookGuard AnsweredFileDialog(platform::FileDialogRunner runner) {
+    platform::SetFileDialogForTesting(std::move(runner));
+    return HookGuard([] { platform::SetFileDialogForTesting(nullptr); });
+}
+
+// Files handed to the desktop go to `opener`.
+[[nodiscard]] inline HookGuard DesktopOpener(std::function<void(const std::string&)> opener) {
+    platform::SetDesktopOpenerForTesting(std::move(opener));
+    return HookGuard([] { platform::SetDesktopOpenerForTesting(nullptr); });
+}
+
+// The update check's pauses call `pause` instead of waiting.
+[[nodiscard]] inline HookGuard UpdatePauses(std::function<void(int)> pause) {
+    SetUpdatePauseForTesting(std::move(pause));
+    return HookGuard([] { SetUpdatePauseForTesting(nullptr); });
+}
+
+}  // namespace qm::test

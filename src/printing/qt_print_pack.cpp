@@ -48,9 +48,9 @@ QPageSize::PageSizeId PaperFromCode(int code) {
 // "Quillmark - JOHN SMITH" -> a name safe in any folder.
 QString SafeFileName(const QString& title) {
     QString name;
-    for (QChar c : title) name += (c.unicode() < 32 || QString("/\\:*?\"<>|").contains(c)) ? QChar('_') : c;
+    for (QChar c : title) name += (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) ? QChar(u'_') : c;
     name = name.trimmed();
-    while (name.startsWith('.')) name.remove(0, 1);
+    while (name.startsWith(u'.')) name.remove(0, 1);
     return name.isEmpty() ? QStringLiteral("Quillmark") : name;
 }
 
@@ -69,9 +69,9 @@ QString CutToBytes(QString name, int bytes) {
 // existing file or link of a name is never opened.
 std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QString& base, FileResult& result) {
     for (int n = 1; n <= 10000; ++n) {
-        const QString name = n == 1 ? base + ".pdf" : QString("%1 (%2).pdf").arg(base).arg(n);
+        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
         std::optional<FileBeingWritten> file =
-            FileBeingWritten::Create(QFile::encodeName(folder + "/" + name).toStdString(), false, result);
+            FileBeingWritten::Create(QFile::encodeName(folder + u'/' + name).toStdString(), false, result);
         if (file || result.error != EEXIST) return file;
     }
     return std::nullopt;
@@ -104,8 +104,8 @@ private:
         Release();
         QString printerName = ToQt(name);
         if (printerName.isEmpty()) printerName = QPrinterInfo::defaultPrinterName();
-        if (printerName.isEmpty()) printerName = kPdfPrinterName;
-        if (printerName == kPdfPrinterName) {
+        if (printerName.isEmpty()) printerName = QLatin1String(kPdfPrinterName);
+        if (printerName == QLatin1String(kPdfPrinterName)) {
             pdf_ = true;
         } else {
             QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
@@ -150,7 +150,7 @@ public:
     }
 
     BoxF MeasureTextBox(double x, double y, double, double, const std::string& text) override {
-        const QStringList lines = ToQt(text).split('\n');
+        const QStringList lines = ToQt(text).split(u'\n');
         QFontMetricsF metrics(Font());
         double width = 0;
         for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
@@ -166,7 +166,7 @@ public:
         painter->setFont(Font());
         painter->setPen(Qt::black);
         QFontMetricsF metrics(Font());
-        const QStringList lines = ToQt(text).split('\n');
+        const QStringList lines = ToQt(text).split(u'\n');
         for (int i = 0; i < lines.size(); ++i) {
             painter->drawText(QPointF(box.x(), box.y() + i * LineHeight() + metrics.ascent()), lines[i]);
         }
@@ -272,7 +272,7 @@ private:
         } else {
             QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             if (folder.isEmpty()) folder = QDir::homePath();
-            folder += "/Quillmark Envelopes";
+            folder += QStringLiteral("/Quillmark Envelopes");
             if (!QDir().mkpath(folder)) return Fail("the folder " + FromQt(folder) + " cannot be made");
             file = CreateUnusedPdf(folder, CutToBytes(SafeFileName(title), kMaxBaseNameBytes), created);
             if (!file) {
@@ -288,7 +288,7 @@ private:
         writer_ = std::make_unique<QPdfWriter>(pdfOut_.get());
         writer_->setResolution(kResolution);
         writer_->setTitle(title);
-        writer_->setCreator("Quillmark");
+        writer_->setCreator(QStringLiteral("Quillmark"));
         writer_->setPageLayout(pdfLayout_);
         return true;
     }
@@ -345,13 +345,13 @@ private:
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         QPageSize paper(QPageSize::Letter);
         bool orientationGiven = false, paperGiven = false;
-        for (const QString& pair : ToQt(settings).split(',', Qt::SkipEmptyParts)) {
-            const QString key = pair.section('=', 0, 0).trimmed().toUpper();
-            const int value = pair.section('=', 1).trimmed().toInt();
-            if (key == "ORIENTATION") {
+        for (const QString& pair : ToQt(settings).split(u',', Qt::SkipEmptyParts)) {
+            const QString key = pair.section(u'=', 0, 0).trimmed().toUpper();
+            const int value = pair.section(u'=', 1).trimmed().toInt();
+            if (key == QLatin1String("ORIENTATION")) {
                 orientation = value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
                 orientationGiven = true;
-            } else if (key == "PAPERSIZE") {
+            } else if (key == QLatin1String("PAPERSIZE")) {
                 paper = QPageSize(PaperFromCode(value));
                 paperGiven = true;
             }

@@ -18,16 +18,16 @@ namespace {
 // "JPEG |*.jpg| TIFF |*.tiff ; *.tif" -> "JPEG (*.jpg);;TIFF (*.tiff *.tif)"; a
 // name that shows its patterns already ("ADdressBook (*.adb)") keeps them.
 QString QtFilter(const std::string& filter) {
-    QStringList parts = ToQt(filter).split('|');
+    QStringList parts = ToQt(filter).split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
+        patterns.replace(u';', u' ');
         const QString name = parts[i].trimmed();
-        if (name.endsWith(')') && name.contains('(')) out << name;
-        else out << QString("%1 (%2)").arg(name, patterns.simplified());
+        if (name.endsWith(u')') && name.contains(u'(')) out << name;
+        else out << QStringLiteral("%1 (%2)").arg(name, patterns.simplified());
     }
-    return out.join(";;");
+    return out.join(QStringLiteral(";;"));
 }
 
 FileDialogRunner g_fileDialog;
@@ -47,7 +47,7 @@ class QtDialogs final : public Dialogs {
 public:
     MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) override {
         QString body = ToQt(text);
-        body.replace('\r', '\n');
+        body.replace(u'\r', u'\n');
         if (buttons == MessageButtons::Ok) {
             // An error is a warning to the user, anything else information.
             if (title.rfind("Error", 0) == 0) QMessageBox::warning(QApplication::activeWindow(), ToQt(title), body);

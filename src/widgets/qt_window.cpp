@@ -127,7 +127,7 @@ const char* ThemeName(StandardImage image) {
 QString PreferredFamily() {
     const QStringList families = QFontDatabase::families();
     for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
-        if (families.contains(name)) return name;
+        if (families.contains(QLatin1String(name))) return QLatin1String(name);
     }
     return QString();
 }
@@ -295,7 +295,7 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
             continue;
         }
         const char* name = ThemeName(e.image);
-        QIcon icon = QIcon::fromTheme(name, QIcon(QString(":/icons/%1.png").arg(name)));
+        QIcon icon = QIcon::fromTheme(QLatin1String(name), QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))));
         QAction* action = w->toolbar->addAction(icon, ToQt(e.tooltip));
         action->setToolTip(ToQt(e.tooltip));
         const int number = e.number;

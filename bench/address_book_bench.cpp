@@ -31,7 +31,7 @@ std::string UseBook(const std::string& name) {
 }
 
 double PeakRssMegabytes() {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
@@ -42,7 +42,8 @@ void BM_PeakMemoryOfSave100k(benchmark::State& state) {
     const double fileMb = static_cast<double>(qm::bench::WriteRandomBook(path, 100000)) / (1024.0 * 1024.0);
     for (auto _ : state) {
         qm::LoadAddressBook(g_book, &*g_lock, g_store);
-        if (!qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
+        if (!qm::WriteAddressBook(g_book, *g_lock, g_store,
+                                  {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
             state.SkipWithError("the book could not be written");
         }
     }
@@ -77,7 +78,8 @@ void BM_SaveNewRecord(benchmark::State& state) {
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
     qm::LoadAddressBook(g_book, &*g_lock, g_store);
     for (auto _ : state) {
-        if (!qm::WriteAddressBook(g_book, *g_lock, g_store, {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
+        if (!qm::WriteAddressBook(g_book, *g_lock, g_store,
+                                  {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
             state.SkipWithError("the book could not be written");
         }
     }
@@ -128,7 +130,8 @@ void BM_FileSortAgainstQuadratic5000(benchmark::State& state) {
     std::vector<AddresseeRecord> reference = book;
     auto start = std::chrono::steady_clock::now();
     QuadraticFileSort(reference);
-    const double quadraticMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double quadraticMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     double fastMs = 0;
     for (auto _ : state) {

@@ -67,8 +67,8 @@ void BM_ImportVCards10k(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) {
             out << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person" << i << ";Pat;;;\r\nFN:Pat Person" << i
                 << "\r\nORG:Example Works\r\nitem1.ADR;type=HOME;type=pref:;Apt " << i % 40 << ";" << i
-                << " Maple Avenue;Spring\r\n field;IL;627" << (10 + i % 90) << ";USA\r\nTEL;type=CELL:+1 555 01" << i % 100
-                << "\r\nEND:VCARD\r\n";
+                << " Maple Avenue;Spring\r\n field;IL;627" << (10 + i % 90) << ";USA\r\nTEL;type=CELL:+1 555 01"
+                << i % 100 << "\r\nEND:VCARD\r\n";
         }
     }
     int round = 0;

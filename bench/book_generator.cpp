@@ -12,17 +12,17 @@ namespace qm::bench {
 
 namespace {
 
-const std::vector<const char*> kFirst = {"James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael",
-                                         "Linda", "David", "Elizabeth", "William", "Barbara", "Richard", "Susan",
-                                         "Joseph", "Jessica", "Thomas", "Sarah", "Charles", "Karen", "Andr\xE9",
-                                         "Zo\xEB"};
-const std::vector<const char*> kLast = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller",
-                                        "Davis", "Rodriguez", "Martinez", "Hernandez", "Lopez", "Gonzalez",
-                                        "Wilson", "Anderson", "Thomas", "Taylor", "Moore", "Jackson", "Martin"};
-const std::vector<const char*> kStreet = {"Main St", "Oak Ave", "Maple Dr", "Cedar Ln", "Elm St", "Park Blvd",
-                                          "Washington Ave", "Lake Rd", "Hill St", "Sunset Blvd"};
+const std::vector<const char*> kFirst = {"James",   "Mary",  "Robert",   "Patricia",  "John",    "Jennifer",
+                                         "Michael", "Linda", "David",    "Elizabeth", "William", "Barbara",
+                                         "Richard", "Susan", "Joseph",   "Jessica",   "Thomas",  "Sarah",
+                                         "Charles", "Karen", "Andr\xE9", "Zo\xEB"};
+const std::vector<const char*> kLast = {
+    "Smith",     "Johnson", "Williams", "Brown",  "Jones",    "Garcia", "Miller", "Davis", "Rodriguez", "Martinez",
+    "Hernandez", "Lopez",   "Gonzalez", "Wilson", "Anderson", "Thomas", "Taylor", "Moore", "Jackson",   "Martin"};
+const std::vector<const char*> kStreet = {"Main St",   "Oak Ave",        "Maple Dr", "Cedar Ln", "Elm St",
+                                          "Park Blvd", "Washington Ave", "Lake Rd",  "Hill St",  "Sunset Blvd"};
 const std::vector<const char*> kCity = {"Springfield", "Riverside", "Franklin", "Greenville", "Bristol",
-                                        "Clinton", "Fairview", "Salem", "Madison", "Georgetown"};
+                                        "Clinton",     "Fairview",  "Salem",    "Madison",    "Georgetown"};
 const std::vector<const char*> kState = {"IL", "CA", "TN", "SC", "VA", "NY", "OR", "MA", "WI", "TX"};
 
 }  // namespace

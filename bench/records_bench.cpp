@@ -39,7 +39,9 @@ void StartWithBook(const std::string& name, size_t records) {
     Drain();
 }
 
-void Command(int number) { qm::DispatchEvent(g_program, {qm::platform::EventKind::Command, qm::MainWindow(g_program), number}); }
+void Command(int number) {
+    qm::DispatchEvent(g_program, {qm::platform::EventKind::Command, qm::MainWindow(g_program), number});
+}
 
 // Clicks Cancel as soon as the search window has its buttons (the window
 // system may run this while the window is still being built).

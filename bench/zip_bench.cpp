@@ -36,9 +36,9 @@ void BM_100kLookups(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(zips.size()));
-    state.counters["ns_per_lookup"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * static_cast<int64_t>(zips.size())),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_lookup"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * static_cast<int64_t>(zips.size())),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_100kLookups)->Unit(benchmark::kMillisecond);
 

@@ -90,11 +90,15 @@ int main(int argc, char** argv) {
     Pump(program);
     const int w = program.ui.window;
     const std::pair<int, const char*> texts[] = {
-        {SenderNameField, "Pat Sender"},       {SenderStreetField, "1 Main St"},
+        {SenderNameField, "Pat Sender"},
+        {SenderStreetField, "1 Main St"},
         {SenderCityStateZipField, "Springfield, IL 62701"},
-        {AddresseeNameField, "Acme Corp"},     {AddresseeStreetField, "Attn: Billing"},
-        {AddresseeSuiteField, "Suite 400"},    {AddresseeCityField, "Beverly Hills"},
-        {AddresseeStateField, "CA"},           {AddresseeZipField, "90210"},
+        {AddresseeNameField, "Acme Corp"},
+        {AddresseeStreetField, "Attn: Billing"},
+        {AddresseeSuiteField, "Suite 400"},
+        {AddresseeCityField, "Beverly Hills"},
+        {AddresseeStateField, "CA"},
+        {AddresseeZipField, "90210"},
     };
     for (const auto& [id, text] : texts) platform::SetControlText(w, id, text);
     SetBlueHintsShown(program, true);
@@ -103,9 +107,9 @@ int main(int argc, char** argv) {
     Pump(program);
 
     const std::vector<Callout> callouts = {
-        {LogoBox, "1"},        {SenderNameField, "2"},  {SenderVerticalField, "3"}, {AddresseeNameField, "4"},
-        {SearchButton, "5"},   {SaveButton, "6"},       {ToFontButton, "7"},        {PrinterList, "8"},
-        {PrintButton, "9"},    {BookPathLine, "10"},
+        {LogoBox, "1"},      {SenderNameField, "2"}, {SenderVerticalField, "3"}, {AddresseeNameField, "4"},
+        {SearchButton, "5"}, {SaveButton, "6"},      {ToFontButton, "7"},        {PrinterList, "8"},
+        {PrintButton, "9"},  {BookPathLine, "10"},
     };
     bool saved = LabelledWindow(w, callouts).save(QString::fromStdString((output / "main-window.png").string()));
 

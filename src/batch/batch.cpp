@@ -76,8 +76,7 @@ Book ResolveBook(const QCommandLineParser& parser, BookUse use = BookUse::Read) 
         PrepareProgramFiles(FoldersFromEnvironment(), app, book.settings);
         book.location = {app.BookFolder, app.BookFile};
     } else {
-        const std::string data =
-            DataFolderFromEnvironment(platform::ProcessEnvironment());
+        const std::string data = DataFolderFromEnvironment(platform::ProcessEnvironment());
         RecordedBook recorded{"Addresses", data};
         (void)ReadRecordedBook(data, recorded);  // without qm.inf, the first start's book
         book.location = {recorded.folder, recorded.name + ".adb"};
@@ -137,8 +136,8 @@ bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vect
 void WarnOfMissingReturnAddress(const Book& book, BatchStreams& io) {
     const BookSettings& s = book.settings;
     if (!book.settingsRead) {
-        io.err << "quillmark-batch: the settings of " << book.location.Path() << " could not be read: "
-               << book.settingsRead.reason << "; the envelopes have no return address\n";
+        io.err << "quillmark-batch: the settings of " << book.location.Path()
+               << " could not be read: " << book.settingsRead.reason << "; the envelopes have no return address\n";
     } else if (s.SenderName.empty() && s.SenderStreet.empty() && s.SenderCSZ.empty()) {
         io.err << "quillmark-batch: the return address of " << book.location.Path()
                << " is empty; the envelopes have no return address\n";
@@ -172,7 +171,8 @@ private:
 // ---- commands ----
 
 int Print(const QCommandLineParser& parser, BatchStreams& io) {
-    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption)) return Usage(io, "print takes --pdf or --printer, not both");
+    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption))
+        return Usage(io, "print takes --pdf or --printer, not both");
     bool copiesValid = true;
     const int copies = parser.isSet(kCopiesOption) ? parser.value(kCopiesOption).toInt(&copiesValid) : 1;
     if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
@@ -196,7 +196,8 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
         opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
         destination = "the file " + file;
     } else {
-        std::string printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+        std::string printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption))
+                                                           : book.settings.DefaultPrinter;
         if (!parser.isSet(kPrinterOption)) {
             std::vector<std::string> installed;
             platform::ListPrinters(installed);
@@ -231,7 +232,8 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
             progress.Step(++done);
         }
     }
-    if (const Outcome ended = pack.EndJob(); !ended) return Fail(io, "cannot print on " + destination + ": " + ended.reason);
+    if (const Outcome ended = pack.EndJob(); !ended)
+        return Fail(io, "cannot print on " + destination + ": " + ended.reason);
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
     io.out << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
     return kBatchDone;
@@ -302,7 +304,8 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
 }
 
 int Export(const QCommandLineParser& parser, BatchStreams& io) {
-    if (parser.isSet(kCsvOption) == parser.isSet(kVCardOption)) return Usage(io, "export takes --csv FILE or --vcard FILE");
+    if (parser.isSet(kCsvOption) == parser.isSet(kVCardOption))
+        return Usage(io, "export takes --csv FILE or --vcard FILE");
     Book book = ResolveBook(parser);
     std::vector<AddresseeRecord> records;
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
@@ -332,7 +335,8 @@ struct BatchCommand {
 };
 
 const BatchCommand kCommands[] = {
-    {"print", "print one envelope for every listed record of the book",
+    {"print",
+     "print one envelope for every listed record of the book",
      "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
      "                             [--pdf FILE | --printer NAME] [--copies N]\n"
      "Prints one envelope for each listed record, in the book's order or, with\n"
@@ -340,24 +344,35 @@ const BatchCommand kCommands[] = {
      "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
      "job to that printer; with neither the book's default printer is used (or\n"
      "a PDF in ~/Documents/Quillmark Envelopes/). The book is only read.\n",
-     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption}, false, Print},
-    {"list", "list the records print would print",
+     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption},
+     false,
+     Print},
+    {"list",
+     "list the records print would print",
      "Usage: quillmark-batch list [--book PATH] [--match PREFIX] [--zip-order]\n"
      "Lists the records print would print, one a line: name, street, suite,\n"
      "city, state and ZIP separated by tabs, in UTF-8.\n",
-     {&kMatchOption, &kZipOrderOption}, false, List},
-    {"import", "add the contacts of CSV and vCard files to the book",
+     {&kMatchOption, &kZipOrderOption},
+     false,
+     List},
+    {"import",
+     "add the contacts of CSV and vCard files to the book",
      "Usage: quillmark-batch import [--book PATH] [--dry-run] FILE...\n"
      "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird, or a\n"
      "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
      "book, and reports what was added, already present or skipped. --dry-run\n"
      "reports and writes nothing.\n",
-     {&kDryRunOption}, true, Import},
-    {"export", "write every record of the book as CSV or vCard",
+     {&kDryRunOption},
+     true,
+     Import},
+    {"export",
+     "write every record of the book as CSV or vCard",
      "Usage: quillmark-batch export [--book PATH] (--csv FILE | --vcard FILE)\n"
      "Writes every record of the book as CSV (Name, Street, Suite, City, State,\n"
      "ZIP) or as vCard 4.0, in UTF-8; FILE \"-\" is the standard output.\n",
-     {&kCsvOption, &kVCardOption}, false, Export},
+     {&kCsvOption, &kVCardOption},
+     false,
+     Export},
 };
 
 std::string UsageText() {

@@ -36,12 +36,16 @@ void ShowAboutWindow(Program& program) {
     const platform::FontSpec small{"Times New Roman", 8, false, false};
     const std::string version = program.app.ProgramVersion;
     const Line centred[] = {
-        {AboutAuthorHeading, 10, "Design and Programming by"}, {AboutAuthor, 30, "The Quillmark developers"},
-        {AboutVersionHeading, 60, "Version"},                  {AboutVersion, 80, version.c_str()},
-        {AboutCopyrightHeading, 100, "Copyright"},             {AboutCopyright, 120, "(c) 2026 The Quillmark developers"},
+        {AboutAuthorHeading, 10, "Design and Programming by"},
+        {AboutAuthor, 30, "The Quillmark developers"},
+        {AboutVersionHeading, 60, "Version"},
+        {AboutVersion, 80, version.c_str()},
+        {AboutCopyrightHeading, 100, "Copyright"},
+        {AboutCopyright, 120, "(c) 2026 The Quillmark developers"},
         {AboutCompany, 140, "Quillmark"},
     };
-    for (const Line& line : centred) platform::AddLabel(window, line.id, {1, line.y, 299, 20}, line.text, platform::Align::Center);
+    for (const Line& line : centred)
+        platform::AddLabel(window, line.id, {1, line.y, 299, 20}, line.text, platform::Align::Center);
     platform::AddTextLink(window, SiteLink, {80, 160, 200, 20}, "Quillmark user guide");
     const Line shortcuts[] = {
         {AboutShortcutFirst, 200, "F1 = About/Help (this window)"},
@@ -51,25 +55,31 @@ void ShowAboutWindow(Program& program) {
         {AboutShortcutFirst + 4, 280, "F6 = Print current entry"},
         {AboutShortcutFirst + 5, 300, "F8 = Delete current Record"},
     };
-    for (const Line& line : shortcuts) platform::AddLabel(window, line.id, {80, line.y, 299, 20}, line.text, platform::Align::Left);
+    for (const Line& line : shortcuts)
+        platform::AddLabel(window, line.id, {80, line.y, 299, 20}, line.text, platform::Align::Left);
     platform::AddLabel(window, AboutShortcutFirst + 6, {85, 319, 299, 20}, "      (must use search first)",
                        platform::Align::Left);
     platform::AddButton(window, ReadmeButton, {50, 360, 110, 30}, "README/License");
     platform::AddButton(window, DoneButton, {200, 360, 60, 30}, "Done");
     platform::DescribeControls(window, {
-        {AboutAuthorHeading, "AboutAuthorHeading", "", ""},   {AboutAuthor, "AboutAuthor", "", ""},
-        {AboutVersionHeading, "AboutVersionHeading", "", ""}, {AboutVersion, "AboutVersion", "", ""},
-        {AboutCopyrightHeading, "AboutCopyrightHeading", "", ""},
-        {AboutCopyright, "AboutCopyright", "", ""},
-        {AboutCompany, "AboutCompany", "", ""},
-        {SiteLink, "SiteLink", "", "Opens the user guide"},
-        {AboutShortcutFirst, "AboutShortcut1", "", ""},       {AboutShortcutFirst + 1, "AboutShortcut2", "", ""},
-        {AboutShortcutFirst + 2, "AboutShortcut3", "", ""},   {AboutShortcutFirst + 3, "AboutShortcut4", "", ""},
-        {AboutShortcutFirst + 4, "AboutShortcut5", "", ""},   {AboutShortcutFirst + 5, "AboutShortcut6", "", ""},
-        {AboutShortcutFirst + 6, "AboutShortcut7", "", ""},
-        {ReadmeButton, "ReadmeButton", "", "Opens the README and the licence"},
-        {DoneButton, "DoneButton", "", "Closes this window"},
-    });
+                                           {AboutAuthorHeading, "AboutAuthorHeading", "", ""},
+                                           {AboutAuthor, "AboutAuthor", "", ""},
+                                           {AboutVersionHeading, "AboutVersionHeading", "", ""},
+                                           {AboutVersion, "AboutVersion", "", ""},
+                                           {AboutCopyrightHeading, "AboutCopyrightHeading", "", ""},
+                                           {AboutCopyright, "AboutCopyright", "", ""},
+                                           {AboutCompany, "AboutCompany", "", ""},
+                                           {SiteLink, "SiteLink", "", "Opens the user guide"},
+                                           {AboutShortcutFirst, "AboutShortcut1", "", ""},
+                                           {AboutShortcutFirst + 1, "AboutShortcut2", "", ""},
+                                           {AboutShortcutFirst + 2, "AboutShortcut3", "", ""},
+                                           {AboutShortcutFirst + 3, "AboutShortcut4", "", ""},
+                                           {AboutShortcutFirst + 4, "AboutShortcut5", "", ""},
+                                           {AboutShortcutFirst + 5, "AboutShortcut6", "", ""},
+                                           {AboutShortcutFirst + 6, "AboutShortcut7", "", ""},
+                                           {ReadmeButton, "ReadmeButton", "", "Opens the README and the licence"},
+                                           {DoneButton, "DoneButton", "", "Closes this window"},
+                                       });
     for (int id : {AboutAuthorHeading, AboutVersionHeading, AboutCopyrightHeading, SiteLink}) {
         platform::SetControlFont(window, id, heading);
     }
@@ -81,7 +91,8 @@ void ShowAboutWindow(Program& program) {
         if (!platform::WindowExists(window)) return;
         if (e.window != window || e.kind != platform::EventKind::Control) continue;  // dropped
         if (e.number == DoneButton) break;
-        if (e.number == ReadmeButton && e.type == platform::EventType::Click) platform::OpenWithDesktop(ReadmePath(program));
+        if (e.number == ReadmeButton && e.type == platform::EventType::Click)
+            platform::OpenWithDesktop(ReadmePath(program));
         if (e.number == SiteLink && e.type == platform::EventType::Click) platform::OpenWithDesktop(GuidePath(program));
     }
     platform::CloseWindow(window);

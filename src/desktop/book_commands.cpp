@@ -120,8 +120,9 @@ void NewBookCommand(Program& program) {
     if (FileInFolder(choice.folder, choice.file)) {
         if (Outcome kept = CopyFileOver(location.Path(), location.BackupPath(), kMaxBookBytes); !kept) {
             platform::SystemDialogs().ShowMessage(
-                "Error", "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
-                             platform::DisplayPath(location.BackupPath()) + ": " + kept.reason + "\rThe book was not replaced.",
+                "Error",
+                "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
+                    platform::DisplayPath(location.BackupPath()) + ": " + kept.reason + "\rThe book was not replaced.",
                 platform::MessageButtons::Ok);
             lock.reset();
             OpenChosenBook(program, choice, before, beforeBook);

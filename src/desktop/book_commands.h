@@ -20,6 +20,7 @@ void LoadBookCommand(Program& program);
 void NewBookCommand(Program& program);
 
 inline constexpr const char* kBookRequestTitle = "Please choose Address Book file to load";
-inline constexpr const char* kBookRequestFilter = "ADdressBook (*.adb)|*.adb|Backup Files (*.bak)|*.bak|All files (*.*)|*.*";
+inline constexpr const char* kBookRequestFilter =
+    "ADdressBook (*.adb)|*.adb|Backup Files (*.bak)|*.bak|All files (*.*)|*.*";
 
 }  // namespace qm

@@ -128,8 +128,10 @@ void PasteInto(Program& program, int field, PasteBy by) {
             return;
         }
     }
-    if (by == PasteBy::Menu) platform::SetControlText(window, field, PastedLine(text));
-    else platform::InsertText(window, field, PastedLine(text));
+    if (by == PasteBy::Menu)
+        platform::SetControlText(window, field, PastedLine(text));
+    else
+        platform::InsertText(window, field, PastedLine(text));
 }
 
 void Paste(Program& program) {
@@ -200,7 +202,8 @@ void DispatchEvent(Program& program, const Event& e) {
     // 1: a name typed with the other five addressee fields empty starts a new entry.
     if (Is(e, AddresseeNameField, EventType::TextChanged)) {
         program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&
-                               Empty(AddresseeCityField) && Empty(AddresseeStateField) && Empty(AddresseeZipField);
+                                     Empty(AddresseeCityField) && Empty(AddresseeStateField) &&
+                                     Empty(AddresseeZipField);
     }
     // 2: leaving a sender or position field saves the book settings.
     if (e.kind == EventKind::Control && e.type == EventType::LostFocus &&

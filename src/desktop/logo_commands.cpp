@@ -11,9 +11,7 @@ namespace qm {
 namespace {
 
 // The placeholder shown without a logo, where the delivered files are.
-std::string Placeholder(const Program& program) {
-    return PlaceholderPath(DeliveredFolder(program.app, "NoImage.bmp"));
-}
+std::string Placeholder(const Program& program) { return PlaceholderPath(DeliveredFolder(program.app, "NoImage.bmp")); }
 
 // A stored placeholder, from wherever the program ran when it was stored.
 bool IsPlaceholder(const Program& program, const std::string& file) {

@@ -25,11 +25,21 @@ void AddMenus(int w) {
     using platform::MenuEntry;
     const MenuEntry separator{};
     platform::AddMenu(w, "File",
-                      {{MenuNew, "&New"}, {MenuLoad, "&Load"}, {MenuSave, "&Save"}, separator, {MenuPrint, "&Print"},
-                       {MenuPrintPreview, "Print Preview"}, separator, {MenuQuit, "&Quit"}});
+                      {{MenuNew, "&New"},
+                       {MenuLoad, "&Load"},
+                       {MenuSave, "&Save"},
+                       separator,
+                       {MenuPrint, "&Print"},
+                       {MenuPrintPreview, "Print Preview"},
+                       separator,
+                       {MenuQuit, "&Quit"}});
     platform::AddMenu(w, "Edit",
-                      {{MenuCut, "Cut"}, {MenuCopy, "Copy"}, {MenuPaste, "Paste"}, separator,
-                       {MenuSetSenderFont, "Set Sender Font"}, {MenuSetToFont, "Set To Font"}});
+                      {{MenuCut, "Cut"},
+                       {MenuCopy, "Copy"},
+                       {MenuPaste, "Paste"},
+                       separator,
+                       {MenuSetSenderFont, "Set Sender Font"},
+                       {MenuSetToFont, "Set To Font"}});
     platform::AddMenu(w, "Options", {{MenuDisableZipLookup, "Disable Zipcode Lookup", true}});
     platform::AddMenu(w, "Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
 }
@@ -51,9 +61,8 @@ void AddToolbarAndShortcuts(int w) {
                              separator,
                              {MenuAbout, StandardImage::Help, "Help"}});
     using platform::Key;
-    const std::pair<Key, int> keys[] = {{Key::Escape, KeyEscape}, {Key::F1, KeyF1}, {Key::F2, KeyF2},
-                                        {Key::F3, KeyF3},         {Key::F4, KeyF4}, {Key::F6, KeyF6},
-                                        {Key::F8, KeyF8}};
+    const std::pair<Key, int> keys[] = {{Key::Escape, KeyEscape}, {Key::F1, KeyF1}, {Key::F2, KeyF2}, {Key::F3, KeyF3},
+                                        {Key::F4, KeyF4},         {Key::F6, KeyF6}, {Key::F8, KeyF8}};
     for (auto [key, number] : keys) platform::AddShortcut(w, key, number);
 }
 
@@ -130,50 +139,56 @@ void AddControls(int w, BookSettings& book) {
     platform::SetControlVisible(w, ToFontSample, false);
     AddButton(w, ToFontButton, {570, 160, 80, 30}, "Set To Font");
 
-    platform::DescribeControls(w, {
-        {LogoBox, "LogoBox", "Logo", "The picture printed beside the return address; double-click to choose one"},
-        {SenderNameField, "SenderNameField", "Sender name", "Line 1 of the return address"},
-        {SenderStreetField, "SenderStreetField", "Sender street", "Line 2 of the return address"},
-        {SenderCityStateZipField, "SenderCityStateZipField", "Sender city, state and ZIP", "Line 3 of the return address"},
-        {AddresseeNameField, "AddresseeNameField", "Addressee name", "The addressee's name or company"},
-        {AddresseeStreetField, "AddresseeStreetField", "Addressee street", "Street address or ATTN: line"},
-        {AddresseeSuiteField, "AddresseeSuiteField", "Addressee suite", "Optional suite or apartment"},
-        {AddresseeCityField, "AddresseeCityField", "Addressee city", ""},
-        {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
-        {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
-        {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
-        {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
-        {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
-        {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
-        {SaveButton, "SaveButton", "Save", "Saves the addressee in the address book (F4)"},
-        {DeleteButton, "DeleteButton", "Delete", "Deletes the addressee from the address book (F8)"},
-        {ToLabel, "ToLabel", "", ""},
-        {VerticalLocationsLabel, "VerticalLocationsLabel", "", ""},
-        {HorizontalLocationsLabel, "HorizontalLocationsLabel", "", ""},
-        {SenderColumnLabel, "SenderColumnLabel", "", ""},
-        {AddresseeColumnLabel, "AddresseeColumnLabel", "", ""},
-        {PrinterLabel, "PrinterLabel", "", ""},
-        {SenderVerticalField, "SenderVerticalField", "Sender vertical position", "Moves the return address down"},
-        {SenderHorizontalField, "SenderHorizontalField", "Sender horizontal position", "Moves the return address right"},
-        {AddresseeVerticalField, "AddresseeVerticalField", "Addressee vertical position", "Moves the address down"},
-        {AddresseeHorizontalField, "AddresseeHorizontalField", "Addressee horizontal position", "Moves the address right"},
-        {NameHintLabel, "NameHintLabel", "", ""},
-        {StreetHintLabel, "StreetHintLabel", "", ""},
-        {SuiteHintLabel, "SuiteHintLabel", "", ""},
-        {CityStateZipHintLabel, "CityStateZipHintLabel", "", ""},
-        {HintLine, "HintLine", "Hint", "What the last command did"},
-        {SenderFontButton, "SenderFontButton", "Set sender font", "Chooses the font of the return address"},
-        {ToFontButton, "ToFontButton", "Set addressee font", "Chooses the font of the address"},
-        {ToFontSample, "ToFontSample", "Addressee font sample", ""},
-        {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
-        {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
-        {CopiesLabel, "CopiesLabel", "", ""},
-        {LogoHint, "LogoHint", "", ""},
-        {CopiesField, "CopiesField", "Number of copies", ""},
-    });
-    const std::pair<int, int> buddies[] = {{NameHintLabel, AddresseeNameField}, {StreetHintLabel, AddresseeStreetField},
-                                           {SuiteHintLabel, AddresseeSuiteField}, {CityStateZipHintLabel, AddresseeCityField},
-                                           {PrinterLabel, PrinterList}, {CopiesLabel, CopiesField}};
+    platform::DescribeControls(
+        w,
+        {
+            {LogoBox, "LogoBox", "Logo", "The picture printed beside the return address; double-click to choose one"},
+            {SenderNameField, "SenderNameField", "Sender name", "Line 1 of the return address"},
+            {SenderStreetField, "SenderStreetField", "Sender street", "Line 2 of the return address"},
+            {SenderCityStateZipField, "SenderCityStateZipField", "Sender city, state and ZIP",
+             "Line 3 of the return address"},
+            {AddresseeNameField, "AddresseeNameField", "Addressee name", "The addressee's name or company"},
+            {AddresseeStreetField, "AddresseeStreetField", "Addressee street", "Street address or ATTN: line"},
+            {AddresseeSuiteField, "AddresseeSuiteField", "Addressee suite", "Optional suite or apartment"},
+            {AddresseeCityField, "AddresseeCityField", "Addressee city", ""},
+            {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
+            {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
+            {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
+            {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
+            {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
+            {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
+            {SaveButton, "SaveButton", "Save", "Saves the addressee in the address book (F4)"},
+            {DeleteButton, "DeleteButton", "Delete", "Deletes the addressee from the address book (F8)"},
+            {ToLabel, "ToLabel", "", ""},
+            {VerticalLocationsLabel, "VerticalLocationsLabel", "", ""},
+            {HorizontalLocationsLabel, "HorizontalLocationsLabel", "", ""},
+            {SenderColumnLabel, "SenderColumnLabel", "", ""},
+            {AddresseeColumnLabel, "AddresseeColumnLabel", "", ""},
+            {PrinterLabel, "PrinterLabel", "", ""},
+            {SenderVerticalField, "SenderVerticalField", "Sender vertical position", "Moves the return address down"},
+            {SenderHorizontalField, "SenderHorizontalField", "Sender horizontal position",
+             "Moves the return address right"},
+            {AddresseeVerticalField, "AddresseeVerticalField", "Addressee vertical position", "Moves the address down"},
+            {AddresseeHorizontalField, "AddresseeHorizontalField", "Addressee horizontal position",
+             "Moves the address right"},
+            {NameHintLabel, "NameHintLabel", "", ""},
+            {StreetHintLabel, "StreetHintLabel", "", ""},
+            {SuiteHintLabel, "SuiteHintLabel", "", ""},
+            {CityStateZipHintLabel, "CityStateZipHintLabel", "", ""},
+            {HintLine, "HintLine", "Hint", "What the last command did"},
+            {SenderFontButton, "SenderFontButton", "Set sender font", "Chooses the font of the return address"},
+            {ToFontButton, "ToFontButton", "Set addressee font", "Chooses the font of the address"},
+            {ToFontSample, "ToFontSample", "Addressee font sample", ""},
+            {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
+            {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
+            {CopiesLabel, "CopiesLabel", "", ""},
+            {LogoHint, "LogoHint", "", ""},
+            {CopiesField, "CopiesField", "Number of copies", ""},
+        });
+    const std::pair<int, int> buddies[] = {
+        {NameHintLabel, AddresseeNameField},   {StreetHintLabel, AddresseeStreetField},
+        {SuiteHintLabel, AddresseeSuiteField}, {CityStateZipHintLabel, AddresseeCityField},
+        {PrinterLabel, PrinterList},           {CopiesLabel, CopiesField}};
     for (auto [label, field] : buddies) platform::SetBuddy(w, label, field);
 
     // A "^" would split a record of the address book.
@@ -258,7 +273,7 @@ BookSettingsForm ReadBookSettingsForm(const Program& program) {
 
 AddresseeForm ReadAddresseeForm(const Program& program) {
     const int w = program.ui.window;
-    return {platform::ControlText(w, AddresseeNameField), platform::ControlText(w, AddresseeStreetField),
+    return {platform::ControlText(w, AddresseeNameField),  platform::ControlText(w, AddresseeStreetField),
             platform::ControlText(w, AddresseeSuiteField), platform::ControlText(w, AddresseeCityField),
             platform::ControlText(w, AddresseeStateField), platform::ControlText(w, AddresseeZipField)};
 }

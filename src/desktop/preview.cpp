@@ -23,8 +23,8 @@ std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeText
 
 void OpenPrintPreview(Program& program, const EnvelopeTexts& fields) {
     const BookSettings& book = program.book;
-    const int window = platform::OpenWindow(book.WindowX - 25, book.WindowY - 10, 700, 360, "Print Preview", true,
-                                            program.ui.window);
+    const int window =
+        platform::OpenWindow(book.WindowX - 25, book.WindowY - 10, 700, 360, "Print Preview", true, program.ui.window);
     if (!window) return;
     platform::AddPictureBox(window, PreviewBox, {5, 5, 684, 297});
     platform::AddLabel(window, PreviewNotice, {10, 340, 590, 20},

@@ -19,8 +19,8 @@ public:
     virtual std::string PrinterShown() const = 0;  // empty when there is no list or no selection
     virtual std::string CopiesText() const = 0;
     virtual void ClearHint() = 0;
-    virtual void SaveSettings() = 0;    // the book settings, from the window
-    virtual void AfterLastCopy() = 0;   // the print save step
+    virtual void SaveSettings() = 0;   // the book settings, from the window
+    virtual void AfterLastCopy() = 0;  // the print save step
     // The jobs went to the PDF printer; the last one wrote this file.
     virtual void ShowSavedTo(const std::string& pdfFile) = 0;
 };

@@ -17,10 +17,10 @@
 namespace qm {
 
 struct MainWindowState {
-    int window = 0;               // the main window's number, 0 while there is none
-    bool blueHintsShown = true;   // the four blue hint labels
-    int hintId = 0;               // the field hint shown in HintLine, 0 for none
-    int64_t hintShownAt = 0;      // when HintLine last changed, for the time-out
+    int window = 0;              // the main window's number, 0 while there is none
+    bool blueHintsShown = true;  // the four blue hint labels
+    int hintId = 0;              // the field hint shown in HintLine, 0 for none
+    int64_t hintShownAt = 0;     // when HintLine last changed, for the time-out
     // A hint that stays through the focus change the program itself makes (the
     // form emptied after printing), until the user moves or the time-out.
     bool lastingHint = false;

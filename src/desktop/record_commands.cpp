@@ -20,8 +20,8 @@ bool ShowsStoredRecord(const RecordStore& store) {
 AddresseeRecord CopyFormIntoCurrentEntry(RecordStore& store, const AddresseeForm& form) {
     AddresseeRecord& entry = store.entries[static_cast<size_t>(store.CurrentRecord)];
     AddresseeRecord before = entry;
-    entry = AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip,
-                                         NumberToText(store.CurrentRecord), "1"});
+    entry = AddresseeRecord::FromFields(
+        {form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, NumberToText(store.CurrentRecord), "1"});
     return before;
 }
 
@@ -54,10 +54,9 @@ void ResetStaleSelection(RecordStore& store) {
 }  // namespace
 
 void ReportBookSaveFailure(const Outcome& outcome) {
-    platform::SystemDialogs().ShowMessage("Error",
-                                          "Could not save the address book " + platform::DisplayPath(outcome.path) + ": " +
-                                              outcome.reason,
-                                          platform::MessageButtons::Ok);
+    platform::SystemDialogs().ShowMessage(
+        "Error", "Could not save the address book " + platform::DisplayPath(outcome.path) + ": " + outcome.reason,
+        platform::MessageButtons::Ok);
 }
 
 void SaveRecord(Program& program, AddresseeFormAccess& access) {

@@ -73,14 +73,16 @@ void OpenSearchWindow(Program& program, AddresseeFormAccess& form) {
                        platform::Align::Left);
     platform::AddLabel(window, SearchHintLine3, {10, 322, 400, 18},
                        "To exit without selecting a name and address click CANCEL", platform::Align::Left);
-    platform::DescribeControls(window, {
-        {SearchList, "SearchList", "Addressees", "Double-click or Select picks the addressee into the form"},
-        {SearchCancelButton, "SearchCancelButton", "", "Closes the window without picking"},
-        {SearchSelectButton, "SearchSelectButton", "", "Picks the selected addressee into the form"},
-        {SearchHintLine1, "SearchHintLine1", "", ""},
-        {SearchHintLine2, "SearchHintLine2", "", ""},
-        {SearchHintLine3, "SearchHintLine3", "", ""},
-    });
+    platform::DescribeControls(
+        window,
+        {
+            {SearchList, "SearchList", "Addressees", "Double-click or Select picks the addressee into the form"},
+            {SearchCancelButton, "SearchCancelButton", "", "Closes the window without picking"},
+            {SearchSelectButton, "SearchSelectButton", "", "Picks the selected addressee into the form"},
+            {SearchHintLine1, "SearchHintLine1", "", ""},
+            {SearchHintLine2, "SearchHintLine2", "", ""},
+            {SearchHintLine3, "SearchHintLine3", "", ""},
+        });
 
     for (;;) {
         const platform::Event e = platform::WaitEvent();

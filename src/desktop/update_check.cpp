@@ -17,8 +17,10 @@ namespace {
 std::function<void(int)> g_pause;
 
 void Pause(int milliseconds) {
-    if (g_pause) g_pause(milliseconds);
-    else platform::Pause(milliseconds);
+    if (g_pause)
+        g_pause(milliseconds);
+    else
+        platform::Pause(milliseconds);
 }
 
 constexpr uint64_t kMaxInfoBytes = 64 << 10;
@@ -70,7 +72,9 @@ public:
         if (window_) platform::SetControlText(window_, UpdateStatus, text);
     }
     void Countdown(int n) {
-        if (window_) platform::SetControlText(window_, UpdateCountdown, "Closing program to run update in . . ." + std::to_string(n));
+        if (window_)
+            platform::SetControlText(window_, UpdateCountdown,
+                                     "Closing program to run update in . . ." + std::to_string(n));
     }
     void ShowError() {
         if (!window_) return;
@@ -194,7 +198,8 @@ void AskToCheckForUpdates(Program& program) {
         "Update Check", "Would you like to check for any updates now?", platform::MessageButtons::YesNo);
     const platform::Point desktop = platform::DesktopSize();
     program.app.WindowAnchor = {desktop.x / 2 - 200, desktop.y / 2 - 50};
-    if (answer == platform::MessageAnswer::Yes) RunUpdateCheck(program, program.app.WindowAnchor.x, program.app.WindowAnchor.y);
+    if (answer == platform::MessageAnswer::Yes)
+        RunUpdateCheck(program, program.app.WindowAnchor.x, program.app.WindowAnchor.y);
 }
 
 }  // namespace qm

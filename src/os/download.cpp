@@ -122,9 +122,12 @@ Outcome FetchUrlToFile(const std::string& url, const std::string& localFile, con
     const bool closed = ::close(sink.fd) == 0;
     if (code == CURLE_OK && synced && closed) return Outcome::Done();
     std::string reason;
-    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) reason = "the file is larger than allowed";
-    else if (sink.writeFailed) reason = "the file cannot be written";
-    else reason = error[0] ? error : curl_easy_strerror(code);
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        reason = "the file is larger than allowed";
+    else if (sink.writeFailed)
+        reason = "the file cannot be written";
+    else
+        reason = error[0] ? error : curl_easy_strerror(code);
     ::unlink(localFile.c_str());
     return Outcome::Failed(url, reason);
 }

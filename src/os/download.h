@@ -12,10 +12,10 @@ namespace qm::platform {
 
 struct DownloadLimits {
     uint64_t maxBytes = 1ull << 30;
-    long totalSeconds = 0;          // 0: no bound on the whole transfer
+    long totalSeconds = 0;  // 0: no bound on the whole transfer
     long connectSeconds = 10;
-    long lowSpeedBytes = 1024;      // slower than this ...
-    long lowSpeedSeconds = 30;      // ... for this long fails
+    long lowSpeedBytes = 1024;  // slower than this ...
+    long lowSpeedSeconds = 30;  // ... for this long fails
     // Called now and then while the transfer runs (a window kept drawn).
     std::function<void()> whileWaiting;
 };

@@ -306,8 +306,7 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder, co
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
-std::optional<FileBeingWritten> FileBeingWritten::Create(const std::string& path, bool replacing,
-                                                         FileResult& result) {
+std::optional<FileBeingWritten> FileBeingWritten::Create(const std::string& path, bool replacing, FileResult& result) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     int fd = -1;

@@ -69,8 +69,7 @@ FileResult CreateFileIfMissing(const std::string& path);
 // Lists the names in a folder that match a pattern of "*" and "?" wildcards,
 // compared without regard to ASCII letter case. An empty folder text lists the
 // working folder. No value when the folder cannot be listed.
-std::optional<std::vector<std::string>> ListFolder(const std::string& folder,
-                                                   const std::string& pattern);
+std::optional<std::vector<std::string>> ListFolder(const std::string& folder, const std::string& pattern);
 
 // Creates one folder level; false when it cannot be created.
 bool CreateFolder(const std::string& path);

@@ -223,7 +223,8 @@ enum class Kind { Unknown, Jpeg, Png, Tiff, Bmp };
 Kind KindOf(std::string_view b) {
     if (b.size() >= 3 && b.substr(0, 3) == "\xFF\xD8\xFF") return Kind::Jpeg;
     if (b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1A\n") return Kind::Png;
-    if (b.size() >= 4 && (b.substr(0, 4) == std::string_view("II*\0", 4) || b.substr(0, 4) == std::string_view("MM\0*", 4))) {
+    if (b.size() >= 4 &&
+        (b.substr(0, 4) == std::string_view("II*\0", 4) || b.substr(0, 4) == std::string_view("MM\0*", 4))) {
         return Kind::Tiff;
     }
     if (b.size() >= 2 && b.substr(0, 2) == "BM") return Kind::Bmp;

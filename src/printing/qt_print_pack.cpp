@@ -38,8 +38,8 @@ double Round(double v) { return std::nearbyint(v); }  // the default rounding mo
 
 QPageSize::PageSizeId PaperFromCode(int code) {
     static const std::map<int, QPageSize::PageSizeId> papers = {
-        {1, QPageSize::Letter},    {5, QPageSize::Legal},    {9, QPageSize::A4},
-        {11, QPageSize::A5},       {19, QPageSize::Envelope9}, {20, QPageSize::Envelope10},
+        {1, QPageSize::Letter},      {5, QPageSize::Legal},       {9, QPageSize::A4},
+        {11, QPageSize::A5},         {19, QPageSize::Envelope9},  {20, QPageSize::Envelope10},
         {27, QPageSize::EnvelopeDL}, {28, QPageSize::EnvelopeC5}, {37, QPageSize::EnvelopeMonarch}};
     auto it = papers.find(code);
     return it == papers.end() ? QPageSize::Letter : it->second;
@@ -82,7 +82,8 @@ std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QSt
 // later puts the blocks where a direct print would.
 constexpr double kPdfMargin = 18;  // points: a quarter inch
 QPageLayout PdfLayout(QPageSize size, QPageLayout::Orientation orientation) {
-    return QPageLayout(size, orientation, QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin), QPageLayout::Point);
+    return QPageLayout(size, orientation, QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin),
+                       QPageLayout::Point);
 }
 
 class QtPrintPack final : public PrintPack {
@@ -268,7 +269,8 @@ private:
         std::optional<FileBeingWritten> file;
         if (!namedPdf_.empty()) {
             file = FileBeingWritten::Create(namedPdf_, true, created);
-            if (!file) return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
+            if (!file)
+                return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
         } else {
             QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             if (folder.isEmpty()) folder = QDir::homePath();
@@ -297,8 +299,8 @@ private:
     bool EndPdf(bool ended) {
         writer_.reset();  // the painter has ended: the writer has nothing more to write
         const std::string path = pdfFile_ ? pdfFile_->Path() : std::string();
-        bool written = ended && pdfOut_ && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError &&
-                       pdfOut_->size() > 0;
+        bool written =
+            ended && pdfOut_ && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError && pdfOut_->size() > 0;
         const std::string reason = pdfOut_ ? FromQt(pdfOut_->errorString()) : std::string();
         pdfOut_.reset();
         if (!written) {
@@ -395,7 +397,7 @@ private:
     QImage preview_;
     std::optional<QFont> font_;  // released by Cleanup, before the window system ends
     int lineHeight_ = 0;         // the selected font's cell height in pixels
-    std::string namedPdf_;  // the file the caller named, or empty for the documents folder
+    std::string namedPdf_;       // the file the caller named, or empty for the documents folder
     std::string lastPdf_;
     std::string lastError_;  // why the last operation failed
     std::string target_;     // the printer or PDF file opened last

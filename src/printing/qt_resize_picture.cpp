@@ -17,8 +17,8 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
     out.height = scaled.height();
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
-        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width), scaled.constScanLine(y),
-                    static_cast<size_t>(out.width) * 4);
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width),
+                    scaled.constScanLine(y), static_cast<size_t>(out.width) * 4);
     }
     return out;
 }

@@ -19,8 +19,10 @@ void DrawLogo(platform::PrintPack& pack, const Envelope& e, bool print) {
         offset = print ? std::trunc(centred) + kLogoMargin : std::trunc((centred + kLogoMargin) / kPreviewLogoScale);
     }
     const double x = e.senderHorizontal, y = e.senderVertical + offset;
-    if (print) pack.DrawPicture(e.logo->picture, x, y, kLogoWidth, height);
-    else pack.DrawPicture(e.logo->picture, x, y, kLogoWidth / kPreviewLogoScale, height / kPreviewLogoScale);
+    if (print)
+        pack.DrawPicture(e.logo->picture, x, y, kLogoWidth, height);
+    else
+        pack.DrawPicture(e.logo->picture, x, y, kLogoWidth / kPreviewLogoScale, height / kPreviewLogoScale);
 }
 
 }  // namespace
@@ -41,9 +43,9 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e, Geometry geometr
     SelectFont(pack, e.addresseeFont);
     const double ha = e.addresseeHorizontal, va = e.addresseeVertical;
     if (print) {
-        const platform::BoxF m = pack.MeasureTextBox(kAddresseeStepX * ha + kAddresseeLeft,
-                                                     kAddresseeStepY * va + kAddresseeTop, kAddresseeMeasureWidth,
-                                                     kAddresseeMeasureHeight, e.addressee);
+        const platform::BoxF m =
+            pack.MeasureTextBox(kAddresseeStepX * ha + kAddresseeLeft, kAddresseeStepY * va + kAddresseeTop,
+                                kAddresseeMeasureWidth, kAddresseeMeasureHeight, e.addressee);
         pack.DrawTextBox(m.x + kAddresseeStepX * ha, m.y + kAddresseeStepY * va, m.w, m.h, e.addressee);
     } else {
         const platform::BoxF m =

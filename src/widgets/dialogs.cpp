@@ -12,8 +12,7 @@ namespace {
 // terminal the program was started from; requesters answer as cancelled.
 class StandardErrorDialogs final : public Dialogs {
 public:
-    MessageAnswer ShowMessage(const std::string& title, const std::string& text,
-                              MessageButtons buttons) override {
+    MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) override {
         std::string line = Cp1252ToUtf8(title + ": " + text);
         for (char& c : line) {
             if (c == '\r') c = '\n';

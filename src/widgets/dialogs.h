@@ -14,8 +14,8 @@ enum class MessageAnswer { Ok, Yes, No };
 struct FileRequest {
     std::string title;
     std::string startFolder;
-    std::string fileName;  // preset name, may be empty
-    std::string filter;    // "description|pattern|description|pattern..."
+    std::string fileName;      // preset name, may be empty
+    std::string filter;        // "description|pattern|description|pattern..."
     bool mayNotExist = false;  // a name that does not exist yet may be typed
 };
 
@@ -31,8 +31,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A modal message box with a title, a text and its buttons.
-    virtual MessageAnswer ShowMessage(const std::string& title, const std::string& text,
-                                      MessageButtons buttons) = 0;
+    virtual MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) = 0;
     // The chosen file's full path, or nothing when cancelled.
     virtual std::optional<std::string> RequestFile(const FileRequest& request) = 0;
     // The chosen font, or nothing when cancelled.

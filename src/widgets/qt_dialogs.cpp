@@ -24,8 +24,10 @@ QString QtFilter(const std::string& filter) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
         const QString name = parts[i].trimmed();
-        if (name.endsWith(u')') && name.contains(u'(')) out << name;
-        else out << QStringLiteral("%1 (%2)").arg(name, patterns.simplified());
+        if (name.endsWith(u')') && name.contains(u'('))
+            out << name;
+        else
+            out << QStringLiteral("%1 (%2)").arg(name, patterns.simplified());
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -50,12 +52,14 @@ public:
         body.replace(u'\r', u'\n');
         if (buttons == MessageButtons::Ok) {
             // An error is a warning to the user, anything else information.
-            if (title.rfind("Error", 0) == 0) QMessageBox::warning(QApplication::activeWindow(), ToQt(title), body);
-            else QMessageBox::information(QApplication::activeWindow(), ToQt(title), body);
+            if (title.rfind("Error", 0) == 0)
+                QMessageBox::warning(QApplication::activeWindow(), ToQt(title), body);
+            else
+                QMessageBox::information(QApplication::activeWindow(), ToQt(title), body);
             return MessageAnswer::Ok;
         }
-        auto answer = QMessageBox::question(QApplication::activeWindow(), ToQt(title), body,
-                                            QMessageBox::Yes | QMessageBox::No);
+        auto answer =
+            QMessageBox::question(QApplication::activeWindow(), ToQt(title), body, QMessageBox::Yes | QMessageBox::No);
         return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
 

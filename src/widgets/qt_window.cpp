@@ -50,7 +50,6 @@ namespace qm::platform {
 
 namespace {
 
-
 struct Window {
     QPointer<TopLevel> top;
     int owner = 0;
@@ -176,7 +175,8 @@ int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::strin
     Window* ownerWindow = owner ? Find(owner) : nullptr;
     const int number = g_running->nextWindow++;
     auto* top = new TopLevel(number, ownerWindow ? ownerWindow->top.data() : nullptr);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (closeBox) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     top->setWindowFlags(flags);
     if (ownerWindow) top->setWindowModality(Qt::ApplicationModal);
@@ -295,7 +295,8 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
             continue;
         }
         const char* name = ThemeName(e.image);
-        QIcon icon = QIcon::fromTheme(QLatin1String(name), QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))));
+        QIcon icon =
+            QIcon::fromTheme(QLatin1String(name), QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))));
         QAction* action = w->toolbar->addAction(icon, ToQt(e.tooltip));
         action->setToolTip(ToQt(e.tooltip));
         const int number = e.number;
@@ -310,10 +311,9 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
 void AddShortcut(int window, Key key, int number) {
     Window* w = Find(window);
     if (!w) return;
-    static const std::map<Key, Qt::Key> keys = {{Key::Escape, Qt::Key_Escape}, {Key::F1, Qt::Key_F1},
-                                                {Key::F2, Qt::Key_F2},         {Key::F3, Qt::Key_F3},
-                                                {Key::F4, Qt::Key_F4},         {Key::F6, Qt::Key_F6},
-                                                {Key::F8, Qt::Key_F8}};
+    static const std::map<Key, Qt::Key> keys = {
+        {Key::Escape, Qt::Key_Escape}, {Key::F1, Qt::Key_F1}, {Key::F2, Qt::Key_F2}, {Key::F3, Qt::Key_F3},
+        {Key::F4, Qt::Key_F4},         {Key::F6, Qt::Key_F6}, {Key::F8, Qt::Key_F8}};
     auto* shortcut = new QShortcut(QKeySequence(keys.at(key)), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }
@@ -334,8 +334,9 @@ void AddLabel(int window, int id, Rect box, const std::string& text, Align align
     if (!w) return;
     auto* label = new Label(ToQt(text), w->area);
     label->setWordWrap(true);
-    const Qt::Alignment horizontal =
-        align == Align::Right ? Qt::AlignRight : align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = align == Align::Right    ? Qt::AlignRight
+                                     : align == Align::Center ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignTop);
     Place(window, id, label, box);
     label->Refit();
@@ -483,9 +484,7 @@ namespace {
 std::function<void(const std::string&)> g_desktopOpener;
 }
 
-void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener) {
-    g_desktopOpener = std::move(opener);
-}
+void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener) { g_desktopOpener = std::move(opener); }
 
 void OpenWithDesktop(const std::string& path) {
     if (g_desktopOpener) {

@@ -87,14 +87,13 @@ private:
 // clientWidth x clientHeight, with its outer top-left corner at (x, y).
 // With `closeBox` false the window has a title bar only. Returns the
 // window's number (above 0), or 0 when it cannot be opened.
-int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox,
-               int owner = 0);
+int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox, int owner = 0);
 void CloseWindow(int window);
 bool WindowExists(int window);
 std::string WindowTitle(int window);
-Point WindowPosition(int window);  // outer top-left corner on the screen
+Point WindowPosition(int window);   // outer top-left corner on the screen
 Point WindowOuterSize(int window);  // width and height with the frame
-Rect ClientArea(int window);       // the area below the menu bar, in client coordinates
+Rect ClientArea(int window);        // the area below the menu bar, in client coordinates
 
 void AddMenu(int window, const std::string& title, const std::vector<MenuEntry>& entries);
 bool MenuChecked(int window, int number);

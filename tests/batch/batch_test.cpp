@@ -62,12 +62,16 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
     const Case cases[] = {
         {"phone.vcf",
          "Dr. John Q. Smith^12 Elm Street^Rear entrance, Apt 4B^Austin^TX^78701-1234^0^1\r\n"
-         "Mar\xED" "a Garc\xED" "a^100 Calle \xD1" "and\xFA Sur^^San Jos\xE9^CA^95113^1^1\r\n"
+         "Mar\xED"
+         "a Garc\xED"
+         "a^100 Calle \xD1"
+         "and\xFA Sur^^San Jos\xE9^CA^95113^1^1\r\n"
          "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^2^1\r\n"
          "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^3^1\r\n",
          "skipped: PATH, card 5 (line 30): an address outside the United States\n"
          "skipped: PATH, card 6 (line 35): no postal address\n"
-         "replaced: PATH, card 3 (line 19): \xC5\x82 " "written as plain letters\n"
+         "replaced: PATH, card 3 (line 19): \xC5\x82 "
+         "written as plain letters\n"
          "added 4, already present 0, skipped 2\n"},
         {"google.csv",
          "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
@@ -126,7 +130,8 @@ TEST_F(BatchTest, PrintWritesOnePdfOfTheListedRecordsAndLeavesTheBookAlone) {
     platform::PrintSystem system;
     for (int page = 1; page <= 3; ++page) {
         BookSettings book;
-        const Envelope envelope = BuildEnvelope(TextsFromRecord(records[static_cast<size_t>(page - 1)], book), book, {});
+        const Envelope envelope =
+            BuildEnvelope(TextsFromRecord(records[static_cast<size_t>(page - 1)], book), book, {});
         ASSERT_TRUE(PrintOneEnvelope(platform::Printing(), platform::kPdfPrinterName, envelope));
         const std::string single = platform::Printing().LastPdfFile();
         const auto want = test::PdfWords(single, 1);
@@ -149,8 +154,8 @@ TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {
               "Bo Brown\t2 B St\tApt 2\tBville\tBB\t22222\nZed Zane\t9 Z St\t\tZville\tZZ\t99999\n");
     const BatchRun byZip = Batch({"list", "--book", Book("Clients.adb"), "--zip-order", "--match", "Al"});
     EXPECT_EQ(byZip.out, "Al Aardvark\t4 A Rd\t\tAville\tAA\t00100\nAl Abbot\t1 A St\t\tAville\tAA\t33333\n");
-    const BatchRun print = Batch({"print", "--book", Book("Clients.adb"), "--zip-order", "--match", "Bo", "--copies", "2",
-                             "--pdf", folder.File("bo.pdf")});
+    const BatchRun print = Batch({"print", "--book", Book("Clients.adb"), "--zip-order", "--match", "Bo", "--copies",
+                                  "2", "--pdf", folder.File("bo.pdf")});
     EXPECT_EQ(print.out, "2 envelopes printed to the file " + folder.File("bo.pdf") + "\n");
 }
 
@@ -168,7 +173,8 @@ TEST_F(BatchTest, WithoutADestinationTheBooksPdfGoesToTheDocumentsFolder) {
 }
 
 TEST_F(BatchTest, ExportThenImportGivesTheSameRecords) {
-    test::WriteBytes(Book("Clients.adb"), "Jos\xE9 Mar\xEDn^5 Caf\xE9 Rd, Unit 2^Suite; 3^Reno^NV^89501^0^1\r\n" + kThree);
+    test::WriteBytes(Book("Clients.adb"),
+                     "Jos\xE9 Mar\xEDn^5 Caf\xE9 Rd, Unit 2^Suite; 3^Reno^NV^89501^0^1\r\n" + kThree);
     std::vector<AddresseeRecord> original;
     ASSERT_TRUE(ReadAddressBook(Book("Clients.adb"), original));
     for (const char* format : {"--csv", "--vcard"}) {
@@ -201,14 +207,20 @@ TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
     const Case cases[] = {
         {{"frobnicate"}, kBatchUsage, "quillmark-batch: unknown command 'frobnicate'"},
         {{"print", "--colour"}, kBatchUsage, "quillmark-batch: Unknown option 'colour'."},
-        {{"print", "--pdf", "a.pdf", "--printer", "P"}, kBatchUsage, "quillmark-batch: print takes --pdf or --printer, not both"},
+        {{"print", "--pdf", "a.pdf", "--printer", "P"},
+         kBatchUsage,
+         "quillmark-batch: print takes --pdf or --printer, not both"},
         {{"print", "--copies", "0"}, kBatchUsage, "quillmark-batch: --copies takes a whole number of at least 1"},
         {{"export", "--book", "x.adb"}, kBatchUsage, "quillmark-batch: export takes --csv FILE or --vcard FILE"},
-        {{"list", "--book", folder.File("Missing.adb")}, kBatchFailed,
-         "quillmark-batch: the address book " + folder.File("Missing.adb") + " cannot be read: No such file or directory"},
-        {{"import", "--book", Book("Clients.adb"), folder.File("nothing.vcf")}, kBatchFailed,
+        {{"list", "--book", folder.File("Missing.adb")},
+         kBatchFailed,
+         "quillmark-batch: the address book " + folder.File("Missing.adb") +
+             " cannot be read: No such file or directory"},
+        {{"import", "--book", Book("Clients.adb"), folder.File("nothing.vcf")},
+         kBatchFailed,
          "quillmark-batch: cannot read " + folder.File("nothing.vcf") + ": No such file or directory"},
-        {{"import", "--book", Book("Clients.adb"), folder.File("broken.csv")}, kBatchFailed,
+        {{"import", "--book", Book("Clients.adb"), folder.File("broken.csv")},
+         kBatchFailed,
          "quillmark-batch: " + folder.File("broken.csv") + ": line 2: a quoted field is not closed"},
     };
     for (const Case& c : cases) {
@@ -246,7 +258,8 @@ TEST_F(BatchTest, OnAFreshAccountImportMakesTheFirstStartsFilesAndTheBook) {
         if (std::string(command) == "export") arguments = {"export", "--csv", "-"};
         const BatchRun run = Batch(arguments);
         EXPECT_EQ(run.code, kBatchFailed) << command;
-        EXPECT_EQ(run.err, "quillmark-batch: no address book yet: " + data + "Addresses.adb does not exist\n") << command;
+        EXPECT_EQ(run.err, "quillmark-batch: no address book yet: " + data + "Addresses.adb does not exist\n")
+            << command;
         EXPECT_FALSE(test::Exists(data)) << command;
     }
 
@@ -264,11 +277,12 @@ TEST_F(BatchTest, OnAFreshAccountImportMakesTheFirstStartsFilesAndTheBook) {
     BookSettings book;
     (void)StartProgramSettings(folders, app, book);  // whether the reminder asks does not matter here
     const auto here = [&](std::string bytes) {
-        for (size_t at; (at = bytes.find(other.path())) != std::string::npos;) bytes.replace(at, other.path().size(), folder.path());
+        for (size_t at; (at = bytes.find(other.path())) != std::string::npos;)
+            bytes.replace(at, other.path().size(), folder.path());
         return bytes;
     };
-    const std::string desktopQm =
-        std::regex_replace(test::ReadBytes(other.File("/Quillmark/qm.inf")), std::regex("LastCheckValue = [0-9]+\r\n"), "");
+    const std::string desktopQm = std::regex_replace(test::ReadBytes(other.File("/Quillmark/qm.inf")),
+                                                     std::regex("LastCheckValue = [0-9]+\r\n"), "");
     EXPECT_EQ(test::ReadBytes(data + "qm.inf"), here(desktopQm));
     EXPECT_EQ(test::ReadBytes(data + "Addresses.inf"), here(test::ReadBytes(other.File("/Quillmark/Addresses.inf"))));
 
@@ -290,11 +304,13 @@ TEST_F(BatchTest, PrintWarnsWhenTheEnvelopesHaveNoReturnAddress) {
     };
     const Case cases[] = {
         {"no settings file", "",
-         "quillmark-batch: the settings of " + Book("Clients.adb") + " could not be read: No such file or directory; "
-         "the envelopes have no return address\n"},
+         "quillmark-batch: the settings of " + Book("Clients.adb") +
+             " could not be read: No such file or directory; "
+             "the envelopes have no return address\n"},
         {"an empty sender block", "[Sender Address]\r\nName = \r\nStreet = \r\nCSZ = \r\n",
-         "quillmark-batch: the return address of " + Book("Clients.adb") + " is empty; the envelopes have no return "
-         "address\n"},
+         "quillmark-batch: the return address of " + Book("Clients.adb") +
+             " is empty; the envelopes have no return "
+             "address\n"},
         {"a sender", "[Sender Address]\r\nName = Jane Sender\r\n", ""},
     };
     for (const Case& c : cases) {

@@ -96,12 +96,14 @@ TEST_F(CupsPrintTest, AStoredPrinterThatNoLongerExistsSelectsTheFirstListed) {
 
 TEST_F(CupsPrintTest, TheBatchPrintsABookAsOneJobOfAPageEach) {
     test::TempFolder books;
-    test::WriteBytes(books.File("Clients.adb"), "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n"
-                                                "Bo Brown^2 B St^^Bville^BB^22222^1^1\r\n"
-                                                "Cy Cole^3 C St^^Cville^CC^33333^2^1\r\n");
+    test::WriteBytes(books.File("Clients.adb"),
+                     "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n"
+                     "Bo Brown^2 B St^^Bville^BB^22222^1^1\r\n"
+                     "Cy Cole^3 C St^^Cville^CC^33333^2^1\r\n");
     std::ostringstream out, err;
     BatchStreams io{out, err, false};
-    ASSERT_EQ(RunBatch({"print", "--book", books.File("Clients.adb"), "--printer", kQueue}, io), kBatchDone) << err.str();
+    ASSERT_EQ(RunBatch({"print", "--book", books.File("Clients.adb"), "--printer", kQueue}, io), kBatchDone)
+        << err.str();
     EXPECT_EQ(out.str(), "3 envelopes printed to the printer " + kQueue + "\n");
     EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - Clients", 1, 90), 1);
     std::vector<std::string> files = PdfFiles();

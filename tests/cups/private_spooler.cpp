@@ -47,10 +47,10 @@ std::string PrivateSpooler::Start() {
     ::chmod((folder_ + "/tmp").c_str(), 01777);
     ::chmod((folder_ + "/pdf").c_str(), 0777);
     std::ofstream(folder_ + "/cups-files.conf")
-        << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nTempDir " << folder_
-        << "/tmp\nCacheDir " << folder_ << "/cache\nStateDir " << folder_ << "/state\nAccessLog " << folder_
-        << "/log/access_log\nErrorLog " << folder_ << "/log/error_log\nPageLog " << folder_
-        << "/log/page_log\nPrintcap " << folder_ << "/printcap\nSystemGroup root\nFileDevice Yes\n";
+        << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nTempDir " << folder_ << "/tmp\nCacheDir "
+        << folder_ << "/cache\nStateDir " << folder_ << "/state\nAccessLog " << folder_ << "/log/access_log\nErrorLog "
+        << folder_ << "/log/error_log\nPageLog " << folder_ << "/log/page_log\nPrintcap " << folder_
+        << "/printcap\nSystemGroup root\nFileDevice Yes\n";
     std::ofstream(folder_ + "/cupsd.conf")
         << "Listen " << folder_ << "/cups.sock\nBrowsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n"
         << "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"
@@ -77,9 +77,9 @@ std::string PrivateSpooler::AddQueue(const std::string& name) {
     conf << "Out " << PdfFolder() << "\n";
     conf.close();
     queues_.push_back(name);
-    const int rc = Run({"lpadmin", "-p", name, "-E", "-v", "cups-pdf:/" + name, "-m",
-                        "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd", "-o", "pdftops-renderer-default=pdftocairo", "-o",
-                        "TitlePref=1"});
+    const int rc =
+        Run({"lpadmin", "-p", name, "-E", "-v", "cups-pdf:/" + name, "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd", "-o",
+             "pdftops-renderer-default=pdftocairo", "-o", "TitlePref=1"});
     return rc == 0 ? std::string() : "lpadmin failed for " + name;
 }
 

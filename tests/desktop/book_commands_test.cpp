@@ -36,7 +36,8 @@ protected:
     test::TempFolder other;
     const std::string kClients = "Zed^9 Z St^^Zville^ZZ^99999^0^1\r\nAl^1 A St^^Aville^AA^11111^1^1\r\n";
     const std::string kClientsSettings =
-        "[Application]\r\nAddressbookDirectory = REPLACE\r\n[Sender Address]\r\nName = Clients Inc\r\nStreet = 5 Market St\r\n"
+        "[Application]\r\nAddressbookDirectory = REPLACE\r\n[Sender Address]\r\nName = Clients Inc\r\nStreet = 5 "
+        "Market St\r\n"
         "CSZ = Boston MA\r\n[Printer Defaults]\r\nSender Vertical = 12\r\nAddressee Horizontal = 3\r\n";
     std::string ClientsSettings(const std::string& folder) const {
         std::string s = kClientsSettings;
@@ -71,7 +72,8 @@ TEST_F(BookCommandsTest, LoadOfABookInAnotherFolder) {
     EXPECT_EQ(Text(SenderVerticalField), "12");
     EXPECT_EQ(Text(AddresseeHorizontalField), "3");
     EXPECT_EQ(FirstName(), "Al");  // loaded and sorted
-    EXPECT_EQ(test::ReadBytes(other.File("Clients.adb")), "Al^1 A St^^Aville^AA^11111^0^1\r\nZed^9 Z St^^Zville^ZZ^99999^1^1\r\n");
+    EXPECT_EQ(test::ReadBytes(other.File("Clients.adb")),
+              "Al^1 A St^^Aville^AA^11111^0^1\r\nZed^9 Z St^^Zville^ZZ^99999^1^1\r\n");
     // The book left kept what the window showed.
     EXPECT_TRUE(Holds(test::ReadBytes(Data("Addresses.inf")), "Name = Pat Sender"));
 
@@ -85,10 +87,10 @@ TEST_F(BookCommandsTest, LoadOfABookInAnotherFolder) {
 TEST_F(BookCommandsTest, LoadNamesTheBookByTheRulesOfItsName) {
     struct Case {
         const char* what;
-        std::string chosen;      // the file name the requester gives, in `other`
-        std::string bookFile;    // the book that becomes current
-        std::string baseName;    // what qm.inf records
-        std::string settings;    // the settings file made beside it
+        std::string chosen;    // the file name the requester gives, in `other`
+        std::string bookFile;  // the book that becomes current
+        std::string baseName;  // what qm.inf records
+        std::string settings;  // the settings file made beside it
     };
     const Case cases[] = {
         {"a backup copy", "Clients.bak", "Clients.bak.adb", "Clients.bak", "Clients.bak.inf"},

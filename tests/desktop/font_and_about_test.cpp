@@ -64,8 +64,10 @@ TEST_F(FontChoiceTest, TheChoiceIsStoredShownAndPrinted) {
     };
     for (const Case& c : cases) {
         dialogs.ExpectFontChoice(c.chosen);
-        if (c.command == ToFontButton) Click(ToFontButton);
-        else Command(c.command);
+        if (c.command == ToFontButton)
+            Click(ToFontButton);
+        else
+            Command(c.command);
         EXPECT_EQ(Book().AddressFont, c.chosen.face);
         EXPECT_EQ(Book().AddressSize, std::to_string(c.chosen.points));
         EXPECT_EQ(Book().AddressStyle, c.style);

@@ -52,9 +52,9 @@ TEST_F(LogoTest, ChosenPicturesAreShownOneHundredPixelsWide) {
         QSize shown;
         float aspect;
     };
-    for (Case c : {Case{"wide.png", {100, 50}, 0.5f}, Case{"banner.jpg", {100, 25}, 0.25f},
-                   Case{"mark.tif", {100, 100}, 1.0f}, Case{"mark.tiff", {100, 200}, 2.0f},
-                   Case{"logo.bmp", {100, 50}, 0.5f}}) {
+    for (Case c :
+         {Case{"wide.png", {100, 50}, 0.5f}, Case{"banner.jpg", {100, 25}, 0.25f}, Case{"mark.tif", {100, 100}, 1.0f},
+          Case{"mark.tiff", {100, 200}, 2.0f}, Case{"logo.bmp", {100, 50}, 0.5f}}) {
         ChooseLogo(Pictures(c.file));
         EXPECT_EQ(Shown(), c.shown) << c.file;
         EXPECT_TRUE(Logo().present) << c.file;

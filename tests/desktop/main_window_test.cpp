@@ -27,8 +27,11 @@ TEST_F(MainWindowTest, ControlsStandWhereTheTableSays) {
     };
     const Row rows[] = {
         {0, Kind::Picture, {5, 32, 100, 100}, "", true},
-        {69, Kind::Label, {5, 137, 120, 98},
-         "Double Click image/ box above to change logo\nNOTE: Cancelling file dialog will delete current logo", true},
+        {69,
+         Kind::Label,
+         {5, 137, 120, 98},
+         "Double Click image/ box above to change logo\nNOTE: Cancelling file dialog will delete current logo",
+         true},
         {1, Kind::Field, {110, 32, 210, 20}, "", true},
         {2, Kind::Field, {110, 53, 210, 20}, "", true},
         {3, Kind::Field, {110, 74, 210, 20}, "", true},
@@ -117,17 +120,21 @@ TEST_F(MainWindowTest, FirstStartWritesTheSettingsAndFocusesTheSenderName) {
     EXPECT_EQ(platform::WindowTitle(MainWindow()), "Quillmark 2.80 - Addresses.adb");
     EXPECT_EQ(test::ReadBytes(DataFolder() + "qm.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.80\r\n"
-              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + DataFolder() + "\r\n"
-              "LastCheckValue = 1\r\n");
+              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " +
+                  DataFolder() +
+                  "\r\n"
+                  "LastCheckValue = 1\r\n");
     EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.57\r\n"
-              "Addressbook = Addresses.adb\r\nAddressbookDirectory = " + DataFolder() + "\r\n; \r\n"
-              "; Sender Address associated with this addressbook\r\n[Sender Address]\r\nName = \r\n"
-              "Street = \r\nCSZ = \r\nReturn Font = \r\nReturn Size = \r\nReturn Style = \r\n"
-              "Logo Filename = \r\n; \r\n; Printer setup\r\n[Printer Defaults]\r\nDefault Printer = \r\n"
-              "Sender Horizontal = 0\r\nSender Vertical = 0\r\nAddressee Horizontal = 0\r\n"
-              "Addressee Vertical = 0\r\nAddress Font = \r\nAddress Size = \r\nAddress Style = \r\n; \r\n"
-              "; Last position of window\r\n[Windows Defaults]\r\nWindowX = 0\r\nWindowY = 0\r\n");
+              "Addressbook = Addresses.adb\r\nAddressbookDirectory = " +
+                  DataFolder() +
+                  "\r\n; \r\n"
+                  "; Sender Address associated with this addressbook\r\n[Sender Address]\r\nName = \r\n"
+                  "Street = \r\nCSZ = \r\nReturn Font = \r\nReturn Size = \r\nReturn Style = \r\n"
+                  "Logo Filename = \r\n; \r\n; Printer setup\r\n[Printer Defaults]\r\nDefault Printer = \r\n"
+                  "Sender Horizontal = 0\r\nSender Vertical = 0\r\nAddressee Horizontal = 0\r\n"
+                  "Addressee Vertical = 0\r\nAddress Font = \r\nAddress Size = \r\nAddress Style = \r\n; \r\n"
+                  "; Last position of window\r\n[Windows Defaults]\r\nWindowX = 0\r\nWindowY = 0\r\n");
     EXPECT_EQ(platform::FocusedControl(MainWindow()), SenderNameField);
     EXPECT_EQ(Text(HintLine), "Enter YOUR name or Company name");
 
@@ -192,8 +199,8 @@ TEST_F(MainWindowTest, TabRunsThroughTheSenderThenTheAddresseeWithZipBeforeCity)
         order.push_back(platform::FocusedControl(MainWindow()));
     }
     EXPECT_EQ(order, (std::vector<int>{SenderNameField, SenderStreetField, SenderCityStateZipField, AddresseeNameField,
-                                       AddresseeStreetField, AddresseeSuiteField, AddresseeZipField,
-                                       AddresseeCityField, AddresseeStateField, PrinterList}));
+                                       AddresseeStreetField, AddresseeSuiteField, AddresseeZipField, AddresseeCityField,
+                                       AddresseeStateField, PrinterList}));
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {

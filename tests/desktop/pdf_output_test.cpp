@@ -66,8 +66,9 @@ TEST_F(PdfOutputTest, TheEnvelopeLandsWhereTheGeometrySays) {
     };
     // Sender block at (Hs, Vs) = (300, 240), 12 points; addressee at (2508, 900), 16 points.
     const double senderLine = 12 * 600 / 72, addresseeLine = 16 * 600 / 72;
-    for (Expected e : {Expected{"PAT", 300, 240, 0}, Expected{"SPRINGFIELD,", 300, 240, 2},
-                       Expected{"JOHN", 2508, 900, 0}, Expected{"12", 2508, 900, 1}, Expected{"AUSTIN", 2508, 900, 2}}) {
+    for (Expected e :
+         {Expected{"PAT", 300, 240, 0}, Expected{"SPRINGFIELD,", 300, 240, 2}, Expected{"JOHN", 2508, 900, 0},
+          Expected{"12", 2508, 900, 1}, Expected{"AUSTIN", 2508, 900, 2}}) {
         const test::PdfWord* w = test::FindWord(words, e.word);
         ASSERT_NE(w, nullptr) << e.word;
         const double lineHeight = e.x < 1000 ? senderLine : addresseeLine;
@@ -151,9 +152,8 @@ TEST_F(PdfOutputTest, AFolderThatCannotBeMadeIsReportedAndNothingIsFiled) {
     Print();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].title, "Error");
-    EXPECT_EQ(dialogs.messages()[0].text,
-              "Could not print on Save as PDF: the folder " + Envelopes().substr(0, Envelopes().size() - 1) +
-                  " cannot be made");
+    EXPECT_EQ(dialogs.messages()[0].text, "Could not print on Save as PDF: the folder " +
+                                              Envelopes().substr(0, Envelopes().size() - 1) + " cannot be made");
     EXPECT_EQ(Text(AddresseeNameField), "John Smith");
     EXPECT_TRUE(Store().entries.empty());
     EXPECT_EQ(Text(HintLine).find("Saved to"), std::string::npos);

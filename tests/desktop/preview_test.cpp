@@ -56,8 +56,10 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     int tries = 0;
     std::function<void()> inspect = [&] {
         if (!platform::WindowExists(PreviewWindow()) || Picture().isNull()) {
-            if (++tries < 500) QTimer::singleShot(10, inspect);
-            else done = true;
+            if (++tries < 500)
+                QTimer::singleShot(10, inspect);
+            else
+                done = true;
             return;
         }
         ran = true;
@@ -84,8 +86,8 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     EXPECT_EQ(notice, "Actual Placement on Printed envelopes may vary from this preview");
     // The default printer's printable area (here the PDF printer's, a quarter inch in from each edge).
     ASSERT_EQ(picture.size(), QSize(684, 684 * (297 - 36) / (684 - 36)));
-    EXPECT_GT(Ink(picture, QRect(0, 0, 120, 20)), 20);      // the sender block at (0, 0)
-    EXPECT_GT(Ink(picture, QRect(297, 132, 150, 50)), 20);  // the addressee block at (297, 132)
+    EXPECT_GT(Ink(picture, QRect(0, 0, 120, 20)), 20);                       // the sender block at (0, 0)
+    EXPECT_GT(Ink(picture, QRect(297, 132, 150, 50)), 20);                   // the addressee block at (297, 132)
     EXPECT_EQ(Ink(picture, QRect(0, 200, 684, picture.height() - 200)), 0);  // nothing else
     picture.save(QString(QUILLMARK_BINARY_DIR) + "/preview.png");
     EXPECT_FALSE(platform::WindowExists(PreviewWindow()));

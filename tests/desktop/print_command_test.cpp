@@ -81,8 +81,8 @@ TEST_F(PrintCommandTest, AFailedCopyIsReportedAndEndsTheCommandWithNothingFiled)
     struct Case {
         const char* what;
         bool opens, starts, ends;
-        size_t jobs;   // jobs started before the command ended
-        bool drawn;    // whether the failed copy was drawn
+        size_t jobs;  // jobs started before the command ended
+        bool drawn;   // whether the failed copy was drawn
     };
     const Case cases[] = {
         {"the printer cannot be opened", false, true, true, 0, false},

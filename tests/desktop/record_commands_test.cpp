@@ -38,12 +38,12 @@ protected:
     }
     void FillForm(const std::vector<std::string>& six) {
         const int ids[] = {AddresseeNameField, AddresseeStreetField, AddresseeSuiteField,
-                           AddresseeCityField, AddresseeStateField, AddresseeZipField};
+                           AddresseeCityField, AddresseeStateField,  AddresseeZipField};
         for (int i = 0; i < 6; ++i) SetText(ids[i], six[static_cast<size_t>(i)]);
     }
     std::vector<std::string> Form() const {
         return {Text(AddresseeNameField), Text(AddresseeStreetField), Text(AddresseeSuiteField),
-                Text(AddresseeCityField), Text(AddresseeStateField), Text(AddresseeZipField)};
+                Text(AddresseeCityField), Text(AddresseeStateField),  Text(AddresseeZipField)};
     }
     int SearchWindow() { return platform::LastOpenedWindow(); }
     QTreeView* List() { return qobject_cast<QTreeView*>(platform::ControlWidget(SearchWindow(), SearchList)); }
@@ -92,9 +92,7 @@ protected:
             }
         });
     }
-    void ClickInSearch(int id) {
-        QTest::mouseClick(platform::ControlWidget(SearchWindow(), id), Qt::LeftButton);
-    }
+    void ClickInSearch(int id) { QTest::mouseClick(platform::ControlWidget(SearchWindow(), id), Qt::LeftButton); }
     void SelectRow(int row) {
         QModelIndex index = List()->model()->index(row, 0);
         List()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -147,7 +145,7 @@ TEST_F(RecordCommandsTest, SaveOutcomes) {
              Command(KeyF4);
          },
          kThree.substr(0, kThree.find("Carol")) + "Carol Clark^3 C St^^Cville^CC^33333^2^1\r\n"
-             "Dan Dunn^4 D St^^Dville^DD^44444^3^1\r\n"},
+                                                  "Dan Dunn^4 D St^^Dville^DD^44444^3^1\r\n"},
         {"a picked record with a changed name is renamed",
          [&] {
              PickRow(0);
@@ -166,7 +164,7 @@ TEST_F(RecordCommandsTest, SaveOutcomes) {
              Command(KeyF4);
          },
          kThree.substr(0, kThree.find("Carol")) + "Carol Clark^3 C St^^Cville^CC^33333^2^1\r\n"
-             "Carol Clark^3 C St^^Cville^CC^33333^3^1\r\n"},
+                                                  "Carol Clark^3 C St^^Cville^CC^33333^3^1\r\n"},
     };
     for (const Case& c : cases) {
         StartWithBook(kThree);
@@ -193,8 +191,9 @@ TEST_F(RecordCommandsTest, ANameOfSpacesIsRefusedBySaveButFiledByPrinting) {
     Command(KeyF6);
     EXPECT_EQ(pack.titles, std::vector<std::string>{"Quillmark -    "});
     // Written in front, the blank name never moves in the sort.
-    EXPECT_EQ(BookBytes(), "   ^1 Way^^^^^0^1\r\nAlice Adams^1 A St^^Aville^AA^11111^1^1\r\n"
-                           "Bob Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nCarol Clark^3 C St^^Cville^CC^33333^3^1\r\n");
+    EXPECT_EQ(BookBytes(),
+              "   ^1 Way^^^^^0^1\r\nAlice Adams^1 A St^^Aville^AA^11111^1^1\r\n"
+              "Bob Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nCarol Clark^3 C St^^Cville^CC^33333^3^1\r\n");
 }
 
 TEST_F(RecordCommandsTest, PrintingAPickWithANewEntryFlagLeavesTwoEqualRecords) {
@@ -208,8 +207,9 @@ TEST_F(RecordCommandsTest, PrintingAPickWithANewEntryFlagLeavesTwoEqualRecords) 
     FillForm({"Ann Other", "7 G St", "", "Gville", "GG", "77777"});
     Command(KeyF6);
     EXPECT_EQ(pack.titles, std::vector<std::string>{"Quillmark - ANN OTHER"});
-    EXPECT_EQ(BookBytes(), "Ann Other^7 G St^^Gville^GG^77777^0^1\r\nAnn Other^7 G St^^Gville^GG^77777^1^1\r\n"
-                           "Bob Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nCarol Clark^3 C St^^Cville^CC^33333^3^1\r\n");
+    EXPECT_EQ(BookBytes(),
+              "Ann Other^7 G St^^Gville^GG^77777^0^1\r\nAnn Other^7 G St^^Gville^GG^77777^1^1\r\n"
+              "Bob Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nCarol Clark^3 C St^^Cville^CC^33333^3^1\r\n");
 }
 
 TEST_F(RecordCommandsTest, PrintingWithAnEmptyNameStoresNothingAndKeepsTheFields) {
@@ -415,7 +415,8 @@ TEST_F(SearchWindowTest, TheMainWindowIsInertWhileItIsOpen) {
     EXPECT_TRUE(WithSearchWindow([&] {
         QWindow* main = platform::TopWidget(MainWindow())->windowHandle();
         QTest::keyClick(main, Qt::Key_F6);
-        QTest::mouseClick(main, Qt::LeftButton, {}, Widget(PrintButton)->mapTo(Widget(PrintButton)->window(), QPoint(5, 5)));
+        QTest::mouseClick(main, Qt::LeftButton, {},
+                          Widget(PrintButton)->mapTo(Widget(PrintButton)->window(), QPoint(5, 5)));
         QTest::keyClick(main, Qt::Key_Escape);
         ClickInSearch(SearchCancelButton);
     }));

@@ -28,8 +28,7 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 class UpdateCheckTest : public test::ProgramTest {
 protected:
-    UpdateCheckTest()
-        : url_("QUILLMARK_UPDATE_URL", server.Base().c_str()), temp_("TEMP", temp.path().c_str()) {}
+    UpdateCheckTest() : url_("QUILLMARK_UPDATE_URL", server.Base().c_str()), temp_("TEMP", temp.path().c_str()) {}
     void Check() {
         DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuCheckUpdates});
         Pump();
@@ -68,7 +67,7 @@ TEST_F(UpdateCheckTest, UpToDateIsReportedAndLeavesNothing) {
         EXPECT_FALSE(App().QuitRequested);
     }
     EXPECT_EQ(paused, 2 * (100 + 20 * 6 + 1000 + 20));  // the pauses as they come, up to the box
-    EXPECT_EQ(App().ProgramVersion, "2.80");  // unchanged by a check
+    EXPECT_EQ(App().ProgramVersion, "2.80");            // unchanged by a check
 }
 
 TEST_F(UpdateCheckTest, AnUpdateIsDownloadedIntoTheChecksFolderAndHandedToTheDesktop) {
@@ -101,8 +100,14 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsTheErrorAndTheWindowStays) {
     const std::string hugeInfo = "3.00\r\nquillmark.deb\r\n" + std::string(70 * 1024, '#');
     const Case cases[] = {
         {"the information file is missing", [] {}},
-        {"the installer is missing", [this] { server.Serve("/updates/qm/update285.txt", {200, "3.00\r\nq.deb\r\n"}); }},
-        {"the information file is too large", [&] { server.Serve("/updates/qm/update285.txt", {200, hugeInfo}); }},
+        {"the installer is missing",
+         [this] {
+             server.Serve("/updates/qm/update285.txt", {200, "3.00\r\nq.deb\r\n"});
+         }},
+        {"the information file is too large",
+         [&] {
+             server.Serve("/updates/qm/update285.txt", {200, hugeInfo});
+         }},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -122,8 +127,8 @@ TEST_F(UpdateCheckTest, AFailedDownloadShowsTheErrorAndTheWindowStays) {
 
 TEST_F(UpdateCheckTest, HostileInstallerNamesAreNeverFetchedOrWritten) {
     Start();
-    const std::string names[] = {"../evil", "/etc/x", "a/b", ".hidden", "-x", std::string("name\x01", 5), "",
-                                 std::string(300, 'n')};
+    const std::string names[] = {
+        "../evil", "/etc/x", "a/b", ".hidden", "-x", std::string("name\x01", 5), "", std::string(300, 'n')};
     for (const std::string& name : names) {
         server.Serve("/updates/qm/update285.txt", {200, "3.00\r\n" + name + "\r\n"});
         Check();
@@ -213,23 +218,27 @@ TEST_F(UpdateCheckTest, TheReminderCountsStartsAndAsksFromTwentyFive) {
         bool asks;
     };
     const Case cases[] = {
-        {"", platform::MessageAnswer::No, false},   {"24", platform::MessageAnswer::No, false},
-        {"25", platform::MessageAnswer::No, true},  {"100", platform::MessageAnswer::Yes, true},
+        {"", platform::MessageAnswer::No, false},
+        {"24", platform::MessageAnswer::No, false},
+        {"25", platform::MessageAnswer::No, true},
+        {"100", platform::MessageAnswer::Yes, true},
     };
     server.Serve("/updates/qm/update285.txt", {200, "2.80\r\n"});
     for (const Case& c : cases) {
         const std::string qm = DataFolder() + "qm.inf";
         platform::CreateFolder(DataFolder().substr(0, DataFolder().size() - 1));
-        test::WriteBytes(qm, "[Application]\r\nCurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " +
-                                 DataFolder() + "\r\n" + (c.stored.empty() ? "" : "LastCheckValue = " + c.stored + "\r\n"));
+        test::WriteBytes(
+            qm, "[Application]\r\nCurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + DataFolder() +
+                    "\r\n" + (c.stored.empty() ? "" : "LastCheckValue = " + c.stored + "\r\n"));
         const size_t requestsBefore = server.Requests().size();
         {
             PeekingDialogs peek(qm, c.answer);
             StopProgram(program);
             ASSERT_TRUE(StartProgram(program, FoldersFromEnvironment()));
             Pump();
-            EXPECT_EQ(peek.asked.size() >= 1 && peek.asked[0] == "Update Check: Would you like to check for any updates now?",
-                      c.asks)
+            EXPECT_EQ(
+                peek.asked.size() >= 1 && peek.asked[0] == "Update Check: Would you like to check for any updates now?",
+                c.asks)
                 << c.stored;
             if (c.asks) {
                 const size_t at = peek.settingsWhenAsked.find("LastCheckValue = ");

@@ -26,7 +26,7 @@ protected:
     }
     std::vector<std::string> Form() const {
         return {Text(AddresseeNameField), Text(AddresseeStreetField), Text(AddresseeSuiteField),
-                Text(AddresseeCityField), Text(AddresseeStateField), Text(AddresseeZipField)};
+                Text(AddresseeCityField), Text(AddresseeStateField),  Text(AddresseeZipField)};
     }
     QLabel* Label(int id) const { return qobject_cast<QLabel*>(Widget(id)); }
 };
@@ -64,7 +64,8 @@ TEST_F(NonAsciiFoldersTest, TheBookLogoAndPathLineKeepTheFolderAsItIsNamed) {
     const std::string logoFolder = pictures.path() + "Bilder \xC3\xBC \xD0\x9B\xD0\xBE\xD0\xB3\xD0\xBE/";
     ASSERT_TRUE(platform::CreateFolder(logoFolder));
     test::WritePng(logoFolder + "logo.png", 40, 20, 0x0000FF);
-    const std::optional<std::string> chosen = ChooseThroughTheDialog(QString::fromUtf8((logoFolder + "logo.png").c_str()));
+    const std::optional<std::string> chosen =
+        ChooseThroughTheDialog(QString::fromUtf8((logoFolder + "logo.png").c_str()));
     ASSERT_EQ(chosen, logoFolder + "logo.png");
     dialogs.ExpectFileRequest(chosen);
     QTest::mouseDClick(Widget(LogoBox), Qt::LeftButton);
@@ -94,14 +95,15 @@ TEST_F(WindowTextTest, PastingAnAddressBlockFillsTheAddresseeFields) {
     platform::SetClipboardText("Acme Corp\r\nAttn: Billing\r\nSuite 400\r\nNew York, NY 10001-2345\r\n");
     Focus(AddresseeNameField);
     Command(MenuPaste);
-    EXPECT_EQ(Form(), (std::vector<std::string>{"Acme Corp", "Attn: Billing", "Suite 400", "New York", "NY",
-                                                 "10001-2345"}));
+    EXPECT_EQ(Form(),
+              (std::vector<std::string>{"Acme Corp", "Attn: Billing", "Suite 400", "New York", "NY", "10001-2345"}));
     EXPECT_EQ(platform::FocusedControl(MainWindow()), AddresseeZipField);
     EXPECT_TRUE(Store().NewEntryFlag);
 
     // By the keyboard the same; into a name already typed it goes in as one line.
     SetText(AddresseeNameField, "");
-    for (int id : {AddresseeStreetField, AddresseeSuiteField, AddresseeCityField, AddresseeStateField, AddresseeZipField}) {
+    for (int id :
+         {AddresseeStreetField, AddresseeSuiteField, AddresseeCityField, AddresseeStateField, AddresseeZipField}) {
         SetText(id, "");
     }
     platform::SetClipboardText("Jane Doe\n100 Main St\nSpringfield IL 62701");
@@ -138,8 +140,10 @@ TEST_F(WindowTextTest, PastedTextIsWhatIsStoredAndPrinted) {
         SetText(c.field, "");
         platform::SetClipboardText(c.clipboard);
         Focus(c.field);
-        if (c.keyboard) QTest::keyClick(Widget(c.field), Qt::Key_V, Qt::ControlModifier);
-        else Command(MenuPaste);
+        if (c.keyboard)
+            QTest::keyClick(Widget(c.field), Qt::Key_V, Qt::ControlModifier);
+        else
+            Command(MenuPaste);
         Pump();
         EXPECT_EQ(Text(c.field), c.after) << c.what;
     }
@@ -159,7 +163,8 @@ TEST_F(WindowTextTest, LabelsFitTheirBoxesAndLongHintsKeepTheirEnd) {
     EXPECT_LT(addressee->font().stretch(), 100);
     EXPECT_EQ(Label(SenderColumnLabel)->font().stretch() % 100, 0);  // a word that fits is not condensed
 
-    const std::string longPath = "/home/somebody/Documents/Quillmark Envelopes/Quillmark - ACME CORPORATION OF AMERICA.pdf";
+    const std::string longPath =
+        "/home/somebody/Documents/Quillmark Envelopes/Quillmark - ACME CORPORATION OF AMERICA.pdf";
     platform::SetControlPathText(MainWindow(), HintLine, "Saved to ", longPath);
     EXPECT_EQ(Text(HintLine), "Saved to " + longPath);
     EXPECT_EQ(Label(HintLine)->toolTip().toStdString(), "Saved to " + longPath);
@@ -173,9 +178,9 @@ TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {
         bool ran = false;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
-    for (auto [title, expected] : {std::pair{"Error", QMessageBox::Warning},
-                                   std::pair{"Error! No Printer Selected", QMessageBox::Warning},
-                                   std::pair{"Invalid Name", QMessageBox::Information}}) {
+    for (auto [title, expected] :
+         {std::pair{"Error", QMessageBox::Warning}, std::pair{"Error! No Printer Selected", QMessageBox::Warning},
+          std::pair{"Invalid Name", QMessageBox::Information}}) {
         Seen seen;
         test::WhenModal<QMessageBox>([&seen](QMessageBox* box) {
             seen.ran = true;

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (store.entries != read) std::abort();
     const auto& entries = store.entries;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (qm::RecordNumberValue(entries[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i)) std::abort();
+        if (qm::RecordNumberValue(entries[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i))
+            std::abort();
     }
     const size_t count = entries.size();
     qm::LoadAddressBook(book, &*lock, store);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = qm::ParseBook(once);
     for (size_t i = 0; i < again.size(); ++i) {
         if (again[i].Get(qm::AddresseeRecord::Name).empty()) std::abort();
-        if (qm::RecordNumberValue(again[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i)) std::abort();
+        if (qm::RecordNumberValue(again[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i))
+            std::abort();
     }
     qm::SortForFile(again);
     const std::string twice = qm::FormatBook(again);

@@ -105,7 +105,8 @@ TEST(FileLock, OneHolderAtATimeAndFreedWhenDropped) {
 
 TEST(ListFolder, MatchesWildcardsWithoutRegardToLetterCase) {
     test::TempFolder folder;
-    for (const char* name : {"Addresses.adb", "clients.ADB", "qm.inf", "notes.adbx"}) test::WriteBytes(folder.File(name), "");
+    for (const char* name : {"Addresses.adb", "clients.ADB", "qm.inf", "notes.adbx"})
+        test::WriteBytes(folder.File(name), "");
     std::vector<std::string> found = *platform::ListFolder(folder.path(), "*.adb");
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"Addresses.adb", "clients.ADB"}));

@@ -39,7 +39,8 @@ TEST(DecodeBmp, ReadsEveryDepthAndRowOrder) {
         ASSERT_EQ(picture->height, 2) << c.what;
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x) {
-                uint32_t expected = c.layout.bitsPerPixel <= 8 ? c.layout.palette[c.layout.rows[y][x]] : c.layout.rows[y][x];
+                uint32_t expected =
+                    c.layout.bitsPerPixel <= 8 ? c.layout.palette[c.layout.rows[y][x]] : c.layout.rows[y][x];
                 EXPECT_EQ(picture->pixels[static_cast<size_t>(y * 3 + x)], 0xFF000000u | expected)
                     << c.what << " at " << x << "," << y;
             }
@@ -117,10 +118,14 @@ TEST(LoadPictureFile, PicturesTooLargeForALogoAreRefusedBeforeDecoding) {
         platform::PictureProblem problem;
     };
     const Case cases[] = {
-        {"tall.png", platform::PictureProblem::TooLarge},      {"tall.jpg", platform::PictureProblem::TooLarge},
-        {"tall.tif", platform::PictureProblem::TooLarge},      {"tall.bmp", platform::PictureProblem::TooLarge},
-        {"claims-wide.png", platform::PictureProblem::TooLarge}, {"claims-many.png", platform::PictureProblem::TooLarge},
-        {"claims-tall.png", platform::PictureProblem::TooLarge}, {"sparse.png", platform::PictureProblem::TooLarge},
+        {"tall.png", platform::PictureProblem::TooLarge},
+        {"tall.jpg", platform::PictureProblem::TooLarge},
+        {"tall.tif", platform::PictureProblem::TooLarge},
+        {"tall.bmp", platform::PictureProblem::TooLarge},
+        {"claims-wide.png", platform::PictureProblem::TooLarge},
+        {"claims-many.png", platform::PictureProblem::TooLarge},
+        {"claims-tall.png", platform::PictureProblem::TooLarge},
+        {"sparse.png", platform::PictureProblem::TooLarge},
         {"text.png", platform::PictureProblem::Unreadable},
     };
     for (const Case& c : cases) {

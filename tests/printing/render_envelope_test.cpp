@@ -85,10 +85,8 @@ TEST(RenderEnvelope, FontsSizesAndStyles) {
         std::string sizeAfter;
     };
     const Case cases[] = {
-        {"8", "Bold & Italic", "font Arial 10 768", "10"},
-        {"abc", "Underlined", "font Arial 10 0", "10"},
-        {"14", "bold", "font Arial 14 0", "14"},
-        {"12", "Italic", "font Arial 12 512", "12"},
+        {"8", "Bold & Italic", "font Arial 10 768", "10"}, {"abc", "Underlined", "font Arial 10 0", "10"},
+        {"14", "bold", "font Arial 14 0", "14"},           {"12", "Italic", "font Arial 12 512", "12"},
         {"$10", "Bold", "font Arial 16 256", "$10"},  // the text-to-number rule reads "$10" as 16
     };
     for (const Case& c : cases) {

@@ -64,9 +64,9 @@ void LoopbackServer::Run() {
             requests_.push_back(path);
             if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
         }
-        const std::string response = "HTTP/1.1 " + std::to_string(answer.status) +
-                                     (answer.status == 200 ? " OK" : " Error") + "\r\nContent-Length: " +
-                                     std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+        const std::string response =
+            "HTTP/1.1 " + std::to_string(answer.status) + (answer.status == 200 ? " OK" : " Error") +
+            "\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
         for (size_t done = 0; done < response.size();) {
             const ssize_t n = ::write(client, response.data() + done, response.size() - done);
             if (n <= 0) break;

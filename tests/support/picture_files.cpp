@@ -115,7 +115,8 @@ std::string BmpBytes(const BmpLayout& layout) {
                 line[static_cast<size_t>(x * 3 + 2)] = static_cast<char>((v >> 16) & 0xFF);
             } else {
                 uint32_t raw = layout.bitFields ? v << 8 : v;
-                for (int k = 0; k < 4; ++k) line[static_cast<size_t>(x * 4 + k)] = static_cast<char>((raw >> (8 * k)) & 0xFF);
+                for (int k = 0; k < 4; ++k)
+                    line[static_cast<size_t>(x * 4 + k)] = static_cast<char>((raw >> (8 * k)) & 0xFF);
             }
         }
         pixels += line;

@@ -48,14 +48,15 @@ public:
                 longest = std::max(longest, ++current);
             }
         }
-        return {std::nearbyint(x), std::nearbyint(y), 10.0 * static_cast<double>(longest), 20.0 * static_cast<double>(lines)};
+        return {std::nearbyint(x), std::nearbyint(y), 10.0 * static_cast<double>(longest),
+                20.0 * static_cast<double>(lines)};
     }
     void DrawTextBox(double x, double y, double w, double h, const std::string& text) override {
         Log("text " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " [" + text + "]");
     }
     void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
-        Log("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " at " + Num(x) +
-            " " + Num(y) + " " + Num(w) + " " + Num(h));
+        Log("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " at " + Num(x) + " " +
+            Num(y) + " " + Num(w) + " " + Num(h));
     }
     Outcome StartJob(const std::string& title) override {
         Log("start " + title);

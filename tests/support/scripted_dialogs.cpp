@@ -13,7 +13,9 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(fontAnswers_.empty()) << fontAnswers_.size() << " expected font choice(s) never made";
 }
 
-void ScriptedDialogs::ExpectFileRequest(std::optional<std::string> answer) { fileAnswers_.push_back(std::move(answer)); }
+void ScriptedDialogs::ExpectFileRequest(std::optional<std::string> answer) {
+    fileAnswers_.push_back(std::move(answer));
+}
 
 void ScriptedDialogs::ExpectFontChoice(std::optional<platform::FontChoice> answer) {
     fontAnswers_.push_back(std::move(answer));

@@ -18,7 +18,7 @@ struct MessageRequest {
 
 class ScriptedDialogs final : public platform::Dialogs {
 public:
-    ScriptedDialogs();   // installs itself
+    ScriptedDialogs();            // installs itself
     ~ScriptedDialogs() override;  // uninstalls, and fails on answers never asked for
 
     // Expect one more message box, answered with `answer`.

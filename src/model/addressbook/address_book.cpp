@@ -169,8 +169,10 @@ void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
     try {
         std::string content;
         size_t count = 0;
-        if (ReadBookText(book.Path(), content, count).ok) store.entries = ParseBook(content, count);
-        else store.entries.clear();
+        if (ReadBookText(book.Path(), content, count).ok)
+            store.entries = ParseBook(content, count);
+        else
+            store.entries.clear();
     } catch (const std::bad_alloc&) {
         std::vector<AddresseeRecord>().swap(store.entries);
     }

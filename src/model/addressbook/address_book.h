@@ -81,8 +81,7 @@ void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore
 // -1. Fails, with the store and book unchanged, when the book could not be
 // rewritten or the lock is not the book's. A backup copy that cannot be
 // written is skipped; a book that cannot be read is never replaced.
-Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
-                         const AddresseeForm& form);
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store, const AddresseeForm& form);
 
 // Adds the forms as new records (list flag "1") in one rewrite after one
 // backup copy, as WriteAddressBook adds one; CurrentRecord becomes -1.

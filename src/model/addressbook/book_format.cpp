@@ -42,8 +42,10 @@ void ForEachLine(std::string_view content, Line line) {
         if (!(nameless && lastNameless)) line(text);
         lastNameless = nameless;
         // One line ending: CR LF together, or a single CR, LF or NUL.
-        if (end + 1 < size && content[end] == '\r' && content[end + 1] == '\n') pos = end + 2;
-        else pos = end + 1;
+        if (end + 1 < size && content[end] == '\r' && content[end + 1] == '\n')
+            pos = end + 2;
+        else
+            pos = end + 1;
     }
 }
 
@@ -93,7 +95,8 @@ void MakeWritten(AddresseeRecord& record, std::string_view number) {
         if (f == AddresseeRecord::RecordNumber) continue;
         if (NeedsReplacing(record.Get(f))) record.Set(f, WrittenField(record.Get(f)));
     }
-    if (record.Get(AddresseeRecord::RecordNumber) != number) record.Set(AddresseeRecord::RecordNumber, WrittenField(number));
+    if (record.Get(AddresseeRecord::RecordNumber) != number)
+        record.Set(AddresseeRecord::RecordNumber, WrittenField(number));
 }
 
 std::string FormatBook(const std::vector<AddresseeRecord>& records) {
@@ -110,8 +113,6 @@ std::string FormatBook(const std::vector<AddresseeRecord>& records) {
 
 int64_t RecordNumberValue(std::string_view text) { return LeadingDecimal(text); }
 
-std::string BackupFileName(const std::string& bookFile) {
-    return bookFile.substr(0, bookFile.find(".adb")) + ".bak";
-}
+std::string BackupFileName(const std::string& bookFile) { return bookFile.substr(0, bookFile.find(".adb")) + ".bak"; }
 
 }  // namespace qm

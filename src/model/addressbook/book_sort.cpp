@@ -80,7 +80,8 @@ void ApplyOrder(std::vector<AddresseeRecord>& records, const RecordOrder& order)
     }
     for (size_t i = first; i < order.size(); ++i) {
         const std::string& number = numbers[i - first];
-        if (records[i].Get(AddresseeRecord::RecordNumber) != number) records[i].Set(AddresseeRecord::RecordNumber, number);
+        if (records[i].Get(AddresseeRecord::RecordNumber) != number)
+            records[i].Set(AddresseeRecord::RecordNumber, number);
     }
 }
 

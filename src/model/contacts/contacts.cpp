@@ -10,7 +10,10 @@ ContactFormat FormatOf(std::string_view content, const std::string& fileName) {
         if (end == std::string_view::npos) end = content.size();
         std::string line = AsciiLower(TrimBlanks(content.substr(pos, end - pos)));
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "begin:vcard" || line == "\xef\xbb\xbf" "begin:vcard") return ContactFormat::VCard;
+        if (line == "begin:vcard" || line ==
+                                         "\xef\xbb\xbf"
+                                         "begin:vcard")
+            return ContactFormat::VCard;
         pos = end + 1;
     }
     const std::string lower = AsciiLower(fileName);

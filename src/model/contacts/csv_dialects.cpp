@@ -67,11 +67,13 @@ Contact GoogleContact(const Columns& c, const CsvRow& row) {
     if (contact.name.empty()) contact.name = c.Get(row, "Organization Name");
     if (contact.name.empty()) contact.name = c.Get(row, "Organization 1 - Name");
     std::vector<std::pair<bool, Address>> addresses;
-    for (int n = 1; c.Has("Address " + std::to_string(n) + " - Street") || c.Has("Address " + std::to_string(n) + " - City"); ++n) {
+    for (int n = 1;
+         c.Has("Address " + std::to_string(n) + " - Street") || c.Has("Address " + std::to_string(n) + " - City");
+         ++n) {
         const std::string p = "Address " + std::to_string(n) + " - ";
         std::string label = c.Has(p + "Label") ? c.Get(row, p + "Label") : c.Get(row, p + "Type");
         Address a{c.Get(row, p + "Street"), c.Get(row, p + "Extended Address"), c.Get(row, p + "City"),
-                  c.Get(row, p + "Region"),  c.Get(row, p + "Postal Code"),     c.Get(row, p + "Country")};
+                  c.Get(row, p + "Region"), c.Get(row, p + "Postal Code"),      c.Get(row, p + "Country")};
         if (a.street.empty()) a.street = c.Get(row, p + "PO Box");
         addresses.emplace_back(AsciiLower(label).find("home") != std::string::npos, a);
     }
@@ -110,8 +112,8 @@ Contact ThunderbirdContact(const Columns& c, const CsvRow& row) {
     contact.name = c.Get(row, "Display Name");
     if (contact.name.empty()) contact.name = Joined(c, row, {"First Name", "Last Name"});
     if (contact.name.empty()) contact.name = c.Get(row, "Organization");
-    UseAddress(contact, Preferred({{true, ThunderbirdAddress(c, row, "Home")},
-                                   {false, ThunderbirdAddress(c, row, "Work")}}));
+    UseAddress(contact,
+               Preferred({{true, ThunderbirdAddress(c, row, "Home")}, {false, ThunderbirdAddress(c, row, "Work")}}));
     return contact;
 }
 
@@ -134,13 +136,18 @@ Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts
     if (rows.empty()) return Outcome::Done();
     const Columns columns(rows[0].fields);
     Contact (*read)(const Columns&, const CsvRow&) = nullptr;
-    if (columns.Has("Address 1 - Street") || columns.Has("Address 1 - City")) read = GoogleContact;
-    else if (columns.Has("Home Street") || columns.Has("Business Street")) read = OutlookContact;
-    else if (columns.Has("Home Address") || columns.Has("Work Address") || columns.Has("Display Name")) read = ThunderbirdContact;
-    else if (columns.Has("Name") && (columns.Has("Street") || columns.Has("ZIP"))) read = PlainContact;
+    if (columns.Has("Address 1 - Street") || columns.Has("Address 1 - City"))
+        read = GoogleContact;
+    else if (columns.Has("Home Street") || columns.Has("Business Street"))
+        read = OutlookContact;
+    else if (columns.Has("Home Address") || columns.Has("Work Address") || columns.Has("Display Name"))
+        read = ThunderbirdContact;
+    else if (columns.Has("Name") && (columns.Has("Street") || columns.Has("ZIP")))
+        read = PlainContact;
     if (!read) {
-        return Outcome::Failed("", "line 1: the header names no columns of a known contacts export "
-                                   "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
+        return Outcome::Failed("",
+                               "line 1: the header names no columns of a known contacts export "
+                               "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
     }
     for (size_t i = 1; i < rows.size(); ++i) {
         Contact contact = read(columns, rows[i]);

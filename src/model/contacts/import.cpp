@@ -12,7 +12,8 @@ bool SameRecord(const AddresseeForm& form, std::string_view name, std::string_vi
 
 bool InBook(const RecordStore& book, const AddresseeForm& form) {
     for (const AddresseeRecord& r : book.entries) {
-        if (SameRecord(form, r.Get(AddresseeRecord::Name), r.Get(AddresseeRecord::Street), r.Get(AddresseeRecord::Zip))) {
+        if (SameRecord(form, r.Get(AddresseeRecord::Name), r.Get(AddresseeRecord::Street),
+                       r.Get(AddresseeRecord::Zip))) {
             return true;
         }
     }
@@ -38,9 +39,8 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             continue;
         }
         std::vector<std::string> replaced;
-        AddresseeForm form{ToBookText(c.name, replaced),  ToBookText(c.street, replaced),
-                           ToBookText(c.suite, replaced), ToBookText(c.city, replaced),
-                           ToBookText(c.state, replaced), ToBookText(c.zip, replaced)};
+        AddresseeForm form{ToBookText(c.name, replaced), ToBookText(c.street, replaced), ToBookText(c.suite, replaced),
+                           ToBookText(c.city, replaced), ToBookText(c.state, replaced),  ToBookText(c.zip, replaced)};
         if (!replaced.empty()) {
             std::string characters;
             for (const std::string& character : replaced) characters += (characters.empty() ? "" : " ") + character;
@@ -53,7 +53,8 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             }
         }
         bool present = InBook(book, form);
-        for (const AddresseeForm& added : report.added) present = present || SameRecord(added, form.Name, form.Street, form.Zip);
+        for (const AddresseeForm& added : report.added)
+            present = present || SameRecord(added, form.Name, form.Street, form.Zip);
         if (present) {
             ++report.present;
             continue;
@@ -64,7 +65,8 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
 
 std::string ImportReportText(const ImportReport& report, bool dryRun) {
     std::string text;
-    for (const ImportReport::Entry& e : report.skipped) text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
+    for (const ImportReport::Entry& e : report.skipped)
+        text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
     for (const ImportReport::Entry& e : report.replaced) {
         text += "replaced: " + e.file + ", " + e.where + ": " + e.what + " written as plain letters\n";
     }

@@ -9,7 +9,7 @@ namespace qm {
 namespace {
 
 struct Property {
-    std::string name;  // upper-case, without its group
+    std::string name;                                         // upper-case, without its group
     std::vector<std::pair<std::string, std::string>> params;  // upper-case names; bare 2.1 values have an empty name
     std::string value;
     // Whether a parameter of that name (or a bare one) lists `wanted`.
@@ -118,8 +118,10 @@ Property ParseProperty(const std::string& line) {
     p.name = name;
     for (size_t i = 1; i < head.size(); ++i) {
         const size_t eq = head[i].find('=');
-        if (eq == std::string::npos) p.params.emplace_back("", head[i]);
-        else p.params.emplace_back(head[i].substr(0, eq), head[i].substr(eq + 1));
+        if (eq == std::string::npos)
+            p.params.emplace_back("", head[i]);
+        else
+            p.params.emplace_back(head[i].substr(0, eq), head[i].substr(eq + 1));
     }
     p.value = line.substr(colon + 1);
     if (AsciiLower(p.Param("ENCODING")) == "quoted-printable" || p.Has("", "QUOTED-PRINTABLE")) {
@@ -188,8 +190,8 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
         const std::string lower = AsciiLower(trimmed);
         if (lower == "begin:vcard") {
             if (inCard) {
-                return Outcome::Failed("", "line " + std::to_string(number) + ": a card begins inside the card of line " +
-                             std::to_string(cardLine));
+                return Outcome::Failed("", "line " + std::to_string(number) +
+                                               ": a card begins inside the card of line " + std::to_string(cardLine));
             }
             inCard = true;
             card.clear();
@@ -207,7 +209,8 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
             card.push_back(ParseProperty(trimmed));
         }
     }
-    if (inCard) return Outcome::Failed("", "line " + std::to_string(cardLine) + ": the card is never ended (END:VCARD)");
+    if (inCard)
+        return Outcome::Failed("", "line " + std::to_string(cardLine) + ": the card is never ended (END:VCARD)");
     return Outcome::Done();
 }
 

@@ -51,8 +51,8 @@ Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoSta
     const std::string name = UpperCase(t.Name);
     e.title = "Quillmark - " + name;
     e.sender = SenderText(UpperCase(t.SenderName), UpperCase(t.SenderStreet), UpperCase(t.SenderCSZ));
-    e.addressee = AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City),
-                                UpperCase(t.State), t.Zip);
+    e.addressee =
+        AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City), UpperCase(t.State), t.Zip);
     e.senderVertical = TextToInt32(t.SenderVertical);
     e.senderHorizontal = TextToInt32(t.SenderHorizontal);
     e.addresseeVertical = TextToInt32(t.AddresseeVertical);

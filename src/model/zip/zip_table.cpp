@@ -26,8 +26,8 @@ void ZipTable::AddEntryText(std::string_view entryText) {
     entry.Zip = std::string(entryText.substr(0, first));
     if (first != std::string_view::npos) {
         size_t second = entryText.find('^', first + 1);
-        entry.City = std::string(entryText.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                                               : second - first - 1));
+        entry.City = std::string(entryText.substr(
+            first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
         if (second != std::string_view::npos) {
             size_t third = entryText.find('^', second + 1);
             entry.State = std::string(entryText.substr(

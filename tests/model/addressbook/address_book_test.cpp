@@ -19,8 +19,8 @@ TEST_F(AddressBookTest, LoadSortsByNameAndNumbersFromZero) {
     WriteBook("bob^1 B St^^Bville^BB^11111^7^1\r\nAlice^2 A St^^Aville^AA^22222^3^1\r\ncarol^^^^^^0^1\r\n");
     Store().CurrentRecord = 2;
     LoadAddressBook(Location(), &Lock(), Store());
-    EXPECT_EQ(StoreLines(), (Lines{"Alice^2 A St^^Aville^AA^22222^0^1", "bob^1 B St^^Bville^BB^11111^1^1",
-                                   "carol^^^^^^2^1"}));
+    EXPECT_EQ(StoreLines(),
+              (Lines{"Alice^2 A St^^Aville^AA^22222^0^1", "bob^1 B St^^Bville^BB^11111^1^1", "carol^^^^^^2^1"}));
     EXPECT_EQ(BookBytes(),
               "Alice^2 A St^^Aville^AA^22222^0^1\r\nbob^1 B St^^Bville^BB^11111^1^1\r\ncarol^^^^^^2^1\r\n");
     EXPECT_EQ(Store().CurrentRecord, -1);
@@ -39,15 +39,21 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
     const ReadCase cases[] = {
         {"LF only", "b^^^^^^0^1\na^^^^^^1^1\n", {"a^^^^^^0^1", "b^^^^^^1^1"}, "a^^^^^^0^1\r\nb^^^^^^1^1\r\n"},
         {"CR only", "b^^^^^^0^1\ra^^^^^^1^1\r", {"a^^^^^^0^1", "b^^^^^^1^1"}, "a^^^^^^0^1\r\nb^^^^^^1^1\r\n"},
-        {"mixed, no final ending", "c\r\nb\ra\n\r\nd", {"a^^^^^^0^", "b^^^^^^1^", "c^^^^^^2^", "d^^^^^^3^"},
+        {"mixed, no final ending",
+         "c\r\nb\ra\n\r\nd",
+         {"a^^^^^^0^", "b^^^^^^1^", "c^^^^^^2^", "d^^^^^^3^"},
          "a^^^^^^0^\r\nb^^^^^^1^\r\nc^^^^^^2^\r\nd^^^^^^3^\r\n"},
-        {"NUL ends a line", std::string("b^x\0a^y\r\n", 9), {"a^y^^^^^0^", "b^x^^^^^1^"},
+        {"NUL ends a line",
+         std::string("b^x\0a^y\r\n", 9),
+         {"a^y^^^^^0^", "b^x^^^^^1^"},
          "a^y^^^^^0^\r\nb^x^^^^^1^\r\n"},
         {"blank lines only", "\r\n\n\r\r\n", {}, ""},
         {"two fields", "Jane^1 Elm St\r\n", {"Jane^1 Elm St^^^^^0^"}, "Jane^1 Elm St^^^^^0^\r\n"},
         {"twelve fields", "A^B^C^D^E^F^G^H^I^J^K^L\r\n", {"A^B^C^D^E^F^0^H"}, "A^B^C^D^E^F^0^H\r\n"},
         {"three spaces", "   ^1 Way^^^^^0^1\r\n", {"   ^1 Way^^^^^0^1"}, "   ^1 Way^^^^^0^1\r\n"},
-        {"accented names", "\xE9mile\r\nEve\r\n\xC9lise\r\n", {"Eve^^^^^^0^", "\xC9lise^^^^^^1^", "\xE9mile^^^^^^2^"},
+        {"accented names",
+         "\xE9mile\r\nEve\r\n\xC9lise\r\n",
+         {"Eve^^^^^^0^", "\xC9lise^^^^^^1^", "\xE9mile^^^^^^2^"},
          "Eve^^^^^^0^\r\n\xC9lise^^^^^^1^\r\n\xE9mile^^^^^^2^\r\n"},
         {"a 1 MB line", bigName + "^^^^^^0^1", {bigName + "^^^^^^0^1"}, bigName + "^^^^^^0^1\r\n"},
     };
@@ -152,7 +158,8 @@ TEST_F(AddressBookTest, BackupNameCutsAtTheFirstAdb) {
 }
 
 TEST_F(AddressBookTest, FieldBytesThatWouldSplitARecordAreWrittenAsSpaces) {
-    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"Smith^Co", "1 Main\r\nSt", std::string("A\0B", 3), "X\rY", "I\nL", "6^2"}));
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(),
+                                 {"Smith^Co", "1 Main\r\nSt", std::string("A\0B", 3), "X\rY", "I\nL", "6^2"}));
     EXPECT_EQ(BookBytes(), "Smith Co^1 Main  St^A B^X Y^I L^6 2^0^1\r\n");
     EXPECT_EQ(StoreLines(), (Lines{"Smith Co^1 Main  St^A B^X Y^I L^6 2^0^1"}));
     ReloadAddressBook(Location(), Store());
@@ -183,7 +190,8 @@ TEST_F(AddressBookTest, FailedSaveKeepsTheBookAndStoreAndSaysWhy) {
 TEST_F(AddressBookTest, ReadOnlyBookIsNeverReplaced) {
     WriteBook("b^^^^^^0^1\r\na^^^^^^1^1\r\n");
     ASSERT_EQ(::chmod(BookPath().c_str(), 0444), 0);
-    LoadAddressBook(Location(), &Lock(), Store());  // the sort cannot be written: the store reads the file as it is, silently
+    LoadAddressBook(Location(), &Lock(),
+                    Store());  // the sort cannot be written: the store reads the file as it is, silently
     EXPECT_EQ(StoreLines(), (Lines{"b^^^^^^0^1", "a^^^^^^1^1"}));
     const Outcome written = WriteAddressBook(Location(), Lock(), Store(), {"c", "", "", "", "", ""});
     EXPECT_FALSE(written.ok);

@@ -188,7 +188,8 @@ uint64_t AddressSpaceInUse() {
 
 TEST_F(BookFaultsTest, RunningOutOfMemoryMakesTheBookUnreadableNotTheProgramEnd) {
     std::string lines;
-    for (int i = 0; i < 1'200'000; ++i) lines += "Person Number " + std::to_string(i) + "^1 Street^^City^ST^12345^0^1\n";
+    for (int i = 0; i < 1'200'000; ++i)
+        lines += "Person Number " + std::to_string(i) + "^1 Street^^City^ST^12345^0^1\n";
     WriteBook(lines);
     ASSERT_LT(lines.size(), kMaxBookBytes);  // within the bounds: memory alone runs out
     const std::string before = BookBytes();

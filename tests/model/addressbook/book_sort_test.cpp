@@ -50,9 +50,28 @@ void ReferenceMemorySort(std::vector<Fields>& v) {
 }
 
 std::vector<Fields> RandomBook(std::mt19937& rng, size_t size) {
-    const std::vector<std::string> names = {"bob", "Bob", "BOB", " bob ", "alice", "Alice", "  carol", "",
-                                            "   ", "\xE9mile", "\xC9MILE", "zed", "Zed ", "al", "ALICE2",
-                                            "\x9A" "ta", "\x8A" "TA", "\tTab", "m\xFF", "M\x9F"};
+    const std::vector<std::string> names = {"bob",
+                                            "Bob",
+                                            "BOB",
+                                            " bob ",
+                                            "alice",
+                                            "Alice",
+                                            "  carol",
+                                            "",
+                                            "   ",
+                                            "\xE9mile",
+                                            "\xC9MILE",
+                                            "zed",
+                                            "Zed ",
+                                            "al",
+                                            "ALICE2",
+                                            "\x9A"
+                                            "ta",
+                                            "\x8A"
+                                            "TA",
+                                            "\tTab",
+                                            "m\xFF",
+                                            "M\x9F"};
     std::vector<Fields> book(size);
     for (size_t i = 0; i < size; ++i) {
         book[i][0] = names[rng() % names.size()];

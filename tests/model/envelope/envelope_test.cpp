@@ -33,7 +33,10 @@ TEST(EnvelopeValue, AddresseeLines) {
     };
     const Case cases[] = {
         {"plain", Fields(), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701"},
-        {"ATTN swaps", with([](auto& t) { t.Name = "Acme Corp"; t.Street = "Attn: Billing"; }),
+        {"ATTN swaps", with([](auto& t) {
+             t.Name = "Acme Corp";
+             t.Street = "Attn: Billing";
+         }),
          "ATTN: BILLING\nACME CORP\nAUSTIN TX  78701"},
         {"Mattner swaps too", with([](auto& t) { t.Street = "12 Mattner Rd"; }),
          "12 MATTNER RD\nJOHN SMITH\nAUSTIN TX  78701"},
@@ -42,7 +45,10 @@ TEST(EnvelopeValue, AddresseeLines) {
          "JOHN SMITH\n12 ELM ST\n  APT 4\nAUSTIN TX  78701"},
         {"empty city, state, ZIP", with([](auto& t) { t.City = t.State = t.Zip = ""; }), "JOHN SMITH\n12 ELM ST\n   "},
         {"ZIP as typed", with([](auto& t) { t.Zip = "k1a 0b1"; }), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  k1a 0b1"},
-        {"empty name, accents", with([](auto& t) { t.Name = ""; t.City = "Sa\xEFnt \xE9tienne"; }),
+        {"empty name, accents", with([](auto& t) {
+             t.Name = "";
+             t.City = "Sa\xEFnt \xE9tienne";
+         }),
          "\n12 ELM ST\nSA\xCFNT \xC9TIENNE TX  78701"},
         {"ampersand", with([](auto& t) { t.Name = "Smith & Sons"; }), "SMITH & SONS\n12 ELM ST\nAUSTIN TX  78701"},
     };

@@ -26,7 +26,9 @@ protected:
                "[Application]\r\n"
                "Version = 2.57\r\n"
                "Addressbook = Addresses.adb\r\n"
-               "AddressbookDirectory = " + folder.path() + "\r\n"
+               "AddressbookDirectory = " +
+               folder.path() +
+               "\r\n"
                "; \r\n"
                "; Sender Address associated with this addressbook\r\n"
                "[Sender Address]\r\n"
@@ -106,7 +108,7 @@ TEST_F(BookSettingsTest, LoadReadsHandEditedFilesAndSaveRewritesInPlace) {
     EXPECT_EQ(Book().SenderVertical, 0);
     EXPECT_EQ(Book().AddresseeHorizontal, -40);
     EXPECT_EQ(Book().LogoFilename, "/pictures/logo.png");  // missing key keeps the logo in memory
-    EXPECT_EQ(App().BookFolder, "");                         // missing directory key
+    EXPECT_EQ(App().BookFolder, "");                       // missing directory key
     App().BookFolder = folder.path();
 
     BookSettingsForm form;
@@ -123,15 +125,17 @@ TEST_F(BookSettingsTest, LoadReadsHandEditedFilesAndSaveRewritesInPlace) {
     SaveBookSettings(App(), Book(), form);
     EXPECT_EQ(ReadBytes(Path()),
               "[Application]\r\nVersion = 2.85\r\nAddressbook = Addresses.adb\r\n"
-              "AddressbookDirectory = " + folder.path() + "\r\n"
-              "[Sender Address]\r\nName = Alice Smith\r\nStreet = 1 Main St\r\n"
-              "CSZ = Springfield, IL 62701\r\nReturn Font = Arial\r\nReturn Size = 12\r\n"
-              "Return Style = \r\nLogo Filename = /pictures/logo.png\r\n"
-              "[Printer Defaults]\r\nSender Vertical = 16\r\nAddressee Horizontal = 3\r\n"
-              "Unknown = kept\r\nDefault Printer = Save as PDF\r\nSender Horizontal = -5\r\n"
-              "Addressee Vertical = 0\r\nAddress Font = Arial\r\nAddress Size = 14\r\n"
-              "Address Style = \r\n"
-              "[Windows Defaults]\r\nWindowX = 100\r\nWindowY = 200\r\n");
+              "AddressbookDirectory = " +
+                  folder.path() +
+                  "\r\n"
+                  "[Sender Address]\r\nName = Alice Smith\r\nStreet = 1 Main St\r\n"
+                  "CSZ = Springfield, IL 62701\r\nReturn Font = Arial\r\nReturn Size = 12\r\n"
+                  "Return Style = \r\nLogo Filename = /pictures/logo.png\r\n"
+                  "[Printer Defaults]\r\nSender Vertical = 16\r\nAddressee Horizontal = 3\r\n"
+                  "Unknown = kept\r\nDefault Printer = Save as PDF\r\nSender Horizontal = -5\r\n"
+                  "Addressee Vertical = 0\r\nAddress Font = Arial\r\nAddress Size = 14\r\n"
+                  "Address Style = \r\n"
+                  "[Windows Defaults]\r\nWindowX = 100\r\nWindowY = 200\r\n");
     EXPECT_EQ(Book().AddressSize, "14");
     EXPECT_EQ(Book().DefaultPrinter, "Save as PDF");
 }

@@ -133,8 +133,7 @@ TEST_F(SettingsFileTest, CommentsFollowTheEntryLastSelectedOrWritten) {
     file.WriteText("X", "1");
     file.WriteComment("after X");
     file.CloseSettings();
-    EXPECT_EQ(ReadBytes(Path()),
-              "; at the top\r\n[A]\r\nX = 1\r\n; after X\r\n[B]\r\n; after B\r\nY = 2\r\n");
+    EXPECT_EQ(ReadBytes(Path()), "; at the top\r\n[A]\r\nX = 1\r\n; after X\r\n[B]\r\n; after B\r\nY = 2\r\n");
 }
 
 TEST_F(SettingsFileTest, UnchangedFileIsNotRewritten) {

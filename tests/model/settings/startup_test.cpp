@@ -34,8 +34,8 @@ TEST(FileInFolder, ComparesNamesExactlyWithinTheThreeLetterPattern) {
 }
 
 TEST(DataFolder, TakesTheLastExactAllUsersProfile) {
-    EXPECT_EQ(DataFolderFromEnvironment({{"HOME", "/h"}, {"ALLUSERSPROFILE", "/a"}, {"allusersprofile", "/b"},
-                                         {"ALLUSERSPROFILE", "/c"}}),
+    EXPECT_EQ(DataFolderFromEnvironment(
+                  {{"HOME", "/h"}, {"ALLUSERSPROFILE", "/a"}, {"allusersprofile", "/b"}, {"ALLUSERSPROFILE", "/c"}}),
               "/c/Quillmark/");
     EXPECT_EQ(DataFolderFromEnvironment({{"HOME", "/h"}}), "/Quillmark/");
 }
@@ -66,11 +66,16 @@ TEST(Startup, FirstStartWritesProgramAndBookSettings) {
     EXPECT_EQ(app.BookFolder, data);
     EXPECT_EQ(ReadBytes(data + "qm.inf"),
               "; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.80\r\n"
-              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " + data + "\r\n"
-              "LastCheckValue = 1\r\n");  // the update reminder counts the first start
+              "CurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " +
+                  data +
+                  "\r\n"
+                  "LastCheckValue = 1\r\n");  // the update reminder counts the first start
     std::string bookFile = ReadBytes(data + "Addresses.inf");
     EXPECT_EQ(bookFile.rfind("; Quillmark Initalization Information\r\n; \r\n[Application]\r\nVersion = 2.57\r\n"
-                         "Addressbook = Addresses.adb\r\nAddressbookDirectory = " + data + "\r\n", 0), 0u);
+                             "Addressbook = Addresses.adb\r\nAddressbookDirectory = " +
+                                 data + "\r\n",
+                             0),
+              0u);
 
     // A second start upgrades the book settings and keeps qm.inf as it is.
     StartProgramSettings(FoldersFromEnvironment(), app, book);

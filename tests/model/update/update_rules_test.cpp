@@ -27,8 +27,17 @@ TEST(UpdateRules, TheInformationFile) {
     const UpdateInfo info = ReadUpdateInfo("3.00\rquillmark.deb\r\nignored\r\n");
     EXPECT_EQ(info.release, "3.00");
     EXPECT_EQ(info.installer, "quillmark.deb");
-    const std::string bad[] = {"", ".", "..", "../x", "/etc/x", "a/b", "a\\b", ".hidden", "-x",
-                               std::string("a\x01", 2), std::string(256, 'n')};
+    const std::string bad[] = {"",
+                               ".",
+                               "..",
+                               "../x",
+                               "/etc/x",
+                               "a/b",
+                               "a\\b",
+                               ".hidden",
+                               "-x",
+                               std::string("a\x01", 2),
+                               std::string(256, 'n')};
     for (const std::string& name : bad) {
         EXPECT_FALSE(IsPlainFileName(name)) << name;
     }

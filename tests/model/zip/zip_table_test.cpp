@@ -35,8 +35,8 @@ TEST(DecodeBase64Line, DecodesCompleteGroupsOnly) {
         {"QUJD", "ABC"},
         {"QUI=", "AB"},
         {"QQ==", "A"},
-        {"QUJDRA", "ABC"},        // a partial last group is dropped
-        {"QU JD\t!*", "ABC"},     // characters outside the alphabet are skipped
+        {"QUJDRA", "ABC"},         // a partial last group is dropped
+        {"QU JD\t!*", "ABC"},      // characters outside the alphabet are skipped
         {"-_-_", "\xFB\xFF\xBF"},  // "-" and "_" stand for "+" and "/"
         {"+/+/", "\xFB\xFF\xBF"},
         {"", ""},
@@ -132,14 +132,13 @@ TEST_F(ZipTableTest, TheSwitchTurnsTheLookupOffAndOn) {
 }
 
 TEST_F(ZipTableTest, LoaderReadsLinesAsTheyCome) {
-    WriteDatabase(Encode("90210^Header^HH") + "\n" +           // a header that decodes to an entry
-                  Encode("55555^Partial^PP") + "QUJ\r" +        // a trailing partial group
-                  "\r\n" +                                     // an empty line: no entry
-                  "MzMzMzNeRGFzaF5E-w==\r\n" +                // "-" in place of "+"
-                  Encode("A1^Letter^LL") + "\n\r" +           // LF then CR: another empty line, no entry
-                  Encode("77777") + "\r\n" +                  // missing fields read empty
-                  Encode("44444^City^ST^extra") + "\r\n" +
-                  Encode("10001^New York^NY"));                // no ending on the last line
+    WriteDatabase(Encode("90210^Header^HH") + "\n" +      // a header that decodes to an entry
+                  Encode("55555^Partial^PP") + "QUJ\r" +  // a trailing partial group
+                  "\r\n" +                                // an empty line: no entry
+                  "MzMzMzNeRGFzaF5E-w==\r\n" +            // "-" in place of "+"
+                  Encode("A1^Letter^LL") + "\n\r" +       // LF then CR: another empty line, no entry
+                  Encode("77777") + "\r\n" +              // missing fields read empty
+                  Encode("44444^City^ST^extra") + "\r\n" + Encode("10001^New York^NY"));  // no ending on the last line
     ASSERT_TRUE(LoadZipTable());
     EXPECT_EQ(FindZip("90210"), nullptr);
     ASSERT_NE(FindZip("55555"), nullptr);
@@ -220,7 +219,6 @@ TEST_F(ZipTableTest, TheDeliveredDatabase) {
         EXPECT_EQ(entry->State, k.state);
     }
     for (int b = 0; b < 10; ++b) EXPECT_LE(Zips().Bucket(b).size(), 7000u) << "bucket " << b;
-    
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ostream>
 
 #include "model/addressbook/address_book.h"
@@ -155,7 +156,7 @@ public:
             const double left = done ? seconds / static_cast<double>(done) * static_cast<double>(total_ - done) : 0;
             const size_t filled = total_ ? done * 30 / total_ : 30;
             io_.err << "\r[" << std::string(filled, '#') << std::string(30 - filled, '.') << "] " << done << "/"
-                    << total_ << "  about " << static_cast<long>(left + 0.5) << " s left " << std::flush;
+                    << total_ << "  about " << std::lround(left) << " s left " << std::flush;
             if (done == total_) io_.err << "\n";
         } else if (done % 100 == 0 || done == total_) {
             io_.err << "printed " << done << " of " << total_ << "\n";

@@ -81,7 +81,7 @@ std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QSt
 // from every edge, as on a typical desktop printer, so that a PDF printed
 // later puts the blocks where a direct print would.
 constexpr double kPdfMargin = 18;  // points: a quarter inch
-QPageLayout PdfLayout(QPageSize size, QPageLayout::Orientation orientation) {
+QPageLayout PdfLayout(const QPageSize& size, QPageLayout::Orientation orientation) {
     return QPageLayout(size, orientation, QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin),
                        QPageLayout::Point);
 }

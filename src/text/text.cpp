@@ -182,7 +182,7 @@ std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* r
         "UuUuUuUuWwYyYZzZzZzs";
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const auto lead = static_cast<unsigned char>(utf8[i]);
         char32_t cp = 0;
         const size_t wellFormed = DecodeUtf8(utf8.substr(i), cp);
         const size_t length = wellFormed ? wellFormed : 1;  // a malformed byte alone becomes "?"

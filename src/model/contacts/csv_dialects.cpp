@@ -132,7 +132,7 @@ Contact PlainContact(const Columns& c, const CsvRow& row) {
 
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts) {
     std::vector<CsvRow> rows;
-    if (const Outcome parsed = ParseCsv(content, rows); !parsed) return parsed;
+    if (Outcome parsed = ParseCsv(content, rows); !parsed) return parsed;
     if (rows.empty()) return Outcome::Done();
     const Columns columns(rows[0].fields);
     Contact (*read)(const Columns&, const CsvRow&) = nullptr;

@@ -98,7 +98,7 @@ void SettingsFile::Parse(const std::string& content) {
         utf8_ = true;
         pos = 3;
     }
-    auto convert = [this](std::string text) { return utf8_ ? Utf8ToCp1252(text) : text; };
+    auto convert = [this](const std::string& text) { return utf8_ ? Utf8ToCp1252(text) : text; };
     while (pos < content.size()) {
         size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = content.size();

@@ -13,10 +13,10 @@ constexpr std::array<int, 256> MakeTable() {
     std::array<int, 256> table{};
     for (int& v : table) v = kSkip;
     for (int i = 0; i < 26; ++i) {
-        table[static_cast<size_t>('A' + i)] = i;
-        table[static_cast<size_t>('a' + i)] = 26 + i;
+        table[static_cast<size_t>('A') + static_cast<size_t>(i)] = i;
+        table[static_cast<size_t>('a') + static_cast<size_t>(i)] = 26 + i;
     }
-    for (int i = 0; i < 10; ++i) table[static_cast<size_t>('0' + i)] = 52 + i;
+    for (int i = 0; i < 10; ++i) table[static_cast<size_t>('0') + static_cast<size_t>(i)] = 52 + i;
     table['+'] = table['-'] = 62;
     table['/'] = table['_'] = 63;
     table['='] = kPad;

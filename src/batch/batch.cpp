@@ -185,8 +185,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
 
     LogoState logo;
     const std::string& logoFile = book.settings.LogoFilename;
-    const bool placeholder = logoFile.size() >= 11 && logoFile.compare(logoFile.size() - 11, 11, "NoImage.bmp") == 0;
-    if (!logoFile.empty() && !placeholder) logo = LoadLogo(logoFile, true);
+    if (!logoFile.empty() && !IsPlaceholderPath(logoFile)) logo = LoadLogo(logoFile, true);
 
     platform::PrintSystem system;
     platform::PrintPack& pack = platform::Printing();

@@ -26,7 +26,17 @@ BookChoice AskForBook(Program& program) {
     request.startFolder = program.app.BookFolder;
     request.filter = kBookRequestFilter;
     request.mayNotExist = true;
-    return ChooseBook(platform::SystemDialogs().RequestFile(request), program.app);
+    // A typed name may be a new book, but its folder must exist: the
+    // requester says so and asks again.
+    for (;;) {
+        const std::optional<std::string> answer = platform::SystemDialogs().RequestFile(request);
+        const std::string folder = answer ? answer->substr(0, answer->rfind('/') + 1) : std::string();
+        if (!answer || folder.empty() || platform::ListFolder(folder, "*")) return ChooseBook(answer, program.app);
+        platform::SystemDialogs().ShowMessage(
+            kBookRequestTitle,
+            "The folder " + platform::DisplayPath(folder) + " does not exist.\rCheck the path and try again.",
+            platform::MessageButtons::Ok);
+    }
 }
 
 // The main window for the current book, filled as at start-up. When it
@@ -45,6 +55,8 @@ void OpenWindowOnBook(Program& program, const AppState& before, const BookSettin
         }
     }
     FillMainWindow(program);
+    // The book's printer, found without regard to letter case; none when it names none.
+    platform::SelectDropDownEntry(program.ui.window, PrinterList, program.book.DefaultPrinter);
     ShowStoredLogo(program);
     HoldAndLoadCurrentBook(program);
     FocusFirstField(program);

@@ -114,7 +114,7 @@ void Copy(int window) {
 // Pastes the clipboard's text into the field: by the menu it replaces the
 // field's whole text, by the keyboard it goes in at the cursor. An address
 // block pasted into an empty addressee name fills the addressee fields;
-// anything else goes in as one line without "^".
+// anything else goes in as one line, without "^" in an addressee field.
 enum class PasteBy { Menu, Keyboard };
 
 void PasteInto(Program& program, int field, PasteBy by) {
@@ -128,10 +128,12 @@ void PasteInto(Program& program, int field, PasteBy by) {
             return;
         }
     }
+    const bool addressee = field >= AddresseeNameField && field <= AddresseeZipField;
+    const std::string line = PastedLine(text, !addressee);
     if (by == PasteBy::Menu)
-        platform::SetControlText(window, field, PastedLine(text));
+        platform::SetControlText(window, field, line);
     else
-        platform::InsertText(window, field, PastedLine(text));
+        platform::InsertText(window, field, line);
 }
 
 void Paste(Program& program) {

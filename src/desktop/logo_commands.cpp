@@ -2,6 +2,7 @@
 
 #include "desktop/controls.h"
 #include "model/settings/startup.h"
+#include "os/environment.h"
 #include "printing/logo.h"
 #include "widgets/dialogs.h"
 #include "widgets/window.h"
@@ -12,12 +13,6 @@ namespace {
 
 // The placeholder shown without a logo, where the delivered files are.
 std::string Placeholder(const Program& program) { return PlaceholderPath(DeliveredFolder(program.app, "NoImage.bmp")); }
-
-// A stored placeholder, from wherever the program ran when it was stored.
-bool IsPlaceholder(const Program& program, const std::string& file) {
-    return file == PlaceholderPath(program.app.StartFolder) ||
-           (!program.app.InstalledFolder.empty() && file == PlaceholderPath(program.app.InstalledFolder));
-}
 
 void ShowLogo(Program& program, const std::string& path, bool present) {
     program.logo = LoadLogo(path, present);
@@ -46,7 +41,7 @@ void ShowChosenLogo(Program& program, const std::string& path) {
 
 void ShowStoredLogo(Program& program) {
     std::string& file = program.book.LogoFilename;
-    if (!file.empty() && !IsPlaceholder(program, file)) {
+    if (!file.empty() && !IsPlaceholderPath(file)) {
         ShowChosenLogo(program, file);
         return;
     }
@@ -59,6 +54,11 @@ void ChangeLogo(Program& program) {
     request.title = "Sender Logo";
     request.filter = "JPEG |*.jpg| BitMap |*.bmp| PNG |*.png| TIFF |*.tiff ; *.tif";
     std::string& file = program.book.LogoFilename;
+    // The current logo's folder, else the user's pictures.
+    const size_t slash = file.rfind('/');
+    request.startFolder = !file.empty() && !IsPlaceholderPath(file) && slash != std::string::npos
+                              ? file.substr(0, slash + 1)
+                              : platform::PicturesFolder();
     file = platform::SystemDialogs().RequestFile(request).value_or("");
     std::string extension;
     if (!file.empty() && IsLogoFileName(file, extension)) {

@@ -10,6 +10,7 @@
 #include "desktop/update_check.h"
 #include "model/addressbook/address_book.h"
 #include "model/zip/zip_table.h"
+#include "os/files.h"
 #include "printing/print_pack.h"
 #include "widgets/dialogs.h"
 #include "widgets/window.h"
@@ -26,9 +27,21 @@ void ReportMissingZipDatabase() {
 
 }  // namespace
 
+bool HoldCurrentBook(Program& program) {
+    if (program.bookLock) return true;
+    if (program.bookHold.reason == kBookInUse) return false;  // said once at opening; changes stay unsaved
+    program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
+    return program.bookLock.has_value();
+}
+
 void HoldAndLoadCurrentBook(Program& program) {
     program.bookLock.reset();
-    program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
+    program.bookHold = Outcome::Done();
+    // A book that does not exist yet is held from its first save on: no lock
+    // file is made beside a book that may never be.
+    if (platform::FileSize(program.CurrentBook().Path())) {
+        program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
+    }
     if (!program.bookLock && program.bookHold.reason == kBookInUse) {
         platform::SystemDialogs().ShowMessage("Address Book in Use",
                                               "The address book " + platform::DisplayPath(program.bookHold.path) +

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "desktop/program.h"
 #include "model/addressbook/address_book.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"
@@ -32,8 +33,9 @@ void WriteForm(Program& program, AddresseeFormAccess& access, const AddresseeFor
     std::optional<AddresseeRecord> before;
     const int32_t current = store.CurrentRecord;
     if (replace) before = CopyFormIntoCurrentEntry(store, form);
-    if (Outcome written = program.bookLock ? WriteAddressBook(program.CurrentBook(), *program.bookLock, store, form)
-                                           : program.bookHold;
+    if (Outcome written = HoldCurrentBook(program)
+                              ? WriteAddressBook(program.CurrentBook(), *program.bookLock, store, form)
+                              : program.bookHold;
         !written) {
         // The book kept its content; what was typed stays.
         ReportBookSaveFailure(written);
@@ -87,7 +89,7 @@ void DeleteRecord(Program& program, AddresseeFormAccess& access) {
         return;
     }
     if (Outcome removed =
-            program.bookLock ? RemoveRecord(program.CurrentBook(), *program.bookLock, store) : program.bookHold;
+            HoldCurrentBook(program) ? RemoveRecord(program.CurrentBook(), *program.bookLock, store) : program.bookHold;
         !removed) {
         ReportBookSaveFailure(removed);  // the book is unchanged
         return;

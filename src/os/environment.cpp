@@ -1,5 +1,7 @@
 #include "os/environment.h"
 
+#include "os/files.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -40,6 +42,9 @@ EnvironmentList ProcessEnvironment() {
         size_t eq = text.find('=');
         std::string name = text.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+        // An empty profile folder ("ALLUSERSPROFILE=") counts as none: the
+        // data folder would otherwise be "/Quillmark/" at the root.
+        if (name == "ALLUSERSPROFILE" && value.empty()) continue;
         hasProfile = hasProfile || name == "ALLUSERSPROFILE";
         hasTemp = hasTemp || name == "TEMP";
         list.emplace_back(std::move(name), std::move(value));
@@ -50,7 +55,8 @@ EnvironmentList ProcessEnvironment() {
 }
 
 void PrepareSuppliedFolders() {
-    if (std::getenv("ALLUSERSPROFILE") != nullptr) return;
+    const char* profile = std::getenv("ALLUSERSPROFILE");
+    if (profile && *profile) return;
     std::error_code ignored;
     std::filesystem::create_directories(SuppliedDataFolder(), ignored);
 }
@@ -69,6 +75,15 @@ std::string InstalledDataFolder() {
     const std::string folder = self.substr(0, self.rfind('/') + 1) + QUILLMARK_DATA_FROM_BIN;
     char resolved[PATH_MAX];
     return (::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder) + "/";
+}
+
+std::string PicturesFolder() {
+    const char* home = std::getenv("HOME");
+    const std::string homeFolder = home && *home ? std::string(home) + "/" : std::string("/");
+    const char* xdg = std::getenv("XDG_PICTURES_DIR");
+    if (xdg && *xdg && ListFolder(std::string(xdg) + "/", "*")) return std::string(xdg) + "/";
+    if (ListFolder(homeFolder + "Pictures/", "*")) return homeFolder + "Pictures/";
+    return homeFolder;
 }
 
 }  // namespace qm::platform

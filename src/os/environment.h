@@ -10,7 +10,8 @@ namespace qm::platform {
 using EnvironmentList = std::vector<std::pair<std::string, std::string>>;
 
 // The process environment in its stored order. "ALLUSERSPROFILE" and "TEMP",
-// which the program reads, are appended when the system does not define them:
+// which the program reads, are appended when the system does not define them
+// (an empty "ALLUSERSPROFILE" counts as undefined):
 // "ALLUSERSPROFILE" as $XDG_DATA_HOME, else $HOME/.local/share; "TEMP" as
 // $TMPDIR, else /tmp.
 EnvironmentList ProcessEnvironment();
@@ -21,6 +22,10 @@ void PrepareSuppliedFolders();
 
 // The current working folder, without a trailing separator; empty on failure.
 std::string CurrentFolder();
+
+// The user's pictures folder ($XDG_PICTURES_DIR, else ~/Pictures when it
+// exists, else the home folder), with a trailing separator.
+std::string PicturesFolder();
 
 // The folder of the delivered files of an installed program (envelope.dat,
 // NoImage.bmp, README.txt, guide.html), found from the running program's own

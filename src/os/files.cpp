@@ -377,32 +377,51 @@ FileResult FileBeingWritten::Commit() {
 }
 
 std::optional<FileLock> FileLock::Acquire(const std::string& path, FileResult& result) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        result = FileResult::Failure(errno);
-        return std::nullopt;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        result = FileResult::Failure(errno == EWOULDBLOCK ? EWOULDBLOCK : errno);
+    // A holder removes the lock file as it lets go; a lock taken on a file
+    // that was removed meanwhile holds nothing, so it is taken again on the
+    // file now at the path.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            result = FileResult::Failure(errno);
+            return std::nullopt;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            result = FileResult::Failure(errno == EWOULDBLOCK ? EWOULDBLOCK : errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            result = FileResult::Success();
+            return FileLock(fd, path);
+        }
         ::close(fd);
-        return std::nullopt;
     }
-    result = FileResult::Success();
-    return FileLock(fd);
+    result = FileResult::Failure(EAGAIN);
+    return std::nullopt;
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        Release();
         fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
     }
     return *this;
 }
 
-FileLock::~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+FileLock::~FileLock() { Release(); }
+
+void FileLock::Release() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());  // removed while still held, so no one takes a lock on a file about to go
+    ::close(fd_);             // closing releases the lock
+    fd_ = -1;
 }
 
 void SetReplacementFailuresForTesting(int count, int error, int skip) {

@@ -102,7 +102,9 @@ private:
 };
 
 // An exclusive advisory lock on a lock file, held while the object lives and
-// released by the system when the process ends, however it ends.
+// released by the system when the process ends, however it ends. The lock
+// file is removed when the holder lets go; one left by a process that was
+// killed is taken over by the next holder.
 class FileLock {
 public:
     // Creates the lock file when missing and takes the lock without waiting.
@@ -115,8 +117,10 @@ public:
     ~FileLock();
 
 private:
-    explicit FileLock(int fd) : fd_(fd) {}
+    FileLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    void Release();
     int fd_ = -1;
+    std::string path_;
 };
 
 // Test seam: after `skip` calls that work, the next `count` calls of

@@ -252,7 +252,8 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
 
 bool PictureSizeAllowed(PictureSize size) {
     return size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
-           size.width * size.height <= kMaxPicturePixels && size.height <= kMaxPictureTallness * size.width;
+           size.width * size.height <= kMaxPicturePixels && size.height <= kMaxPictureTallness * size.width &&
+           size.width <= kMaxPictureWideness * size.height;
 }
 
 std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem) {

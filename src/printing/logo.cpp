@@ -1,5 +1,7 @@
 #include "printing/logo.h"
 
+#include "text/text.h"
+
 #include <cmath>
 
 #include "os/paths.h"
@@ -29,10 +31,16 @@ bool IsLogoFileName(const std::string& path, std::string& extension) {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    const std::string lower = AsciiLower(extension);  // PHOTO.JPG is a JPEG too
     for (const char* known : {"jpg", "bmp", "png", "tiff", "tif"}) {
-        if (extension == known) return true;
+        if (lower == known) return true;
     }
     return false;
+}
+
+bool IsPlaceholderPath(const std::string& path) {
+    const size_t slash = path.rfind(platform::kPathSeparator);
+    return (slash == std::string::npos ? path : path.substr(slash + 1)) == "NoImage.bmp";
 }
 
 }  // namespace qm

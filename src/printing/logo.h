@@ -22,8 +22,13 @@ LogoState LoadLogo(const std::string& path, bool present, platform::PictureProbl
 
 inline constexpr const char* kLogoTooLarge = "The picture is too large to use as a logo.";
 
+// Whether the path names the placeholder picture ("NoImage.bmp"), in any
+// folder: a stored placeholder from another start folder or installation is
+// still no logo.
+bool IsPlaceholderPath(const std::string& path);
+
 // Whether the file name ends in one of the logo extensions: jpg, bmp, png,
-// tiff, tif (case-sensitive). `extension` receives the text after the last
+// tiff, tif (in any letter case). `extension` receives the text after the last
 // dot of the name, empty when it has none.
 bool IsLogoFileName(const std::string& path, std::string& extension);
 

@@ -17,7 +17,8 @@ namespace qm::platform {
 inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
 inline constexpr int64_t kMaxPictureSide = 10'000;
 inline constexpr int64_t kMaxPicturePixels = 40'000'000;
-inline constexpr int64_t kMaxPictureTallness = 10;  // height at most ten times the width
+inline constexpr int64_t kMaxPictureTallness = 10;   // height at most ten times the width
+inline constexpr int64_t kMaxPictureWideness = 100;  // width at most a hundred times the height
 
 enum class PictureProblem { None, Unreadable, TooLarge };
 

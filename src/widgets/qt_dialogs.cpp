@@ -2,7 +2,9 @@
 // font chooser.
 #include <QApplication>
 #include <QFileDialog>
+#include <QCheckBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -73,10 +75,14 @@ public:
     // Qt's own chooser, alike on every desktop.
     std::optional<FontChoice> ChooseFont(const FontChoice& current) override {
         const QFont initial = ChooserFontOf(current);
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QString(),
-                                                QFontDialog::DontUseNativeDialog);
-        if (!ok) return std::nullopt;
+        QFontDialog dialog(initial, QApplication::activeWindow());
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        // Face, style and size only: the envelope has no underline, strike-out or colour.
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+            if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+        }
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont font = dialog.selectedFont();
         FontChoice chosen = FontChoiceOf(font);
         // The face the user was shown for a stored name keeps that name.
         if (chosen.face == FromQt(initial.family()) && !current.face.empty()) chosen.face = current.face;

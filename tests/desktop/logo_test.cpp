@@ -7,6 +7,8 @@
 #include "desktop/program_fixture.h"
 #include "support/picture_files.h"
 #include "desktop/controls.h"
+#include "desktop/main_window.h"
+#include "os/files.h"
 
 namespace qm {
 namespace {
@@ -70,7 +72,7 @@ TEST_F(LogoTest, ChosenPicturesAreShownOneHundredPixelsWide) {
 TEST_F(LogoTest, CancelOrAnUnsupportedFileRemovesTheLogo) {
     Start();
     test::WritePng(Pictures("logo.png"), 40, 40, 0x123456);
-    test::WriteJpeg(Pictures("logo.JPG"), 40, 40, 0x123456);
+    test::WritePng(Pictures("logo.gif"), 40, 40, 0x123456);
     test::WritePng(Pictures("logo"), 40, 40, 0x123456);
     struct Case {
         const char* what;
@@ -79,7 +81,7 @@ TEST_F(LogoTest, CancelOrAnUnsupportedFileRemovesTheLogo) {
     };
     const Case cases[] = {
         {"cancel", std::nullopt, false},
-        {"capital extension", Pictures("logo.JPG"), true},
+        {"an unsupported extension", Pictures("logo.gif"), true},
         {"no extension", Pictures("logo"), false},
     };
     for (const Case& c : cases) {
@@ -134,6 +136,63 @@ TEST_F(LogoTest, APictureTooLargeForALogoIsRefusedOnceAndReplacedByThePlaceholde
     EXPECT_EQ(dialogs.messages().size(), 2u);
     EXPECT_FALSE(Logo().present);
     EXPECT_EQ(Book().LogoFilename, PlaceholderPath(App().StartFolder));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(LogoTest, ThePlaceholderStoredFromAnotherFolderIsNoLogo) {
+    // Stored while the program ran from another start folder or installation.
+    test::TempFolder elsewhere;
+    test::WriteBytes(elsewhere.File("NoImage.bmp"),
+                     test::ReadBytes(std::string(QUILLMARK_SOURCE_DIR) + "/data/NoImage.bmp"));
+    Start();
+    Book().LogoFilename = elsewhere.File("NoImage.bmp");
+    SaveSettingsFromWindow(program);
+    Restart();
+    EXPECT_FALSE(Logo().present);  // never printed: the sender block keeps its place
+    EXPECT_EQ(Book().LogoFilename, PlaceholderPath(App().StartFolder));
+    EXPECT_TRUE(IsPlaceholderPath(elsewhere.File("NoImage.bmp")));
+    EXPECT_FALSE(IsPlaceholderPath(elsewhere.File("MyNoImage.bmp")));
+}
+
+TEST_F(LogoTest, ExtensionsInAnyCaseVeryWidePicturesRefusedAndTheRequesterStartsAtTheLogo) {
+    test::TempFolder home;
+    ASSERT_TRUE(platform::CreateFolder(home.File("Pictures")));
+    test::ScopedEnv homeEnv("HOME", home.path().c_str());
+    test::ScopedEnv noXdg("XDG_PICTURES_DIR", nullptr);
+    Start();
+    test::WriteJpeg(Pictures("PHOTO.JPG"), 40, 30, 0x123456);
+    test::WritePng(Pictures("ribbon.png"), 1010, 10, 0x123456);  // more than a hundred times wider than tall
+    struct Case {
+        const char* what;
+        std::string file;
+        bool present;
+        std::string message;  // empty: none
+    };
+    const Case cases[] = {
+        {"a capital extension", Pictures("PHOTO.JPG"), true, ""},
+        {"a ribbon", Pictures("ribbon.png"), false,
+         Pictures("ribbon.png") + "\rThe picture is too large to use as a logo."},
+    };
+    for (const Case& c : cases) {
+        if (!c.message.empty()) dialogs.ExpectMessage();
+        const size_t before = dialogs.messages().size();
+        ChooseLogo(c.file);
+        EXPECT_EQ(Logo().present, c.present) << c.what;
+        if (!c.message.empty()) {
+            ASSERT_EQ(dialogs.messages().size(), before + 1) << c.what;
+            EXPECT_EQ(dialogs.messages().back().text, c.message) << c.what;
+        }
+    }
+    // The first request had only the placeholder: the user's pictures; the
+    // second opened where the JPEG lies.
+    ASSERT_EQ(dialogs.fileRequests().size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests()[0].startFolder, home.path() + "/Pictures/");
+    EXPECT_EQ(dialogs.fileRequests()[1].startFolder, pictures.path());
 }
 
 }  // namespace

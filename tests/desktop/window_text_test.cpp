@@ -132,7 +132,11 @@ TEST_F(WindowTextTest, PastedTextIsWhatIsStoredAndPrinted) {
         {"keyboard, caret", AddresseeStreetField, "a^b", true, "ab"},
         {"menu, two lines", AddresseeSuiteField, "Floor 3\r\nRoom 12", false, "Floor 3 Room 12"},
         {"keyboard, two lines", AddresseeSuiteField, "Floor 3\nRoom 12", true, "Floor 3 Room 12"},
-        {"keyboard, a sender field", SenderNameField, "Pat\rSender^s", true, "Pat Senders"},
+        // Only an addressee field refuses "^" (a record is "^"-separated); line breaks go everywhere.
+        {"keyboard, a sender field", SenderNameField, "Pat\rSender^s", true, "Pat Sender^s"},
+        {"menu, a sender field", SenderStreetField, "1^2\nMain", false, "1^2 Main"},
+        {"menu, a position field", SenderVerticalField, "^1", false, "^1"},
+        {"keyboard, the copies field", CopiesField, "2^", true, "2^"},
         {"menu, no address in the street", AddresseeStreetField, "Jane\n1 A St\nAustin, TX 78701", false,
          "Jane 1 A St Austin, TX 78701"},
     };

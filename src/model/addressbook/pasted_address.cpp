@@ -82,7 +82,7 @@ std::optional<AddresseeForm> SplitAddressBlock(std::string_view text) {
     return form;
 }
 
-std::string PastedLine(std::string_view text) {
+std::string PastedLine(std::string_view text, bool keepCarets) {
     std::string line;
     line.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -90,7 +90,7 @@ std::string PastedLine(std::string_view text) {
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             line += ' ';
-        } else if (c != '^') {
+        } else if (c != '^' || keepCarets) {
             line += c;
         }
     }

@@ -17,8 +17,9 @@ namespace qm {
 // trimmed and "^" is dropped. Anything else gives nothing.
 std::optional<AddresseeForm> SplitAddressBlock(std::string_view text);
 
-// A pasted text on one line: "^" dropped and every line break (CR LF, CR or
-// LF) one space.
-std::string PastedLine(std::string_view text);
+// A pasted text on one line: every line break (CR LF, CR or LF) one space,
+// and "^" dropped unless `keepCarets` (only an addressee field refuses it: a
+// record is "^"-separated).
+std::string PastedLine(std::string_view text, bool keepCarets = false);
 
 }  // namespace qm

@@ -101,7 +101,16 @@ void LoadBookCommand(Program& program) {
 }
 
 void NewBookCommand(Program& program) {
-    SaveSettingsFromWindow(program);  // also takes the four positions shown into the layout
+    SaveSettingsFromWindow(program);
+    // The new book carries the positions shown, read as plain decimals ("$10" is 0).
+    const int w = program.ui.window;
+    const auto decimal = [w](int field) {
+        return static_cast<int32_t>(LeadingDecimal(platform::ControlText(w, field)));
+    };
+    program.book.SenderVertical = decimal(SenderVerticalField);
+    program.book.SenderHorizontal = decimal(SenderHorizontalField);
+    program.book.AddresseeVertical = decimal(AddresseeVerticalField);
+    program.book.AddresseeHorizontal = decimal(AddresseeHorizontalField);
     program.book.WindowX = program.app.WindowAnchor.x;
     program.book.WindowY = program.app.WindowAnchor.y;
     program.app.CarryLayoutFlag = true;

@@ -197,3 +197,82 @@ TEST_F(BookCommandsTest, ACancelOpensTheBookItHadAgain) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(BookCommandsTest, ARequestedFolderThatDoesNotExistIsAskedForAgain) {
+    Start();
+    const std::string missing = other.path() + "no such folder/Clients.adb";
+    dialogs.ExpectFileRequest(missing);
+    dialogs.ExpectMessage();
+    dialogs.ExpectFileRequest(other.File("Clients.adb"));
+    Command(MenuLoad);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, "Please choose Address Book file to load");
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "The folder " + other.path() + "no such folder/ does not exist.\rCheck the path and try again.");
+    EXPECT_EQ(dialogs.fileRequests().size(), 2u);
+    EXPECT_EQ(App().BookFolder, other.path());  // the second answer, whose folder exists
+    EXPECT_TRUE(Holds(QmInf(), "CurrentAddressbookDirectory = " + other.path()));
+}
+
+TEST_F(BookCommandsTest, TheBooksPrinterIsFoundWithoutRegardToCaseAndNoneLeavesNoSelection) {
+    printers = {"Office_Laser", "Photo Printer", "Save as PDF"};
+    Start();
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"another letter case", "office_laser", "Office_Laser"},
+        {"exactly", "Photo Printer", "Photo Printer"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string book = std::string("Book ") + c.what;  // a book of its own: Load saves the one left
+        test::WriteBytes(other.File(book + ".inf"),
+                         ClientsSettings(other.path()) + "Default Printer = " + c.stored + "\r\n");
+        dialogs.ExpectFileRequest(other.File(book + ".adb"));
+        Command(MenuLoad);
+        EXPECT_EQ(Text(PrinterList), c.shown) << c.what;
+        EXPECT_EQ(Book().DefaultPrinter, c.stored) << c.what;  // not rewritten by the showing
+    }
+}
+
+TEST_F(BookCommandsTest, NewCarriesThePositionsReadAsPlainDecimals) {
+    Start();
+    SetText(SenderVerticalField, "$10");
+    SetText(SenderHorizontalField, " -7x");
+    SetText(AddresseeVerticalField, "%11");
+    SetText(AddresseeHorizontalField, "+12");
+    dialogs.ExpectFileRequest(other.File("Family.adb"));
+    Command(MenuNew);
+    EXPECT_EQ(Text(SenderVerticalField), "0");
+    EXPECT_EQ(Text(SenderHorizontalField), "-7");
+    EXPECT_EQ(Text(AddresseeVerticalField), "0");
+    EXPECT_EQ(Text(AddresseeHorizontalField), "12");
+}
+
+TEST_F(BookCommandsTest, ALockFileLivesOnlyWhileTheBookIsHeld) {
+    Start();
+    const std::string lock = Data(".Addresses.adb.lock");
+    EXPECT_FALSE(test::Exists(Data("Addresses.adb")));
+    EXPECT_FALSE(test::Exists(lock)) << "a book not yet saved gets no lock file";
+    SetText(AddresseeNameField, "Ann Lee");
+    Command(MenuSave);
+    EXPECT_TRUE(test::Exists(Data("Addresses.adb")));
+    EXPECT_TRUE(test::Exists(lock)) << "held from its first save on";
+
+    test::WriteBytes(other.File("Clients.adb"), kClients);
+    dialogs.ExpectFileRequest(other.File("Clients.adb"));
+    Command(MenuLoad);
+    EXPECT_FALSE(test::Exists(lock)) << "let go on the switch";
+    EXPECT_TRUE(test::Exists(other.File(".Clients.adb.lock")));
+    StopProgram(program);
+    EXPECT_FALSE(test::Exists(other.File(".Clients.adb.lock"))) << "let go at the end";
+}
+
+}  // namespace
+}  // namespace qm

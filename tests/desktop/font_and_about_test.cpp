@@ -1,5 +1,6 @@
 // The font choice and the About window through the real main window.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -138,6 +139,26 @@ TEST_F(FontChoiceTest, TheRealChooserOpensOnTheStoredFace) {
     EXPECT_EQ(seen.points, 14);
     EXPECT_EQ(Book().AddressFont, "Arial");  // accepted as shown: the stored name stays
     EXPECT_EQ(Book().AddressSize, "14");
+}
+
+TEST_F(FontChoiceTest, TheRealChooserOffersNoUnderlineOrStrikeout) {
+    Start();
+    platform::InstallDialogs(&platform::WindowSystemDialogs());
+    struct Seen {
+        bool ran = false;
+        QStringList effects;  // the check boxes a user could tick
+    } seen;
+    test::WhenModal<QFontDialog>([&seen](QFontDialog* chooser) {
+        seen.ran = true;
+        for (QCheckBox* box : chooser->findChildren<QCheckBox*>()) {
+            if (box->isVisibleTo(chooser)) seen.effects << box->text();
+        }
+        chooser->reject();
+    });
+    Command(MenuSetSenderFont);
+    platform::InstallDialogs(&dialogs);
+    ASSERT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.effects.isEmpty()) << seen.effects.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(FontChoiceTest, PrintingEmbedsTheMetricCompatibleFaces) {

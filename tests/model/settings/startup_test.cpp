@@ -40,6 +40,23 @@ TEST(DataFolder, TakesTheLastExactAllUsersProfile) {
     EXPECT_EQ(DataFolderFromEnvironment({{"HOME", "/h"}}), "/Quillmark/");
 }
 
+TEST(DataFolder, AnEmptyAllUsersProfileCountsAsUnset) {
+    const struct {
+        const char* what;
+        const char* profile;  // nullptr: unset
+        std::string folder;
+    } cases[] = {
+        {"set", "/srv/shared", "/srv/shared/Quillmark/"},
+        {"empty", "", "/home/pat/data/Quillmark/"},
+        {"unset", nullptr, "/home/pat/data/Quillmark/"},
+    };
+    for (const auto& c : cases) {
+        test::ScopedEnv profile("ALLUSERSPROFILE", c.profile);
+        test::ScopedEnv xdg("XDG_DATA_HOME", "/home/pat/data");
+        EXPECT_EQ(DataFolderFromEnvironment(platform::ProcessEnvironment()), c.folder) << c.what;
+    }
+}
+
 TEST(DataFolder, CreatesOneMissingLevel) {
     test::TempFolder folder;
     PrepareDataFolder(folder.path() + "Quillmark/");

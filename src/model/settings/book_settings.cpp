@@ -14,7 +14,7 @@ void WriteSenderFonts(SettingsFile& file, const BookSettings& book) {
     file.WriteText("Return Font", book.ReturnFont);
     file.WriteText("Return Size", book.ReturnSize);
     file.WriteText("Return Style", book.ReturnStyle);
-    file.WriteText("Logo Filename", book.LogoFilename);
+    file.WritePath("Logo Filename", book.LogoFilename);
 }
 
 void WritePrinterDefaults(SettingsFile& file, const BookSettings& book) {
@@ -43,7 +43,7 @@ void ReadValues(SettingsFile& file, BookSettings& book) {
     book.ReturnFont = file.ReadText("Return Font", "");
     book.ReturnSize = file.ReadText("Return Size", "");
     book.ReturnStyle = file.ReadText("Return Style", "");
-    book.LogoFilename = file.ReadText("Logo Filename", book.LogoFilename);
+    book.LogoFilename = file.ReadPath("Logo Filename", book.LogoFilename);
 
     file.SelectGroup("Printer Defaults");
     book.DefaultPrinter = file.ReadText("Default Printer", "");
@@ -81,7 +81,7 @@ void CreateProgramSettings(const std::string& dataFolder) {
     file.SelectGroup("Application");
     file.WriteText("Version", "2.57");
     file.WriteText("CurrentAddressbook", "Addresses");
-    file.WriteText("CurrentAddressbookDirectory", dataFolder);
+    file.WritePath("CurrentAddressbookDirectory", dataFolder);
     file.CloseSettings();
 }
 
@@ -103,7 +103,7 @@ void CreateBookSettings(const AppState& app, BookSettings& book) {
     file.SelectGroup("Application");
     file.WriteText("Version", "2.57");
     file.WriteText("Addressbook", app.BookFile);
-    file.WriteText("AddressbookDirectory", app.BookFolder);
+    file.WritePath("AddressbookDirectory", app.BookFolder);
     file.WriteComment("");
     file.WriteComment("Sender Address associated with this addressbook");
     file.SelectGroup("Sender Address");
@@ -132,7 +132,7 @@ void LoadBookSettings(AppState& app, BookSettings& book) {
     }
     file.SelectGroup("Application");
     if (file.ReadText("Version", "") != "2.85") file.WriteText("Version", "2.85");
-    app.BookFolder = file.ReadText("AddressbookDirectory", "");
+    app.BookFolder = file.ReadPath("AddressbookDirectory", "");
     ReadValues(file, book);
     file.CloseSettings();
 }
@@ -146,7 +146,7 @@ Outcome ReadBookSettings(const std::string& path, BookSettings& book, std::strin
         return Outcome::Failed(path, again.ok ? "the settings file cannot be read" : platform::ErrorText(again.error));
     }
     file.SelectGroup("Application");
-    bookFolder = file.ReadText("AddressbookDirectory", "");
+    bookFolder = file.ReadPath("AddressbookDirectory", "");
     ReadValues(file, book);
     return Outcome::Done();
 }
@@ -171,7 +171,7 @@ void SaveBookSettings(const AppState& app, BookSettings& book, const BookSetting
     }
     file.SelectGroup("Application");
     file.WriteText("Addressbook", app.BookFile);
-    file.WriteText("AddressbookDirectory", app.BookFolder);
+    file.WritePath("AddressbookDirectory", app.BookFolder);
     file.SelectGroup("Sender Address");
     file.WriteText("Name", book.SenderName);
     file.WriteText("Street", book.SenderStreet);

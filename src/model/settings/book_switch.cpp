@@ -41,7 +41,7 @@ void RecordCurrentBook(const AppState& app, bool asLoad) {
     file.SelectGroup("Application");
     if (asLoad) file.WriteText("Version", "2.50");
     file.WriteText("CurrentAddressbook", app.BookName);
-    file.WriteText("CurrentAddressbookDirectory", app.BookFolder);
+    file.WritePath("CurrentAddressbookDirectory", app.BookFolder);
 }
 
 Outcome CopyFileOver(const std::string& from, const std::string& to, uint64_t maxBytes) {

@@ -128,7 +128,7 @@ void SettingsFile::Parse(const std::string& content) {
                 while (v < line.size() && IsSpaceOrTab(line[v])) ++v;
                 value = line.substr(v);
             }
-            entries_.push_back({Kind::Key, convert(key), convert(value)});
+            entries_.push_back({Kind::Key, convert(key), convert(value), value, true});
         }
     }
 }
@@ -142,7 +142,10 @@ std::string SettingsFile::Render() const {
         switch (e.kind) {
             case Kind::Group: out += "[" + convert(OnOneLine(e.name)) + "]"; break;
             case Kind::Comment: out += "; " + convert(OnOneLine(e.name)); break;
-            case Kind::Key: out += convert(OnOneLine(e.name)) + " = " + convert(OnOneLine(e.value)); break;
+            case Kind::Key:
+                out +=
+                    convert(OnOneLine(e.name)) + " = " + (e.asRead ? OnOneLine(e.bytes) : convert(OnOneLine(e.value)));
+                break;
         }
         out += "\r\n";
     }
@@ -209,17 +212,38 @@ int32_t SettingsFile::ReadInteger(const std::string& key, int32_t fallback) cons
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
+std::string SettingsFile::ReadPath(const std::string& key, const std::string& fallback) const {
+    if (mode_ == Mode::Closed || pendingGroup_) return fallback;
+    auto found = FindKey(key);
+    if (!found) return fallback;
+    const Entry& e = entries_[*found];
+    return TrimSpacesAndTabs(e.asRead ? e.bytes : e.value);
+}
+
 void SettingsFile::WriteText(const std::string& key, const std::string& value) {
     if (mode_ == Mode::Closed) return;
     AddPendingGroup();
     if (auto found = FindKey(key)) {
-        entries_[*found].name = key;
-        entries_[*found].value = value;
+        Entry& e = entries_[*found];
+        e.name = key;
+        if (TrimSpacesAndTabs(e.value) != value) {
+            e.value = value;
+            e.asRead = false;
+        }
         lastTouched_ = *found;
     } else {
         Insert(EndOfCurrentGroup(), {Kind::Key, key, value});
     }
     changed_ = true;
+}
+
+void SettingsFile::WritePath(const std::string& key, const std::string& path) {
+    if (mode_ == Mode::Closed) return;
+    WriteText(key, utf8_ ? Utf8ToCp1252(path) : path);
+    if (auto found = FindKey(key)) {
+        entries_[*found].bytes = path;
+        entries_[*found].asRead = true;
+    }
 }
 
 void SettingsFile::WriteInteger(const std::string& key, int32_t value) { WriteText(key, NumberToText(value)); }

@@ -59,7 +59,15 @@ public:
     // value does not start with a number); the default as for ReadText.
     int32_t ReadInteger(const std::string& key, int32_t fallback) const;
 
+    // A folder or file path: the value's bytes as the file holds them, not
+    // converted from UTF-8 in a UTF-8 file (a path is the system's bytes).
+    std::string ReadPath(const std::string& key, const std::string& fallback) const;
+
+    // Sets the key. A value equal to the one read keeps the bytes it was read
+    // as (text the code page cannot hold survives a rewrite).
     void WriteText(const std::string& key, const std::string& value);
+    // Sets the key to a path, written as its bytes.
+    void WritePath(const std::string& key, const std::string& path);
     void WriteInteger(const std::string& key, int32_t value);
     void WriteComment(const std::string& text);
 
@@ -72,8 +80,10 @@ private:
     enum class Kind { Group, Comment, Key };
     struct Entry {
         Kind kind;
-        std::string name;   // group name, comment text or key
-        std::string value;  // key value
+        std::string name;        // group name, comment text or key
+        std::string value;       // key value, in the program's code page
+        std::string bytes = {};  // the value as the file holds it
+        bool asRead = false;     // written back as `bytes`
     };
     enum class Mode { Closed, ReadWrite, ReadOnly, Failed };
 

@@ -70,7 +70,7 @@ bool OpenProgramSettings(const ProgramFolders& folders, AppState& app, BookSetti
     if (opened) {
         file.SelectGroup("Application");
         app.NameBook(file.ReadText("CurrentAddressbook", ""));
-        app.BookFolder = file.ReadText("CurrentAddressbookDirectory", "");
+        app.BookFolder = file.ReadPath("CurrentAddressbookDirectory", "");
         file.WriteText("Version", kProgramVersion);
     } else {
         app.NameBook("Addresses");
@@ -104,7 +104,7 @@ Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book) {
     if (!file.OpenForReading(path)) return Outcome::Failed(path, "the program settings cannot be read");
     file.SelectGroup("Application");
     book.name = file.ReadText("CurrentAddressbook", "");
-    book.folder = file.ReadText("CurrentAddressbookDirectory", "");
+    book.folder = file.ReadPath("CurrentAddressbookDirectory", "");
     return Outcome::Done();
 }
 

@@ -155,7 +155,22 @@ TEST_F(SettingsFileTest, Utf8FileRoundTripsWithItsPreamble) {
     EXPECT_EQ(file.ReadText("Other", ""), "?");
     file.WriteText("Name", "Ren\xE9");
     file.CloseSettings();
-    EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nName = Ren\xC3\xA9\r\nOther = ?\r\n");
+    // A value nobody changed keeps the bytes it was read as, even where the code page has no letter for them.
+    EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nName = Ren\xC3\xA9\r\nOther = \xE4\xB8\xAD\r\n");
+}
+
+TEST_F(SettingsFileTest, PathsInAUtf8FileAreTheBytesAfterTheMark) {
+    // A bookFolder "josé" whose name the system holds in UTF-8, and a value the program rewrites unchanged.
+    const std::string bookFolder = "/home/jos\xC3\xA9/books/";
+    WriteBytes(Path(), "\xEF\xBB\xBF[A]\r\nDir = " + bookFolder + "\r\nName = \xE7\x8E\x8B\r\n");
+    ASSERT_TRUE(file.OpenForUpdate(Path()));
+    file.SelectGroup("A");
+    EXPECT_EQ(file.ReadPath("Dir", ""), bookFolder);
+    EXPECT_EQ(file.ReadText("Dir", ""), "/home/jos\xE9/books/");  // as program text
+    file.WritePath("Dir", bookFolder);
+    file.WriteText("Name", file.ReadText("Name", ""));  // "?" shown, "?" saved: nobody edited it
+    file.CloseSettings();
+    EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nDir = " + bookFolder + "\r\nName = \xE7\x8E\x8B\r\n");
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFileIsReadButNeverRewritten) {

@@ -41,7 +41,7 @@ void BM_PeakMemoryOfSave100k(benchmark::State& state) {
     const std::string path = UseBook("Peak");
     const double fileMb = static_cast<double>(qm::bench::WriteRandomBook(path, 100000)) / (1024.0 * 1024.0);
     for (auto _ : state) {
-        qm::LoadAddressBook(g_book, &*g_lock, g_store);
+        if (!qm::LoadAddressBook(g_book, &*g_lock, g_store)) state.SkipWithError("the book could not be read");
         if (!qm::WriteAddressBook(g_book, *g_lock, g_store,
                                   {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
             state.SkipWithError("the book could not be written");
@@ -56,8 +56,11 @@ BENCHMARK(BM_PeakMemoryOfSave100k)->Iterations(1)->Unit(benchmark::kMillisecond)
 void BM_LoadSortedBook(benchmark::State& state) {
     const std::string path = UseBook("Load" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, &*g_lock, g_store);  // now in the order the program keeps it
-    for (auto _ : state) qm::LoadAddressBook(g_book, &*g_lock, g_store);
+    if (!qm::LoadAddressBook(g_book, &*g_lock, g_store))
+        state.SkipWithError("the book could not be read");  // now in the order the program keeps it
+    for (auto _ : state) {
+        if (!qm::LoadAddressBook(g_book, &*g_lock, g_store)) state.SkipWithError("the book could not be read");
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadSortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -68,7 +71,8 @@ void BM_LoadUnsortedBook(benchmark::State& state) {
         state.PauseTiming();
         qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
         state.ResumeTiming();
-        qm::LoadAddressBook(g_book, &*g_lock, g_store);  // sort, rewrite, read
+        if (!qm::LoadAddressBook(g_book, &*g_lock, g_store))
+            state.SkipWithError("the book could not be read");  // sort, rewrite, read
     }
 }
 BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -76,7 +80,7 @@ BENCHMARK(BM_LoadUnsortedBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 void BM_SaveNewRecord(benchmark::State& state) {
     const std::string path = UseBook("Save" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, &*g_lock, g_store);
+    if (!qm::LoadAddressBook(g_book, &*g_lock, g_store)) state.SkipWithError("the book could not be read");
     for (auto _ : state) {
         if (!qm::WriteAddressBook(g_book, *g_lock, g_store,
                                   {"Nancy Newcomer", "12 New St", "", "Springfield", "IL", "62701"})) {
@@ -89,7 +93,7 @@ BENCHMARK(BM_SaveNewRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void BM_RemoveRecord(benchmark::State& state) {
     const std::string path = UseBook("Remove" + std::to_string(state.range(0)));
     qm::bench::WriteRandomBook(path, static_cast<size_t>(state.range(0)));
-    qm::LoadAddressBook(g_book, &*g_lock, g_store);
+    if (!qm::LoadAddressBook(g_book, &*g_lock, g_store)) state.SkipWithError("the book could not be read");
     for (auto _ : state) {
         g_store.CurrentRecord = static_cast<int32_t>(g_store.entries.size() / 2);
         if (!qm::RemoveRecord(g_book, *g_lock, g_store)) state.SkipWithError("the record could not be removed");

@@ -29,7 +29,7 @@ void ReportMissingZipDatabase() {
 
 bool HoldCurrentBook(Program& program) {
     if (program.bookLock) return true;
-    if (program.bookHold.reason == kBookInUse) return false;  // said once at opening; changes stay unsaved
+    if (!program.bookHold) return false;  // held elsewhere or unreadable: said once at opening; changes stay unsaved
     program.bookLock = BookLock::Acquire(program.CurrentBook(), program.bookHold);
     return program.bookLock.has_value();
 }
@@ -49,7 +49,18 @@ void HoldAndLoadCurrentBook(Program& program) {
                                                   "print its addresses here, but changes to it are not saved.",
                                               platform::MessageButtons::Ok);
     }
-    LoadAddressBook(program.CurrentBook(), program.bookLock ? &*program.bookLock : nullptr, program.store);
+    if (const Outcome loaded =
+            LoadAddressBook(program.CurrentBook(), program.bookLock ? &*program.bookLock : nullptr, program.store);
+        !loaded) {
+        // Said once; the book is never written while it cannot be read.
+        program.bookLock.reset();
+        program.bookHold = Outcome::Failed(loaded.path, "it cannot be read: " + loaded.reason);
+        platform::SystemDialogs().ShowMessage("Error",
+                                              "The address book " + platform::DisplayPath(loaded.path) +
+                                                  " cannot be read: " + loaded.reason +
+                                                  ".\rIts addresses are not shown, and nothing is saved to it.",
+                                              platform::MessageButtons::Ok);
+    }
     program.store.CurrentRecord = -1;
     program.store.NewEntryFlag = false;
 }

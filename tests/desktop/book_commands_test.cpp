@@ -1,9 +1,11 @@
 // New and Load through the real main window, the requester answered by a script.
 #include <QLabel>
+#include <functional>
 
 #include "desktop/book_commands.h"
 #include "desktop/controls.h"
 #include "desktop/program_fixture.h"
+#include "model/addressbook/address_book.h"
 #include "os/files.h"
 
 namespace qm {
@@ -272,6 +274,57 @@ TEST_F(BookCommandsTest, ALockFileLivesOnlyWhileTheBookIsHeld) {
     EXPECT_TRUE(test::Exists(other.File(".Clients.adb.lock")));
     StopProgram(program);
     EXPECT_FALSE(test::Exists(other.File(".Clients.adb.lock"))) << "let go at the end";
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(BookCommandsTest, ABookThatCannotBeReadIsSaidOnceAndNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const std::string& path) { ASSERT_TRUE(platform::CreateFolder(path)); },
+         "Is a directory"},
+        {"over the record bound",
+         [](const std::string& path) {
+             std::string lines;
+             for (size_t i = 0; i <= kMaxBookRecords; ++i) lines += "a\n";
+             test::WriteBytes(path, lines);
+         },
+         kBookTooLarge},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder fresh;
+        test::ScopedEnv freshProfile("ALLUSERSPROFILE", fresh.path().c_str());
+        ASSERT_TRUE(platform::CreateFolder(fresh.path() + "/Quillmark"));
+        const std::string book = fresh.path() + "/Quillmark/Addresses.adb";
+        c.make(book);
+        const auto before = platform::FileSize(book);
+        const size_t said = dialogs.messages().size();
+        dialogs.ExpectMessage();
+        Restart();
+        ASSERT_EQ(dialogs.messages().size(), said + 1) << c.what;
+        EXPECT_EQ(dialogs.messages()[said].text, "The address book " + book + " cannot be read: " + c.reason +
+                                                     ".\rIts addresses are not shown, and nothing is saved to it.")
+            << c.what;
+        SetText(AddresseeNameField, "Ann Lee");
+        dialogs.ExpectMessage();
+        Command(MenuSave);
+        ASSERT_EQ(dialogs.messages().size(), said + 2) << c.what;
+        EXPECT_EQ(dialogs.messages()[said + 1].text,
+                  "Could not save the address book " + book + ": it cannot be read: " + c.reason)
+            << c.what;
+        EXPECT_EQ(platform::FileSize(book), before) << c.what;
+        EXPECT_FALSE(test::Exists(fresh.path() + "/Quillmark/Addresses.bak")) << c.what;
+        StopProgram(program);
+        Pump();
+    }
 }
 
 }  // namespace

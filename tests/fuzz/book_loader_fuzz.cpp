@@ -49,17 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qm::Outcome held;
     const std::optional<qm::BookLock> lock = qm::BookLock::Acquire(book, held);
     if (!lock) std::abort();
-    qm::LoadAddressBook(book, &*lock, store);
-    if (store.entries != read) std::abort();
+    if (!qm::LoadAddressBook(book, &*lock, store) || store.entries != read) std::abort();
     const auto& entries = store.entries;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (qm::RecordNumberValue(entries[i].Get(qm::AddresseeRecord::RecordNumber)) != static_cast<int64_t>(i))
             std::abort();
     }
     const size_t count = entries.size();
-    qm::LoadAddressBook(book, &*lock, store);
+    if (!qm::LoadAddressBook(book, &*lock, store)) std::abort();
     const std::string loaded = Read(path);
-    qm::LoadAddressBook(book, &*lock, store);
+    if (!qm::LoadAddressBook(book, &*lock, store)) std::abort();
     if (Read(path) != loaded) std::abort();
     qm::ReloadAddressBook(book, store);
     if (store.entries.size() != count) std::abort();

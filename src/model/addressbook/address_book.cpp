@@ -108,12 +108,15 @@ std::optional<BookLock> BookLock::Acquire(const BookLocation& book, Outcome& out
     return BookLock(book, std::move(*lock));
 }
 
-void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
+Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
     std::string content;
     store.entries.clear();
     try {
         size_t count = 0;
-        if (!ReadBookText(book.Path(), content, count).ok) return;  // unreadable: left alone
+        if (const platform::FileResult read = ReadBookText(book.Path(), content, count); !read.ok) {
+            // Unreadable: left alone.
+            return Outcome::Failed(book.Path(), read.error == EFBIG ? kBookTooLarge : platform::ErrorText(read.error));
+        }
         SortedBook sorted = SortContent(content, count);
         std::vector<AddresseeRecord>& records = store.entries;
         records = std::move(sorted.records);
@@ -126,23 +129,25 @@ void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore
             for (size_t i = 0; i < records.size(); ++i) {
                 records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
             }
-            return;
+            return Outcome::Done();
         }
         ApplyOrder(records, sorted.order);
         KeepWrittenRecords(records);
     } catch (const std::bad_alloc&) {
         std::vector<AddresseeRecord>().swap(store.entries);  // too large to hold: unreadable, left alone
+        return Outcome::Failed(book.Path(), platform::ErrorText(ENOMEM));
     }
+    return Outcome::Done();
 }
 
-void LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
+Outcome LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store) {
     store.CurrentRecord = -1;
     if (!BookPresent(book)) {
         store.entries.clear();
-        return;
+        return Outcome::Done();
     }
     // Leaves the store as a read of the file gives it, numbered by position.
-    SortAddressBook(book, lock, store);
+    return SortAddressBook(book, lock, store);
 }
 
 Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records) {

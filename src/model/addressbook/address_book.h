@@ -57,10 +57,14 @@ inline constexpr const char* kBookInUse = "it is open in another Quillmark progr
 
 // Sorts and rewrites the book, then fills the store with record numbers equal
 // to positions; CurrentRecord becomes -1. A missing book gives an empty store
-// and creates nothing; an unreadable one gives an empty store and is left
-// alone. Without the book's lock (null) nothing is rewritten: an unsorted
-// book then loads in its file order.
-void LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
+// and creates nothing. An unreadable one (no permission, a folder in its
+// place, over kMaxBookBytes or kMaxBookRecords) gives an empty store, is left
+// alone and fails with the reason. Without the book's lock (null) nothing is
+// rewritten: an unsorted book then loads in its file order.
+Outcome LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
+
+// The reason given for a book over the bounds.
+inline constexpr const char* kBookTooLarge = "it is larger than 64 MiB or holds more than 2,000,000 records";
 
 // The records a load would give, in the same order and numbering, read
 // without writing, sorting on disk or creating anything. Fails, with no
@@ -72,7 +76,7 @@ Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& r
 void ReloadAddressBook(const BookLocation& book, RecordStore& store);
 
 // Reads, sorts and (holding the lock) rewrites the book; no backup copy is made.
-void SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
+Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordStore& store);
 
 // Rewrites the book from the store after a backup copy. In new-entry mode
 // (NewEntryFlag set or CurrentRecord -1) the form goes in as an extra record

@@ -18,7 +18,7 @@ class AddressBookTest : public test::BookTest {};
 TEST_F(AddressBookTest, LoadSortsByNameAndNumbersFromZero) {
     WriteBook("bob^1 B St^^Bville^BB^11111^7^1\r\nAlice^2 A St^^Aville^AA^22222^3^1\r\ncarol^^^^^^0^1\r\n");
     Store().CurrentRecord = 2;
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     EXPECT_EQ(StoreLines(),
               (Lines{"Alice^2 A St^^Aville^AA^22222^0^1", "bob^1 B St^^Bville^BB^11111^1^1", "carol^^^^^^2^1"}));
     EXPECT_EQ(BookBytes(),
@@ -59,7 +59,7 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
     };
     for (const ReadCase& c : cases) {
         WriteBook(c.file);
-        LoadAddressBook(Location(), &Lock(), Store());
+        EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
         EXPECT_EQ(StoreLines(), c.store) << c.what;
         EXPECT_EQ(BookBytes(), c.after) << c.what;
     }
@@ -67,13 +67,13 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
 
 TEST_F(AddressBookTest, BlankNamesSplitTheSortAndNeverMove) {
     WriteBook("d\r\nc\r\n   \r\nb\r\n^empty name\r\na\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     EXPECT_EQ(BookBytes(), "c^^^^^^0^\r\nd^^^^^^1^\r\n   ^^^^^^2^\r\nb^^^^^^3^\r\na^^^^^^4^\r\n");
 }
 
 TEST_F(AddressBookTest, MissingBookLoadsEmptyAndOnlyReloadCreatesIt) {
     Store().entries.push_back(AddresseeRecord::FromFields({"stale"}));
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     EXPECT_TRUE(Store().entries.empty());
     EXPECT_FALSE(test::Exists(BookPath()));
     ReloadAddressBook(Location(), Store());
@@ -96,7 +96,7 @@ TEST_F(AddressBookTest, UnreadableBookGivesAnEmptyStoreAndIsLeftAlone) {
     // A folder and a pipe where the book should be: neither can be read, and
     // neither may hang the loaders or be replaced.
     ASSERT_EQ(::mkdir(BookPath().c_str(), 0755), 0);
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_EQ(LoadAddressBook(Location(), &Lock(), Store()).reason, "Is a directory");
     ReloadAddressBook(Location(), Store());
     EXPECT_TRUE(Store().entries.empty());
     struct stat info {};
@@ -105,7 +105,7 @@ TEST_F(AddressBookTest, UnreadableBookGivesAnEmptyStoreAndIsLeftAlone) {
 
     UseBook("Pipe");
     ASSERT_EQ(::mkfifo(BookPath().c_str(), 0644), 0);
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_FALSE(LoadAddressBook(Location(), &Lock(), Store()));
     ReloadAddressBook(Location(), Store());
     EXPECT_TRUE(Store().entries.empty());
     ASSERT_EQ(::stat(BookPath().c_str(), &info), 0);
@@ -114,7 +114,7 @@ TEST_F(AddressBookTest, UnreadableBookGivesAnEmptyStoreAndIsLeftAlone) {
 
 TEST_F(AddressBookTest, SaveAddsRecordsAndKeepsOneGenerationOfBackup) {
     WriteBook("carol^^^^^^0^1\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"Bob", "1 Elm St", "", "Springfield", "IL", "62701"}));
     const std::string afterFirst = "Bob^1 Elm St^^Springfield^IL^62701^0^1\r\ncarol^^^^^^1^1\r\n";
     EXPECT_EQ(BookBytes(), afterFirst);
@@ -128,7 +128,7 @@ TEST_F(AddressBookTest, SaveAddsRecordsAndKeepsOneGenerationOfBackup) {
 
 TEST_F(AddressBookTest, SaveOfAPickedRecordReplacesIt) {
     WriteBook("Ann^^^^^^0^1\r\nZed^^^^^^1^0\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     Store().CurrentRecord = 0;
     Store().entries[0].Set(AddresseeRecord::Name, "Tom");  // as the Save command copies the form in
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"Tom", "", "", "", "", ""}));
@@ -137,7 +137,7 @@ TEST_F(AddressBookTest, SaveOfAPickedRecordReplacesIt) {
 
 TEST_F(AddressBookTest, NamesDifferingInCaseKeepFileOrderUntilASaveReordersThem) {
     WriteBook("bob^^^^^^0^1\r\nBob^^^^^^1^1\r\n   ^^^^^^2^1\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     EXPECT_EQ(BookBytes(), "bob^^^^^^0^1\r\nBob^^^^^^1^1\r\n   ^^^^^^2^1\r\n");
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"carl", "", "", "", "", ""}));
     // The in-memory order after the save puts the blank name first and Bob before bob.
@@ -150,7 +150,7 @@ TEST_F(AddressBookTest, NamesDifferingInCaseKeepFileOrderUntilASaveReordersThem)
 TEST_F(AddressBookTest, BackupNameCutsAtTheFirstAdb) {
     UseBook("Trip.adb");
     WriteBook("x^^^^^^0^1\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), {"y", "", "", "", "", ""}));
     EXPECT_EQ(test::ReadBytes(folder.File("Trip.bak")), "x^^^^^^0^1\r\n");
     EXPECT_EQ(BackupFileName("Addresses.adb"), "Addresses.bak");
@@ -169,7 +169,7 @@ TEST_F(AddressBookTest, FieldBytesThatWouldSplitARecordAreWrittenAsSpaces) {
 TEST_F(AddressBookTest, FailedSaveKeepsTheBookAndStoreAndSaysWhy) {
     const std::string original = "Ann^^^^^^0^1\r\n";
     WriteBook(original);
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     const Lines loaded = StoreLines();
     // The backup copy works, the book does not.
     const test::HookGuard failing = test::FailingReplacements(1, ENOSPC, 1);
@@ -190,8 +190,8 @@ TEST_F(AddressBookTest, FailedSaveKeepsTheBookAndStoreAndSaysWhy) {
 TEST_F(AddressBookTest, ReadOnlyBookIsNeverReplaced) {
     WriteBook("b^^^^^^0^1\r\na^^^^^^1^1\r\n");
     ASSERT_EQ(::chmod(BookPath().c_str(), 0444), 0);
-    LoadAddressBook(Location(), &Lock(),
-                    Store());  // the sort cannot be written: the store reads the file as it is, silently
+    // The sort cannot be written: the store reads the file as it is, silently.
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     EXPECT_EQ(StoreLines(), (Lines{"b^^^^^^0^1", "a^^^^^^1^1"}));
     const Outcome written = WriteAddressBook(Location(), Lock(), Store(), {"c", "", "", "", "", ""});
     EXPECT_FALSE(written.ok);
@@ -201,7 +201,7 @@ TEST_F(AddressBookTest, ReadOnlyBookIsNeverReplaced) {
 
 TEST_F(AddressBookTest, RemoveTakesOutThePickedRecordAndRenumbers) {
     WriteBook("a^^^^^^0^1\r\nb^^^^^^1^1\r\nc^^^^^^2^1\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     Store().CurrentRecord = 1;
     ASSERT_TRUE(RemoveRecord(Location(), Lock(), Store()));
     EXPECT_EQ(BookBytes(), "a^^^^^^0^1\r\nc^^^^^^1^1\r\n");

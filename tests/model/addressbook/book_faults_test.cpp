@@ -29,7 +29,7 @@ protected:
 TEST_F(BookFaultsTest, RunsOfBlankLinesCostNoMemory) {
     for (char blank : {'\n', '\0'}) {
         WriteBook("b^^^^^^0^1\r\n" + std::string(10'000'000, blank) + "a^^^^^^1^1\r\n");
-        LoadAddressBook(Location(), &Lock(), Store());
+        (void)LoadAddressBook(Location(), &Lock(), Store());           // what it left in the store and file is checked
         EXPECT_EQ(StoreLines(), (Lines{"b^^^^^^0^1", "a^^^^^^1^1"}));  // the blank run still parts the sort
         EXPECT_LE(Store().entries.capacity(), 3u);
         EXPECT_EQ(BookBytes(), "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
@@ -58,7 +58,7 @@ TEST_F(BookFaultsTest, ABookBeyondTheBoundsIsUnreadableAndNeverRewritten) {
     for (const Case& c : cases) {
         c.make(BookPath());
         const auto sizeBefore = platform::FileSize(BookPath());
-        LoadAddressBook(Location(), &Lock(), Store());
+        (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
         EXPECT_TRUE(Store().entries.empty()) << c.what;
         std::vector<AddresseeRecord> read;
         const Outcome outcome = ReadAddressBook(BookPath(), read);
@@ -74,7 +74,7 @@ TEST_F(BookFaultsTest, ABackupThatCannotBeWrittenIsSkipped) {
     WriteBook("a^^^^^^0^1\r\n");
     test::WriteBytes(folder.File("Addresses.bak"), "old backup\r\n");
     ASSERT_EQ(::chmod(folder.File("Addresses.bak").c_str(), 0444), 0);
-    LoadAddressBook(Location(), &Lock(), Store());
+    (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
     EXPECT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
     Store().CurrentRecord = 0;
     EXPECT_TRUE(RemoveRecord(Location(), Lock(), Store()).ok);
@@ -85,7 +85,7 @@ TEST_F(BookFaultsTest, ABackupThatCannotBeWrittenIsSkipped) {
 TEST_F(BookFaultsTest, TheBackupGetsTheBooksPermissions) {
     WriteBook("a^^^^^^0^1\r\n");
     ASSERT_EQ(::chmod(BookPath().c_str(), 0600), 0);
-    LoadAddressBook(Location(), &Lock(), Store());
+    (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
     EXPECT_EQ(ModeOf(folder.File("Addresses.bak")), 0600);
     EXPECT_EQ(ModeOf(BookPath()), 0600);
@@ -99,7 +99,7 @@ TEST_F(BookFaultsTest, ALinkedBookStaysALinkAndItsTargetIsRewritten) {
     const std::string target = elsewhere.File("real.adb");
     test::WriteBytes(target, "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
     ASSERT_EQ(::symlink(target.c_str(), BookPath().c_str()), 0);
-    LoadAddressBook(Location(), &Lock(), Store());
+    (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
     struct stat info {};
     ASSERT_EQ(::lstat(BookPath().c_str(), &info), 0);
@@ -121,7 +121,7 @@ TEST_F(BookFaultsTest, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextWrite) {
     const std::string running = folder.File(".Addresses.adb." + std::to_string(::getppid()) + ".Ef34Gh");
     const std::string other = folder.File(".Other.adb." + std::to_string(EndedProcess()) + ".Ij56Kl");
     for (const std::string& leftover : {dead, running, other}) test::WriteBytes(leftover, std::string(1000, 'x'));
-    LoadAddressBook(Location(), &Lock(), Store());
+    (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
     ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), kNew).ok);
     EXPECT_FALSE(test::Exists(dead));
     EXPECT_TRUE(test::Exists(running));  // a save still going on elsewhere
@@ -130,7 +130,7 @@ TEST_F(BookFaultsTest, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextWrite) {
 
 TEST_F(BookFaultsTest, OneWriterAtATime) {
     WriteBook("a^^^^^^0^1\r\n");
-    LoadAddressBook(Location(), &Lock(), Store());
+    (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
 
     Outcome second;
     EXPECT_FALSE(BookLock::Acquire(Location(), second));
@@ -148,7 +148,7 @@ TEST_F(BookFaultsTest, OneWriterAtATime) {
     // Without the hold a load reads but does not sort the file on disk.
     WriteBook("b^^^^^^0^1\r\na^^^^^^1^1\r\n");
     RecordStore reader;
-    LoadAddressBook(Location(), nullptr, reader);
+    EXPECT_TRUE(LoadAddressBook(Location(), nullptr, reader));
     EXPECT_EQ(reader.entries.size(), 2u);
     EXPECT_EQ(BookBytes(), "b^^^^^^0^1\r\na^^^^^^1^1\r\n");
 }
@@ -198,7 +198,7 @@ TEST_F(BookFaultsTest, RunningOutOfMemoryMakesTheBookUnreadableNotTheProgramEnd)
         const uint64_t limit = AddressSpaceInUse() + (160ull << 20);
         const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
-        LoadAddressBook(Location(), &Lock(), Store());
+        (void)LoadAddressBook(Location(), &Lock(), Store());  // what it left in the store and file is checked
         std::vector<AddresseeRecord> read;
         const bool refused = !ReadAddressBook(BookPath(), read).ok;
         std::_Exit(Store().entries.empty() && refused ? 0 : 1);

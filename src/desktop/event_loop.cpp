@@ -79,6 +79,17 @@ private:
     int w_;
 };
 
+// A hint in the hint line's own red; a "Saved to" line shown before goes.
+void ShowHintText(Program& program, const std::string& text) {
+    const int w = program.ui.window;
+    platform::SetControlText(w, HintLine, text);
+    if (!program.ui.savedPdf.empty()) {
+        program.ui.savedPdf.clear();
+        platform::SetControlColor(w, HintLine, kHintRed);
+        platform::SetControlClickable(w, HintLine, false);
+    }
+}
+
 void ShowFieldHint(Program& program, int control, bool byProgram) {
     MainWindowState& ui = program.ui;
     if (byProgram && ui.lastingHint) return;
@@ -86,7 +97,7 @@ void ShowFieldHint(Program& program, int control, bool byProgram) {
     for (size_t i = 0; i < kHints.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         if (kHints[i].field == control && ui.hintId != id) {
-            platform::SetControlText(ui.window, HintLine, kHints[i].text);
+            ShowHintText(program, kHints[i].text);
             ui.hintId = id;
         }
     }
@@ -148,7 +159,7 @@ public:
     void Empty() override { EmptyAddresseeForm(p_); }
     void Fill(const AddresseeForm& form) override { FillAddresseeForm(p_, form); }
     void ClearHint() override { qm::ClearHint(p_); }
-    void ShowHint(const std::string& text) override { platform::SetControlText(p_.ui.window, HintLine, text); }
+    void ShowHint(const std::string& text) override { ShowHintText(p_, text); }
 
 private:
     Program& p_;
@@ -167,7 +178,11 @@ public:
         PrintSaveStep(p_, form);
     }
     void ShowSavedTo(const std::string& pdfFile) override {
+        // Not a warning: the line reads as plain text and opens the file when clicked.
         platform::SetControlPathText(p_.ui.window, HintLine, "Saved to ", pdfFile);
+        platform::SetControlColor(p_.ui.window, HintLine, kPlainText);
+        platform::SetControlClickable(p_.ui.window, HintLine, true);
+        p_.ui.savedPdf = pdfFile;
         p_.ui.hintId = kSavedToHint;
         p_.ui.hintShownAt = platform::MillisecondClock();
         p_.ui.lastingHint = true;
@@ -187,7 +202,7 @@ void Quit(Program& program) {
 int CurrentHintId(const Program& program) { return program.ui.hintId; }
 
 void ClearHint(Program& program) {
-    platform::SetControlText(program.ui.window, HintLine, "");
+    ShowHintText(program, "");
     program.ui.hintId = 0;
     program.ui.lastingHint = false;
 }
@@ -241,6 +256,8 @@ void DispatchEvent(Program& program, const Event& e) {
         MainPrintWindow window(program);
         PrintCommand(program, window);
     }
+    // The "Saved to" line opens the PDF it names.
+    if (Clicked(e, HintLine) && !program.ui.savedPdf.empty()) platform::OpenWithDesktop(program.ui.savedPdf);
     // 12: the search window.
     if (Clicked(e, SearchButton) || Command(e, KeyF3)) OpenSearchWindow(program, form);
     // 13: a new logo.

@@ -19,7 +19,6 @@ using platform::Rect;
 constexpr int kClientWidth = 660;
 constexpr int kClientHeight = 310;
 const platform::Rgb kBlue{0, 102, 255};
-const platform::Rgb kRed{255, 0, 0};
 
 void AddMenus(int w) {
     using platform::MenuEntry;
@@ -224,7 +223,7 @@ bool BuildMainWindow(Program& program, int x, int y, const std::string& title) {
     }
     platform::SetControlFont(w, HintLine, hintFont);
     platform::SetLabelEliding(w, HintLine, true);  // a long "Saved to" keeps its file name in sight
-    platform::SetControlColor(w, HintLine, kRed);
+    platform::SetControlColor(w, HintLine, kHintRed);
     program.ui.blueHintsShown = true;
 
     program.zips.disabled = false;

@@ -4,12 +4,17 @@
 
 #include <string>
 
+#include "widgets/window.h"
 #include "desktop/program_state.h"
 #include "model/addressbook/record_store.h"
 #include "model/envelope/envelope.h"
 #include "model/settings/book_settings.h"
 
 namespace qm {
+
+// The hint line's colours: hints in red, a "Saved to" line in plain text.
+inline constexpr platform::Rgb kHintRed{255, 0, 0};
+inline constexpr platform::Rgb kPlainText{0, 0, 0};
 
 // The main window's number, 0 while there is none.
 inline int MainWindow(const Program& program) { return program.ui.window; }

@@ -25,6 +25,7 @@ struct MainWindowState {
     // form emptied after printing), until the user moves or the time-out.
     bool lastingHint = false;
     int updateWindow = 0;  // a check window left open after a failed download
+    std::string savedPdf;  // the PDF the "Saved to" line names; a click opens it
 };
 
 struct Program {

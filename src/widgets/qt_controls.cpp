@@ -44,6 +44,21 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::MouseButtonDblClick: Post(EventKind::Control, window_, id_, EventType::DoubleClick); break;
+        case QEvent::MouseButtonRelease:
+            if (watched->property(kClickableProperty).toBool() &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                Post(EventKind::Control, window_, id_, EventType::Click);
+            }
+            break;
+        case QEvent::KeyPress:
+            if (watched->property(kClickableProperty).toBool()) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                    Post(EventKind::Control, window_, id_, EventType::Click);
+                    return true;
+                }
+            }
+            break;
         default: break;
     }
     return QObject::eventFilter(watched, event);

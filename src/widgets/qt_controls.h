@@ -18,6 +18,9 @@ namespace qm::platform {
 // Adds an event to the window system's queue (qt_window.cpp).
 void PostEvent(const Event& event);
 
+// A widget with this property true reports clicks (SetControlClickable).
+inline constexpr const char* kClickableProperty = "quillmarkClickable";
+
 // The top-level widget: a close request becomes an event; the program
 // decides whether the window closes.
 class TopLevel final : public QWidget {

@@ -460,6 +460,14 @@ void DescribeControls(int window, const std::vector<ControlDescription>& control
     }
 }
 
+void SetControlClickable(int window, int id, bool clickable) {
+    QWidget* widget = Control(window, id);
+    if (!widget) return;
+    widget->setProperty(kClickableProperty, clickable);
+    widget->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    widget->setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void SetBuddy(int window, int labelId, int fieldId) {
     auto* label = Control<QLabel>(window, labelId);
     QWidget* field = Control(window, fieldId);

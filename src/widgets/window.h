@@ -146,6 +146,10 @@ struct ControlDescription {
 };
 void DescribeControls(int window, const std::vector<ControlDescription>& controls);
 
+// A clickable label: a hand cursor over it, a click (or Return or Space
+// while it has the focus) reported as a Click of the label.
+void SetControlClickable(int window, int id, bool clickable);
+
 // The label names the field for a screen reader (its buddy).
 void SetBuddy(int window, int labelId, int fieldId);
 

@@ -11,6 +11,9 @@
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"
 #include "desktop/controls.h"
+#include "support/qt_hooks.h"
+
+#include <QTest>
 
 namespace qm {
 namespace {
@@ -223,6 +226,37 @@ TEST_F(PdfOutputTest, TheSenderBlockStandsAQuarterInchFromTheCorner) {
     EXPECT_LE(left, 21);
     EXPECT_GE(top, 18);
     EXPECT_LE(top, 24);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(PdfOutputTest, TheSavedToLineIsPlainTextAndOpensThePdf) {
+    std::vector<std::string> opened;
+    const test::HookGuard opener = test::DesktopOpener([&opened](const std::string& path) { opened.push_back(path); });
+    Start();
+    QWidget* hint = Widget(HintLine);
+    const QColor red = hint->palette().color(QPalette::WindowText);
+    FillForm();
+    Print();
+    const std::string pdf = Envelopes() + "Quillmark - JOHN SMITH.pdf";
+    ASSERT_EQ(Text(HintLine), "Saved to " + pdf);
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(hint->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(hint, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(opened, std::vector<std::string>{pdf});
+
+    // A hint shown later is a hint again: red, and a click does nothing.
+    Focus(AddresseeZipField);
+    EXPECT_NE(Text(HintLine).find("Zipcode"), std::string::npos);
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), red);
+    QTest::mouseClick(hint, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

@@ -216,6 +216,14 @@ void StartHintTimer(Program& program) {
 void DispatchEvent(Program& program, const Event& e) {
     const int main = program.ui.window;
     auto Empty = [main](int control) { return platform::ControlText(main, control).empty(); };
+    // The update window left open after a failed check: its close box, Alt+F4 or Escape close it.
+    if (program.ui.updateWindow && e.window == program.ui.updateWindow) {
+        if (e.kind == EventKind::Close || Command(e, KeyEscape)) {
+            platform::CloseWindow(program.ui.updateWindow);
+            program.ui.updateWindow = 0;
+        }
+        return;
+    }
     // 1: a name typed with the other five addressee fields empty starts a new entry.
     if (Is(e, AddresseeNameField, EventType::TextChanged)) {
         program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&

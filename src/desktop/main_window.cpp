@@ -209,7 +209,9 @@ bool BuildMainWindow(Program& program, int x, int y, const std::string& title) {
     if (y <= 0) y = 200;
     const int w = platform::OpenWindow(x, y, kClientWidth, kClientHeight, title, true);
     if (!w) return false;
+    const int updateWindow = program.ui.updateWindow;  // a check window left by the start-up reminder
     program.ui = MainWindowState{};
+    program.ui.updateWindow = updateWindow;
     program.ui.window = w;
     AddMenus(w);
     AddToolbarAndShortcuts(w);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop/controls.h"
 #include "model/update/update_rules.h"
 #include "os/download.h"
 #include "os/environment.h"
@@ -81,6 +82,8 @@ public:
         platform::SetControlVisible(window_, UpdateStatus, false);
         platform::AddLabel(window_, UpdateError, {25, 50, 350, 40}, kUpdateDownloadError, platform::Align::Left);
         platform::DescribeControls(window_, {{UpdateError, "UpdateError", "", ""}});
+        // The check has ended: Escape closes the window, as its close box does.
+        platform::AddShortcut(window_, platform::Key::Escape, KeyEscape);
     }
     void Close() {
         if (window_) platform::CloseWindow(window_);
@@ -184,7 +187,20 @@ void RunUpdateCheck(Program& program, int x, int y) {
     program.app.QuitRequested = true;  // ends without the quit command's settings save
 }
 
+namespace {
+
+bool NoUpdateServer() {
+    return NamesNoUpdateServer(UpdateBaseAddress(platform::ProcessEnvironment(), BuiltUpdateAddress()));
+}
+
+}  // namespace
+
 void CheckForUpdatesCommand(Program& program) {
+    if (NoUpdateServer()) {
+        platform::SystemDialogs().ShowMessage("Check for Updates", kUpdatesByPackageManager,
+                                              platform::MessageButtons::Ok);
+        return;
+    }
     const int main = program.ui.window;
     const platform::Point corner = platform::WindowPosition(main);
     program.app.WindowAnchor = {corner.x, corner.y};
@@ -194,6 +210,7 @@ void CheckForUpdatesCommand(Program& program) {
 }
 
 void AskToCheckForUpdates(Program& program) {
+    if (NoUpdateServer()) return;  // the starts were counted; there is nothing to ask
     const platform::MessageAnswer answer = platform::SystemDialogs().ShowMessage(
         "Update Check", "Would you like to check for any updates now?", platform::MessageButtons::YesNo);
     const platform::Point desktop = platform::DesktopSize();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
 
@@ -267,6 +268,79 @@ TEST_F(UpdateCheckTest, ASettingsFileThatCannotBeOpenedCountsNothing) {
     ASSERT_EQ(::stat((DataFolder() + "qm.inf").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(UpdateCheckTest, TheWindowLeftByAFailedCheckClosesAndIsNeverTwo) {
+    Start();
+    struct Case {
+        const char* what;
+        std::function<void(int window)> close;
+    };
+    const Case cases[] = {
+        {"the close box or Alt+F4", [](int w) { platform::TopWidget(w)->close(); }},
+        {"Escape", [](int w) { QTest::keyClick(platform::TopWidget(w), Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        Check();
+        const int left = LeftOpen();
+        ASSERT_TRUE(platform::WindowExists(left)) << c.what;
+        c.close(left);
+        Pump();
+        EXPECT_FALSE(platform::WindowExists(left)) << c.what;
+        EXPECT_EQ(LeftOpen(), 0) << c.what;
+        EXPECT_TRUE(platform::WindowExists(MainWindow())) << c.what << ": the program goes on";
+    }
+
+    // A window left by the start-up reminder is still known after the main
+    // window is built: a later check replaces it instead of opening a second.
+    const std::string qm = DataFolder() + "qm.inf";
+    test::WriteBytes(qm, "[Application]\r\nCurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " +
+                             DataFolder() + "\r\nLastCheckValue = 25\r\n");
+    StopProgram(program);
+    dialogs.ExpectMessage(platform::MessageAnswer::Yes);
+    ASSERT_TRUE(StartProgram(program, FoldersFromEnvironment()));
+    Pump();
+    const int fromReminder = LeftOpen();
+    ASSERT_TRUE(platform::WindowExists(fromReminder));
+    Check();
+    EXPECT_FALSE(platform::WindowExists(fromReminder));
+    EXPECT_TRUE(platform::WindowExists(LeftOpen()));
+}
+
+TEST_F(UpdateCheckTest, ABuildWithoutAnUpdateServerCountsStartsAndAsksNothing) {
+    test::ScopedEnv reserved("QUILLMARK_UPDATE_URL", "https://updates.quillmark.invalid/updates/qm/");
+    const std::string qm = DataFolder() + "qm.inf";
+    ASSERT_TRUE(platform::CreateFolder(DataFolder().substr(0, DataFolder().size() - 1)));
+    test::WriteBytes(qm, "[Application]\r\nCurrentAddressbook = Addresses\r\nCurrentAddressbookDirectory = " +
+                             DataFolder() + "\r\nLastCheckValue = 25\r\n");
+    Start();  // no question: the scripted dialogs expect none
+    const std::string after = test::ReadBytes(qm);
+    const size_t at = after.find("LastCheckValue = ");
+    ASSERT_NE(at, std::string::npos) << after;
+    EXPECT_LE(std::stoi(after.substr(at + 17)), 18);  // counted and restarted as ever
+
+    dialogs.ExpectMessage();
+    Check();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "This build of Quillmark receives its updates through the system's package manager.");
+    EXPECT_EQ(LeftOpen(), 0);
+    EXPECT_TRUE(server.Requests().empty());
+
+    for (const char* address :
+         {"https://updates.quillmark.invalid/updates/qm/", "http://x.INVALID./u/", "https://invalid/"}) {
+        EXPECT_TRUE(NamesNoUpdateServer(address)) << address;
+    }
+    for (const char* address : {"https://updates.example.org/updates/qm/", "http://127.0.0.1:9/updates/qm/",
+                                "https://invalid.example.org/"}) {
+        EXPECT_FALSE(NamesNoUpdateServer(address)) << address;
+    }
 }
 
 }  // namespace

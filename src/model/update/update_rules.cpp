@@ -25,6 +25,14 @@ std::string UpdateBaseAddress(const platform::EnvironmentList& environment, cons
     return address;
 }
 
+bool NamesNoUpdateServer(const std::string& base) {
+    const size_t scheme = base.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    std::string host = AsciiLower(base.substr(start, base.find_first_of(":/", start) - start));
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    return host == "invalid" || (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
+}
+
 UpdateInfo ReadUpdateInfo(const std::string& content) {
     UpdateInfo info;
     size_t pos = 0;

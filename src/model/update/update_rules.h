@@ -16,6 +16,14 @@ inline constexpr const char* kNoFile = "NOFILE";
 // QUILLMARK_UPDATE_URL when set, else the one the program was built with.
 std::string UpdateBaseAddress(const platform::EnvironmentList& environment, const std::string& built);
 
+// Whether the address can name no server at all: its host is under the
+// reserved ".invalid" domain (the default of a build made without an update
+// server, whose updates come through the system's package manager).
+bool NamesNoUpdateServer(const std::string& base);
+
+inline constexpr const char* kUpdatesByPackageManager =
+    "This build of Quillmark receives its updates through the system's package manager.";
+
 // The two lines of the information file; missing lines read as empty.
 struct UpdateInfo {
     std::string release;    // line 1

@@ -224,6 +224,11 @@ void DispatchEvent(Program& program, const Event& e) {
         }
         return;
     }
+    // A character the program cannot print was left out of what was typed or pasted.
+    if (e.kind == EventKind::Control && e.type == EventType::Unprintable && e.window == main) {
+        ShowHintText(program, kUnprintableHint);
+        program.ui.hintShownAt = platform::MillisecondClock();
+    }
     // 1: a name typed with the other five addressee fields empty starts a new entry.
     if (Is(e, AddresseeNameField, EventType::TextChanged)) {
         program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&

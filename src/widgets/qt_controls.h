@@ -68,15 +68,19 @@ private:
 };
 
 // Cleans every edit, typed or pasted: the refused characters are dropped,
-// and each line break (CR LF, CR or LF) becomes one space.
+// each line break (CR LF, CR or LF) becomes one space, and a character the
+// program's code page cannot hold becomes its plain letter ("ź" to "z") or,
+// with none, is left out and reported as Unprintable: the field shows what
+// will print.
 class CleaningValidator final : public QValidator {
     Q_OBJECT
 public:
-    CleaningValidator(QString refused, QObject* parent);
+    CleaningValidator(QString refused, int window, int id, QObject* parent);
     State validate(QString& input, int& cursor) const override;
 
 private:
     QString refused_;
+    int window_, id_;
 };
 
 // A text field: a paste by the keyboard or the context menu is reported as

@@ -323,7 +323,7 @@ void AddTextField(int window, int id, Rect box, const std::string& text) {
     if (!w) return;
     auto* edit = new TextField(ToQt(text), window, id, w->area);
     edit->setMaxLength(std::numeric_limits<int>::max());  // a field holds what a book line holds
-    edit->setValidator(new CleaningValidator(QString(), edit));
+    edit->setValidator(new CleaningValidator(QString(), window, id, edit));
     QObject::connect(edit, &QLineEdit::textEdited,
                      [window, id] { Post(EventKind::Control, window, id, EventType::TextChanged); });
     Place(window, id, edit, box);
@@ -585,7 +585,7 @@ void SetRefusedBytes(int window, int id, const std::string& bytes) {
     auto* edit = Control<QLineEdit>(window, id);
     if (!edit) return;
     delete edit->validator();
-    edit->setValidator(new CleaningValidator(ToQt(bytes), edit));
+    edit->setValidator(new CleaningValidator(ToQt(bytes), window, id, edit));
 }
 
 int FocusedControl(int window) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -205,6 +206,51 @@ TEST_F(WindowTextTest, AFieldHoldsALineOfAnyLength) {
     QTest::keyClick(Widget(AddresseeNameField), Qt::Key_End);
     QTest::keyClicks(Widget(AddresseeNameField), "x");
     EXPECT_EQ(Text(AddresseeNameField).size(), name.size() + 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(WindowTextTest, AFieldShowsWhatWillPrint) {
+    Start();
+    // Typed as a keyboard of that language sends it: one key event with the text.
+    const auto Type = [this](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(Widget(AddresseeNameField), &press);
+    };
+    struct Case {
+        const char* what;
+        QString typed;
+        std::string shown;  // the field's text as the program holds it
+        bool hint;
+    };
+    const Case cases[] = {
+        {"a letter of the code page", QStringLiteral("Jos\u00e9"), "Jos\xE9", false},
+        {"a letter with a plain one", QStringLiteral("\u0141\u00f3d\u017a"),
+         "L\xF3"
+         "dz",
+         false},
+        {"a letter with none", QStringLiteral("Ann \u6c49"), "Ann ", true},
+        {"a character beyond the first plane", QString::fromUtf8("Bo \xF0\x9F\x98\x80!"), "Bo !", true},
+    };
+    for (const Case& c : cases) {
+        SetText(AddresseeNameField, "");
+        Focus(AddresseeNameField);
+        ClearHint(program);
+        Type(c.typed);
+        Pump();
+        EXPECT_EQ(Text(AddresseeNameField), c.shown) << c.what;
+        EXPECT_EQ(Text(HintLine) == kUnprintableHint, c.hint) << c.what << ": " << Text(HintLine);
+    }
+    // What is shown is what is stored.
+    SetText(AddresseeNameField, "");
+    Type(QStringLiteral("Zo\u0105"));
+    Pump();
+    Command(MenuSave);
+    EXPECT_EQ(std::string(Store().entries.at(0).Get(AddresseeRecord::Name)), "Zoa");
 }
 
 }  // namespace

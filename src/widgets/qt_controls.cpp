@@ -21,6 +21,13 @@ void Post(EventKind kind, int window, int number, EventType type = EventType::No
     PostEvent({kind, window, number, type, byProgram});
 }
 
+// Return, Enter or Space: the keys that work a focused link, picture box or
+// clickable label.
+bool ActivatesByKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
 }  // namespace
 
 TopLevel::TopLevel(int number, QWidget* owner) : QWidget(owner, Qt::Window), number_(number) {}
@@ -51,12 +58,9 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::KeyPress:
-            if (watched->property(kClickableProperty).toBool()) {
-                const int key = static_cast<QKeyEvent*>(event)->key();
-                if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                    Post(EventKind::Control, window_, id_, EventType::Click);
-                    return true;
-                }
+            if (watched->property(kClickableProperty).toBool() && ActivatesByKey(static_cast<QKeyEvent*>(event))) {
+                Post(EventKind::Control, window_, id_, EventType::Click);
+                return true;
             }
             break;
         default: break;
@@ -88,7 +92,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (ActivatesByKey(event)) {
         Post(EventKind::Control, window_, id_, EventType::Click);
         event->accept();
         return;
@@ -227,7 +231,7 @@ int Label::WidestWord(const QFont& font) const {
 PictureBox::PictureBox(int window, int id, QWidget* parent) : QLabel(parent), window_(window), id_(id) {}
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (ActivatesByKey(event)) {
         Post(EventKind::Control, window_, id_, EventType::DoubleClick);
         event->accept();
         return;

@@ -79,7 +79,7 @@ std::string InstalledDataFolder() {
 
 std::string PicturesFolder() {
     const char* home = std::getenv("HOME");
-    const std::string homeFolder = home && *home ? std::string(home) + "/" : std::string("/");
+    std::string homeFolder = home && *home ? std::string(home) + "/" : std::string("/");
     const char* xdg = std::getenv("XDG_PICTURES_DIR");
     if (xdg && *xdg && ListFolder(std::string(xdg) + "/", "*")) return std::string(xdg) + "/";
     if (ListFolder(homeFolder + "Pictures/", "*")) return homeFolder + "Pictures/";

@@ -37,6 +37,10 @@ bool HoldCurrentBook(Program& program) {
 void HoldAndLoadCurrentBook(Program& program) {
     program.bookLock.reset();
     program.bookHold = Outcome::Done();
+    // What a save or sort killed halfway left beside the book and its backup.
+    for (const std::string& file : {program.CurrentBook().Path(), program.CurrentBook().BackupPath()}) {
+        platform::RemoveLeftoverTemporaries(file);
+    }
     // A book that does not exist yet is held from its first save on: no lock
     // file is made beside a book that may never be.
     if (platform::FileSize(program.CurrentBook().Path())) {

@@ -148,6 +148,11 @@ FileAccess ProbeFileAccess(const std::string& path) {
     return FileAccess::ReadOnly;
 }
 
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    RemoveDeadTemporaryFiles(FolderOf(target), NameOf(target));
+}
+
 FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes) {
     content.clear();
     // Non-blocking, so that a pipe or device in the file's place cannot hang

@@ -49,6 +49,10 @@ FileResult ReadFileStart(const std::string& path, size_t count, std::string& con
 // file are removed first; those of running processes are left alone.
 FileResult ReplaceFile(const std::string& path, const std::string& content, int mode = -1);
 
+// Removes the temporary files that a rewrite of the file (ReplaceFile) left
+// when its process ended before it was done; those of running processes stay.
+void RemoveLeftoverTemporaries(const std::string& path);
+
 // The permission bits of a file, or -1 when it cannot be examined.
 int FileMode(const std::string& path);
 

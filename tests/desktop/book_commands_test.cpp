@@ -329,3 +329,24 @@ TEST_F(BookCommandsTest, ABookThatCannotBeReadIsSaidOnceAndNeverWritten) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(BookCommandsTest, LeftoversOfAKilledSaveGoAtTheStart) {
+    Start();
+    SetText(AddresseeNameField, "Ann Lee");
+    Command(MenuSave);
+    StopProgram(program);
+    // 2147483600 is no process; process 1 always runs.
+    const std::string dead[] = {Data(".Addresses.adb.2147483600.Ab12Cd"), Data(".Addresses.bak.2147483600.Ef34Gh")};
+    const std::string running = Data(".Addresses.adb.1.Ij56Kl");
+    for (const std::string& file : dead) test::WriteBytes(file, std::string(4096, 'x'));
+    test::WriteBytes(running, "x");
+    Start();
+    for (const std::string& file : dead) EXPECT_FALSE(test::Exists(file)) << file;
+    EXPECT_TRUE(test::Exists(running));
+}
+
+}  // namespace
+}  // namespace qm

@@ -52,8 +52,9 @@ struct ZipLookup {
 };
 
 // Bounds on the database: a larger file, or one with more entries, counts as
-// unreadable.
-inline constexpr uint64_t kMaxZipDatabaseBytes = 64ull << 20;
+// unreadable. The size is checked before anything is read: 16 MiB is fourteen
+// times the delivered database.
+inline constexpr uint64_t kMaxZipDatabaseBytes = 16ull << 20;
 inline constexpr size_t kMaxZipEntries = 1'000'000;
 
 // Fills the table from "envelope.dat" in `startFolder`; lines that decode to

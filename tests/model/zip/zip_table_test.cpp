@@ -200,6 +200,14 @@ TEST_F(ZipTableTest, MemoryFollowsTheEntriesNotTheLines) {
     WriteDatabase("");
     ASSERT_EQ(::truncate(folder.File("envelope.dat").c_str(), 100LL << 30), 0);  // sparse: nothing is read
     EXPECT_EQ(LoadZipTable().reason, "File too large");
+
+    // Valid lines past the size bound are refused by the size alone, unparsed.
+    std::string large = "h\r\n";
+    const std::string line = Encode("90210^Beverly Hills^CA") + "\r\n";
+    while (large.size() <= kMaxZipDatabaseBytes) large += line;
+    WriteDatabase(large);
+    EXPECT_EQ(LoadZipTable().reason, "File too large");
+    EXPECT_EQ(Zips().Size(), 0u);
 }
 
 TEST_F(ZipTableTest, TheDeliveredDatabase) {

@@ -3,6 +3,9 @@
 
 #include <QGuiApplication>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,5 +21,13 @@ int main(int argc, char** argv) {
     QGuiApplication application(qtArguments.argc, qtArguments.argv);
 
     qm::BatchStreams io{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
-    return qm::RunBatch(arguments, io);
+    int code = qm::RunBatch(arguments, io);
+    // Every result must have reached the standard output (a full disk, a
+    // closed pipe or /dev/full is a failure, never a silent success).
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "quillmark-batch: the output could not be written: " << std::strerror(errno) << "\n";
+        code = qm::kBatchFailed;
+    }
+    return code;
 }

@@ -340,3 +340,25 @@ TEST_F(BatchTest, AGoneDisplayChangesNothing) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Results that cannot reach the standard output (here /dev/full) fail the
+// command with the system's reason, never a silent exit 0.
+TEST_F(BatchTest, AFullOutputIsAFailure) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const std::string program = std::string(QUILLMARK_BINARY_DIR) + "/bin/quillmark-batch";
+    for (const char* command : {"list", "export --csv -", "export --vcard -"}) {
+        int code = -1;
+        const std::string err = test::RunCommand(
+            "'" + program + "' " + command + " --book '" + Book("Clients.adb") + "' 2>&1 >/dev/full", &code);
+        EXPECT_EQ(code, kBatchFailed) << command;
+        EXPECT_NE(err.find("quillmark-batch: the output could not be written: No space left on device"),
+                  std::string::npos)
+            << command << ": " << err;
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -55,6 +55,7 @@ struct Book {
     BookSettings settings;
     Outcome settingsRead;  // whether the book's settings file could be read
     bool named = false;    // given with --book
+    bool isBook = true;    // an .adb file, or one not made yet
 };
 
 std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
@@ -83,6 +84,7 @@ Book ResolveBook(const QCommandLineParser& parser, BookUse use = BookUse::Read) 
         book.location = {recorded.folder, recorded.name + ".adb"};
     }
     book.name = book.location.file.substr(0, book.location.file.find(".adb"));
+    book.isBook = book.location.file.find(".adb") != std::string::npos || !platform::FileSize(book.location.Path());
     std::string recordedFolder;
     book.settingsRead = ReadBookSettings(book.location.folder + book.name + ".inf", book.settings, recordedFolder);
     return book;
@@ -96,6 +98,35 @@ int Fail(BatchStreams& io, const std::string& message) {
 int Usage(BatchStreams& io, const std::string& message) {
     io.err << "quillmark-batch: " << message << "\nTry 'quillmark-batch COMMAND --help'.\n";
     return kBatchUsage;
+}
+
+// The files Quillmark keeps for the book, which no output may replace: the
+// book, its backup, its settings and the program settings. What `path`
+// would overwrite, in words; empty when it is none of them.
+std::string KeptFileAt(const std::string& path, const Book& book) {
+    const std::string data = DataFolderFromEnvironment(platform::ProcessEnvironment());
+    const std::pair<std::string, const char*> kept[] = {
+        {book.location.Path(), "the address book"},
+        {book.location.BackupPath(), "the address book's backup"},
+        {book.location.folder + book.name + ".inf", "the address book's settings"},
+        {data + "qm.inf", "the program settings"},
+    };
+    for (const auto& [file, what] : kept) {
+        if (platform::SameFile(path, file)) return what;
+    }
+    return {};
+}
+
+// A book named with --book must be an address book: an .adb file, or a file
+// not made yet (settings, PDFs and contact files are refused).
+bool NamesABook(const Book& book, BatchStreams& io) {
+    if (book.isBook) return true;
+    Fail(io, "--book must name an address book (an .adb file): " + book.location.Path());
+    return false;
+}
+
+int RefuseKeptFile(BatchStreams& io, const std::string& path, const std::string& what) {
+    return Fail(io, "will not write over " + path + ": it is " + what);
 }
 
 // Reads every record of a book that must exist. The account's own book (no
@@ -179,6 +210,11 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
 
     Book book = ResolveBook(parser);
+    if (!NamesABook(book, io)) return kBatchFailed;
+    if (parser.isSet(kPdfOption)) {
+        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
+        if (const std::string kept = KeptFileAt(file, book); !kept.empty()) return RefuseKeptFile(io, file, kept);
+    }
     std::vector<AddresseeRecord> records;
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
     WarnOfMissingReturnAddress(book, io);
@@ -241,6 +277,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
 
 int List(const QCommandLineParser& parser, BatchStreams& io) {
     Book book = ResolveBook(parser);
+    if (!NamesABook(book, io)) return kBatchFailed;
     std::vector<AddresseeRecord> records;
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
     for (const AddresseeRecord& r : records) {
@@ -257,6 +294,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     if (files.isEmpty()) return Usage(io, "import needs at least one file");
     const bool dryRun = parser.isSet(kDryRunOption);
     Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
+    if (!NamesABook(book, io)) return kBatchFailed;
 
     std::vector<std::pair<std::string, std::vector<Contact>>> read;
     for (const QString& name : files) {
@@ -307,6 +345,7 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     if (parser.isSet(kCsvOption) == parser.isSet(kVCardOption))
         return Usage(io, "export takes --csv FILE or --vcard FILE");
     Book book = ResolveBook(parser);
+    if (!NamesABook(book, io)) return kBatchFailed;
     std::vector<AddresseeRecord> records;
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
     const bool csv = parser.isSet(kCsvOption);
@@ -316,6 +355,7 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
         io.out << text;
         return kBatchDone;
     }
+    if (const std::string kept = KeptFileAt(file, book); !kept.empty()) return RefuseKeptFile(io, file, kept);
     if (const platform::FileResult written = platform::ReplaceFile(file, text); !written.ok) {
         return Fail(io, "cannot write " + file + ": " + platform::ErrorText(written.error));
     }

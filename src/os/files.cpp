@@ -148,6 +148,13 @@ FileAccess ProbeFileAccess(const std::string& path) {
     return FileAccess::ReadOnly;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 void RemoveLeftoverTemporaries(const std::string& path) {
     const std::string target = FollowLinks(path);
     RemoveDeadTemporaryFiles(FolderOf(target), NameOf(target));

@@ -53,6 +53,10 @@ FileResult ReplaceFile(const std::string& path, const std::string& content, int 
 // when its process ended before it was done; those of running processes stay.
 void RemoveLeftoverTemporaries(const std::string& path);
 
+// Whether the two paths name the same file (the same device and inode, links
+// followed); false when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The permission bits of a file, or -1 when it cannot be examined.
 int FileMode(const std::string& path);
 

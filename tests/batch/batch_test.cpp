@@ -2,6 +2,8 @@
 // made for the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include "support/qt_hooks.h"
@@ -358,6 +360,46 @@ TEST_F(BatchTest, AFullOutputIsAFailure) {
                   std::string::npos)
             << command << ": " << err;
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// No output replaces the book, its backup, its settings or qm.inf, whatever
+// name or link reaches them; --book names an address book.
+TEST_F(BatchTest, NoOutputReplacesTheFilesQuillmarkKeeps) {
+    const std::string qm = folder.path() + "/Quillmark/qm.inf";  // the data folder of ALLUSERSPROFILE
+    ASSERT_TRUE(platform::CreateFolder(folder.path() + "/Quillmark"));
+    const std::pair<std::string, std::string> files[] = {{Book("Clients.adb"), kThree},
+                                                         {Book("Clients.bak"), "old\r\n"},
+                                                         {Book("Clients.inf"), "[Sender Address]\r\n"},
+                                                         {qm, "[Application]\r\n"}};
+    for (const auto& [path, bytes] : files) test::WriteBytes(path, bytes);
+    ASSERT_EQ(::symlink(Book("Clients.inf").c_str(), folder.File("innocent.csv").c_str()), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::string book = Book("Clients.adb");
+    const Case cases[] = {
+        {{"print", "--book", book, "--pdf", book}, "will not write over " + book + ": it is the address book"},
+        {{"export", "--book", book, "--csv", Book("Clients.bak")},
+         "will not write over " + Book("Clients.bak") + ": it is the address book's backup"},
+        {{"export", "--book", book, "--vcard", folder.File("innocent.csv")},
+         "will not write over " + folder.File("innocent.csv") + ": it is the address book's settings"},
+        {{"print", "--book", book, "--pdf", qm}, "will not write over " + qm + ": it is the program settings"},
+        {{"import", "--book", Book("Clients.inf"), kFixtures + "plain.csv"},
+         "--book must name an address book (an .adb file): " + Book("Clients.inf")},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = Batch(c.arguments);
+        EXPECT_EQ(run.code, kBatchFailed) << c.arguments[0];
+        EXPECT_EQ(run.err, "quillmark-batch: " + c.err + "\n") << c.arguments[0];
+    }
+    for (const auto& [path, bytes] : files) EXPECT_EQ(test::ReadBytes(path), bytes) << path;
 }
 
 }  // namespace

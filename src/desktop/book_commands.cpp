@@ -1,5 +1,7 @@
 #include "desktop/book_commands.h"
 
+#include <ctime>
+
 #include "desktop/controls.h"
 #include "desktop/event_loop.h"
 #include "desktop/logo_commands.h"
@@ -81,13 +83,17 @@ void OpenChosenBook(Program& program, const BookChoice& choice, const AppState& 
     OpenWindowOnBook(program, before, beforeBook);
 }
 
-// Asks whether an existing book may be replaced by a new one.
-bool MayReplace(const BookChoice& choice) {
+// Asks whether an existing book may be replaced by a new one, naming the
+// file its records will be kept in.
+bool MayReplace(const BookChoice& choice, const std::string& keptPath) {
     const std::string base = BookBaseName(choice.file);
-    return platform::SystemDialogs().ShowMessage(
-               "New Address Book",
-               base + " already exists. Replace it with a new book? Its records are kept in " + base + ".bak.",
-               platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+    const std::string keptName = keptPath.substr(keptPath.rfind('/') + 1);
+    return platform::SystemDialogs().ShowMessage("New Address Book",
+                                                 base +
+                                                     " already exists. Replace it with a new book? Its records are "
+                                                     "kept in " +
+                                                     platform::DisplayPath(keptName) + ".",
+                                                 platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
 }
 
 }  // namespace
@@ -117,7 +123,10 @@ void NewBookCommand(Program& program) {
     const AppState before = program.app;
     const BookSettings beforeBook = program.book;
     BookChoice choice = AskForBook(program);
-    if (!choice.cancelled && FileInFolder(choice.folder, choice.file) && !MayReplace(choice)) {
+    const bool replacing = !choice.cancelled && FileInFolder(choice.folder, choice.file);
+    const std::string keptPath =
+        replacing ? ReplacedBookPath(choice.folder, BookBaseName(choice.file), std::time(nullptr)) : std::string();
+    if (replacing && !MayReplace(choice, keptPath)) {
         choice = ChooseBook(std::nullopt, program.app);  // as if cancelled
     }
     if (choice.cancelled) {
@@ -137,13 +146,14 @@ void NewBookCommand(Program& program) {
         program.app.CarryLayoutFlag = false;
         return;
     }
-    // An existing book's records go to its backup before it is replaced.
+    // An existing book's records are kept where no later save writes (the
+    // backup is rewritten by the next save) before it is replaced.
     if (FileInFolder(choice.folder, choice.file)) {
-        if (Outcome kept = CopyFileOver(location.Path(), location.BackupPath(), kMaxBookBytes); !kept) {
+        if (Outcome kept = KeepReplacedBook(location.Path(), keptPath); !kept) {
             platform::SystemDialogs().ShowMessage(
                 "Error",
                 "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
-                    platform::DisplayPath(location.BackupPath()) + ": " + kept.reason + "\rThe book was not replaced.",
+                    platform::DisplayPath(keptPath) + ": " + kept.reason + "\rThe book was not replaced.",
                 platform::MessageButtons::Ok);
             lock.reset();
             OpenChosenBook(program, choice, before, beforeBook);

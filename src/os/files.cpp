@@ -148,6 +148,14 @@ FileAccess ProbeFileAccess(const std::string& path) {
     return FileAccess::ReadOnly;
 }
 
+FileResult CreateNewFile(const std::string& path, const std::string& content) {
+    FileResult result;
+    std::optional<FileBeingWritten> file = FileBeingWritten::Create(path, false, result);
+    if (!file) return result;
+    if (result = WriteAll(file->Descriptor(), content); !result.ok) return result;  // dropped: removed
+    return file->Commit();
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};

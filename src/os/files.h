@@ -53,6 +53,10 @@ FileResult ReplaceFile(const std::string& path, const std::string& content, int 
 // when its process ended before it was done; those of running processes stay.
 void RemoveLeftoverTemporaries(const std::string& path);
 
+// Creates a new file holding `content`, never over an existing one (EEXIST)
+// nor through a link; a failed write leaves no file.
+FileResult CreateNewFile(const std::string& path, const std::string& content);
+
 // Whether the two paths name the same file (the same device and inode, links
 // followed); false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);

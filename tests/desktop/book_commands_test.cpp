@@ -1,6 +1,7 @@
 // New and Load through the real main window, the requester answered by a script.
 #include <QLabel>
 #include <functional>
+#include <regex>
 
 #include "desktop/book_commands.h"
 #include "desktop/controls.h"
@@ -163,19 +164,38 @@ TEST_F(BookCommandsTest, NewOnAnExistingBookAsksAndKeepsItsRecords) {
     Command(MenuNew);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].title, "New Address Book");
-    EXPECT_EQ(dialogs.messages()[0].text,
-              "Clients already exists. Replace it with a new book? Its records are kept in Clients.bak.");
+    const std::regex asked(
+        "Clients already exists\\. Replace it with a new book\\? Its records are kept in "
+        "Clients \\(replaced [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\\.[0-9]{2}\\)\\.adb\\.");
+    EXPECT_TRUE(std::regex_match(dialogs.messages()[0].text, asked)) << dialogs.messages()[0].text;
     EXPECT_EQ(dialogs.messages()[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(Title(), "Quillmark 2.80 - Addresses.adb");
     EXPECT_EQ(test::ReadBytes(Data("Clients.adb")), kClients);
 
-    // Yes: the old records go to the backup first.
+    // Yes: the old records are kept first, in the file the question named,
+    // where the saves that follow (which rewrite Clients.bak) never write.
     dialogs.ExpectFileRequest(Data("Clients.adb"));
     dialogs.ExpectMessage(platform::MessageAnswer::Yes);
     Command(MenuNew);
-    EXPECT_EQ(test::ReadBytes(Data("Clients.bak")), kClients);
+    const std::string& text = dialogs.messages()[1].text;
+    const size_t from = text.find("kept in ") + 8;
+    const std::string kept = Data(text.substr(from, text.size() - from - 1));
+    EXPECT_EQ(test::ReadBytes(kept), kClients);
     EXPECT_EQ(test::ReadBytes(Data("Clients.adb")), "Jane Doe^100 Main Street^^Springfield^IL^62701^0^1\r\n");
     EXPECT_EQ(Title(), "Quillmark 2.80 - Clients.adb");
+    for (const char* name : {"Ann Lee", "Bo Brown"}) {
+        SetText(AddresseeNameField, name);
+        Command(MenuSave);
+    }
+    EXPECT_EQ(Store().entries.size(), 3u);
+    EXPECT_EQ(test::ReadBytes(kept), kClients);  // still there after New, Save, Save
+
+    // A second replacement keeps its records in a file of its own.
+    dialogs.ExpectFileRequest(Data("Clients.adb"));
+    dialogs.ExpectMessage(platform::MessageAnswer::Yes);
+    Command(MenuNew);
+    EXPECT_EQ(test::ReadBytes(kept), kClients);
+    EXPECT_EQ(dialogs.messages()[2].text.find(kept.substr(kept.rfind('/') + 1)), std::string::npos);
 }
 
 TEST_F(BookCommandsTest, ACancelOpensTheBookItHadAgain) {

@@ -1,5 +1,6 @@
 #include "model/settings/book_switch.h"
 
+#include "model/addressbook/address_book.h"
 #include "model/settings/file_in_folder.h"
 #include "model/settings/settings_file.h"
 #include "os/files.h"
@@ -50,6 +51,28 @@ Outcome CopyFileOver(const std::string& from, const std::string& to, uint64_t ma
     if (!result.ok) return Outcome::Failed(from, platform::ErrorText(result.error));
     result = platform::ReplaceFile(to, content, platform::FileMode(from));
     if (!result.ok) return Outcome::Failed(to, platform::ErrorText(result.error));
+    return Outcome::Done();
+}
+
+std::string ReplacedBookPath(const std::string& folder, const std::string& base, std::time_t now) {
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M", &local);
+    const std::string stem = folder + base + " (replaced " + stamp + ")";
+    std::string path = stem + ".adb";
+    for (int n = 2; platform::FileSize(path) || platform::FollowLinks(path) != path; ++n) {
+        path = stem + " (" + std::to_string(n) + ").adb";
+    }
+    return path;
+}
+
+Outcome KeepReplacedBook(const std::string& bookPath, const std::string& keptPath) {
+    std::string content;
+    platform::FileResult result = platform::ReadWholeFile(bookPath, content, kMaxBookBytes);
+    if (!result.ok) return Outcome::Failed(bookPath, platform::ErrorText(result.error));
+    result = platform::CreateNewFile(keptPath, content);
+    if (!result.ok) return Outcome::Failed(keptPath, platform::ErrorText(result.error));
     return Outcome::Done();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ctime>
 #include <string>
 
 #include "model/settings/app_state.h"
@@ -37,6 +38,14 @@ void RecordCurrentBook(const AppState& app, bool asLoad);
 
 // The one line a new book holds.
 inline constexpr const char* kSampleBook = "Jane Doe^100 Main Street^^Springfield^IL^62701^0^1\r\n";
+
+// The file a book replaced by New is kept in, beside it, where no later save
+// writes: "BASE (replaced YYYY-MM-DD HH.MM).adb" at the local time `now`, or
+// with " (2)", " (3)" ... before ".adb" when that name is taken.
+std::string ReplacedBookPath(const std::string& folder, const std::string& base, std::time_t now);
+
+// Copies the book's content to a new file at `keptPath`, never over one.
+Outcome KeepReplacedBook(const std::string& bookPath, const std::string& keptPath);
 
 // Copies a file of at most `maxBytes` over another by a safe replacement;
 // the copy gets the original's permissions.

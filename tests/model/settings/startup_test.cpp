@@ -4,6 +4,7 @@
 
 #include "model/settings/app_state.h"
 #include "model/settings/book_settings.h"
+#include "model/settings/book_switch.h"
 #include "model/settings/file_in_folder.h"
 #include "support/temp_folder.h"
 
@@ -113,6 +114,33 @@ TEST(Startup, ProgramSettingsWithoutCurrentBookGiveEmptyNames) {
     EXPECT_EQ(app.BookFile, ".adb");
     EXPECT_EQ(app.BookSettingsFile, ".inf");
     EXPECT_TRUE(test::Exists(data + ".inf"));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ReplacedBook, KeptUnderADatedNameThatIsNeverTaken) {
+    test::TempFolder folder;
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 12;
+    noon.tm_hour = 12;
+    noon.tm_min = 5;
+    noon.tm_isdst = -1;
+    const std::time_t when = std::mktime(&noon);
+    const std::string first = ReplacedBookPath(folder.path(), "Clients", when);
+    EXPECT_EQ(first, folder.File("Clients (replaced 2026-12-12 12.05).adb"));
+    test::WriteBytes(folder.File("Clients.adb"), "a^^^^^^0^1\r\n");
+    ASSERT_TRUE(KeepReplacedBook(folder.File("Clients.adb"), first));
+    EXPECT_EQ(ReplacedBookPath(folder.path(), "Clients", when),
+              folder.File("Clients (replaced 2026-12-12 12.05) (2).adb"));
+    const Outcome again = KeepReplacedBook(folder.File("Clients.adb"), first);  // never over a kept book
+    EXPECT_EQ(again.reason, "File exists");
+    EXPECT_EQ(test::ReadBytes(first), "a^^^^^^0^1\r\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// quillmark-batch: print --pdf of books of 1,000 and 10,000 records, and an
-// import of 10,000 vCard contacts. Each run is a process of its own, so its
+// quillmark-batch: print --pdf of books of 1,000 and 10,000 records, imports
+// of 10,000 and 100,000 vCard contacts and of a long folded note. Each run is a process of its own, so its
 // time is the command's whole run and its peak memory the command's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -59,12 +59,12 @@ void BM_PrintBookToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintBookToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ImportVCards10k(benchmark::State& state) {
+void BM_ImportVCards(benchmark::State& state) {
     const std::string folder = qm::bench::BenchFolder();
-    const std::string cards = folder + "contacts.vcf";
+    const std::string cards = folder + "contacts" + std::to_string(state.range(0)) + ".vcf";
     {
         std::ofstream out(cards, std::ios::binary);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < state.range(0); ++i) {
             out << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person" << i << ";Pat;;;\r\nFN:Pat Person" << i
                 << "\r\nORG:Example Works\r\nitem1.ADR;type=HOME;type=pref:;Apt " << i % 40 << ";" << i
                 << " Maple Avenue;Spring\r\n field;IL;627" << (10 + i % 90) << ";USA\r\nTEL;type=CELL:+1 555 01"
@@ -80,7 +80,30 @@ void BM_ImportVCards10k(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = run.peakMegabytes;
 }
-BENCHMARK(BM_ImportVCards10k)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportVCards)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One card with 40,000 quoted-printable lines, each ended by a soft line
+// break "=" (1.6 MB), before whose end no ":" comes: joined in one pass.
+void BM_ImportFoldedQuotedPrintable(benchmark::State& state) {
+    const std::string folder = qm::bench::BenchFolder();
+    const std::string cards = folder + "folded.vcf";
+    {
+        std::ofstream out(cards, std::ios::binary);
+        out << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Long;Note\r\nADR;HOME:;;1 Main St;Springfield;IL;62701;\r\n"
+               "NOTE;ENCODING=QUOTED-PRINTABLE=\r\n";
+        for (int i = 0; i < 40000; ++i) out << "=41=42=43 some words of a long note=\r\n";
+        out << ":end\r\nEND:VCARD\r\n";
+    }
+    int round = 0;
+    ChildRun run;
+    for (auto _ : state) {
+        run = RunInChild({"import", "--book", folder + "Folded" + std::to_string(round++) + ".adb", cards});
+        if (run.code != 0) state.SkipWithError("import failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peakMegabytes;
+}
+BENCHMARK(BM_ImportFoldedQuotedPrintable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

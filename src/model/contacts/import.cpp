@@ -6,24 +6,25 @@ namespace qm {
 
 namespace {
 
-bool SameRecord(const AddresseeForm& form, std::string_view name, std::string_view street, std::string_view zip) {
-    return form.Name == name && form.Street == street && form.Zip == zip;
-}
-
-bool InBook(const RecordStore& book, const AddresseeForm& form) {
-    for (const AddresseeRecord& r : book.entries) {
-        if (SameRecord(form, r.Get(AddresseeRecord::Name), r.Get(AddresseeRecord::Street),
-                       r.Get(AddresseeRecord::Zip))) {
-            return true;
-        }
-    }
-    return false;
+// What makes two records the same addressee: name, street and ZIP.
+std::string RecordKey(std::string_view name, std::string_view street, std::string_view zip) {
+    std::string key;
+    key.reserve(name.size() + street.size() + zip.size() + 2);
+    key.append(name).append(1, '^').append(street).append(1, '^').append(zip);  // "^" is in no field
+    return key;
 }
 
 }  // namespace
 
 void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
                 const ZipTable& zips, ImportReport& report) {
+    if (!report.bookKnown) {
+        for (const AddresseeRecord& r : book.entries) {
+            report.known.insert(
+                RecordKey(r.Get(AddresseeRecord::Name), r.Get(AddresseeRecord::Street), r.Get(AddresseeRecord::Zip)));
+        }
+        report.bookKnown = true;
+    }
     for (const Contact& c : contacts) {
         auto skip = [&](const char* reason) { report.skipped.push_back({fileName, c.where, reason}); };
         if (IsBlank(c.name)) {
@@ -52,10 +53,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
                 form.State = entry->State;
             }
         }
-        bool present = InBook(book, form);
-        for (const AddresseeForm& added : report.added)
-            present = present || SameRecord(added, form.Name, form.Street, form.Zip);
-        if (present) {
+        if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
             ++report.present;
             continue;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/addressbook/record_store.h"
@@ -20,6 +21,11 @@ struct ImportReport {
     int present = 0;                   // equal to a record already there (name, street and ZIP)
     std::vector<Entry> skipped;
     std::vector<Entry> replaced;  // characters the book cannot hold, written as plain letters
+
+    // The name, street and ZIP of every record of the book and every contact
+    // planned so far, so each new contact is compared in constant time.
+    std::unordered_set<std::string> known;
+    bool bookKnown = false;
 };
 
 // Adds to `report` what one file's contacts give: each one converted to the

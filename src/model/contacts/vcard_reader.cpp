@@ -76,23 +76,37 @@ std::vector<std::pair<std::string, size_t>> LogicalLines(std::string_view text) 
     std::vector<std::pair<std::string, size_t>> lines;
     size_t pos = 0, number = 0;
     bool softBreak = false;
+    // Of the logical line being joined: its name and parameters up to the
+    // first ":" (lower-cased), read once as the pieces come, never again.
+    std::string head;
+    bool headDone = false;
+    auto takeHead = [&](std::string_view piece) {
+        if (headDone) return;
+        const size_t colon = piece.find(':');
+        head += AsciiLower(piece.substr(0, colon));
+        headDone = colon != std::string_view::npos;
+    };
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string line(text.substr(pos, end - pos));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         ++number;
         if (softBreak && !lines.empty()) {
             lines.back().first += line;
+            takeHead(line);
         } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
             lines.back().first += line.substr(1);
+            takeHead(line.substr(1));
         } else {
-            lines.emplace_back(line, number);
+            lines.emplace_back(std::string(line), number);
+            head.clear();
+            headDone = false;
+            takeHead(line);
         }
-        const std::string& current = lines.empty() ? line : lines.back().first;
-        softBreak = !current.empty() && current.back() == '=' &&
-                    AsciiLower(current.substr(0, current.find(':'))).find("quoted-printable") != std::string::npos;
+        const std::string& current = lines.back().first;
+        softBreak = !current.empty() && current.back() == '=' && head.find("quoted-printable") != std::string::npos;
         if (softBreak) lines.back().first.pop_back();
     }
     return lines;

@@ -95,6 +95,10 @@ TEST(VCardContacts, EachFormGivesNameAndPostalAddress) {
                     "York;NY;10001;\nEND:VCARD\n",
                     {"Ola , Wiktor|9 Home Ln||Trenton|NJ|08608|US",
                      "Widgets Unlimited|77 Commerce St|Suite 210|New York|NY|10001|"}},
+                   {"quoted-printable soft breaks before the colon",
+                    "BEGIN:VCARD\nVERSION:2.1\nN;ENCODING=QUOTED-PRINTABLE=\n;CHARSET=UTF-8:Lee;A=\nnn\n"
+                    "ADR:;;1 Main St;Austin;TX;78701;\nEND:VCARD\n",
+                    {"Ann Lee|1 Main St||Austin|TX|78701|"}},
                    {"a card inside a card",
                     "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nEND:VCARD\n",
                     {},

@@ -35,6 +35,9 @@ namespace {
 
 // ---- options, each defined once ----
 
+// More copies a record than this need --yes: a mistyped count never runs unasked.
+constexpr int kCopiesWithoutYes = 1000;
+
 const QCommandLineOption kHelpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
 const QCommandLineOption kVersionOption(QStringLiteral("version"), QStringLiteral("version"));
 const QCommandLineOption kBookOption(QStringLiteral("book"), QStringLiteral("book"), QStringLiteral("PATH"));
@@ -42,6 +45,7 @@ const QCommandLineOption kMatchOption(QStringLiteral("match"), QStringLiteral("m
 const QCommandLineOption kZipOrderOption(QStringLiteral("zip-order"), QStringLiteral("zip order"));
 const QCommandLineOption kPdfOption(QStringLiteral("pdf"), QStringLiteral("pdf"), QStringLiteral("FILE"));
 const QCommandLineOption kPrinterOption(QStringLiteral("printer"), QStringLiteral("printer"), QStringLiteral("NAME"));
+const QCommandLineOption kYesOption(QStringLiteral("yes"), QStringLiteral("yes"));
 const QCommandLineOption kCopiesOption(QStringLiteral("copies"), QStringLiteral("copies"), QStringLiteral("N"));
 const QCommandLineOption kDryRunOption(QStringLiteral("dry-run"), QStringLiteral("dry run"));
 const QCommandLineOption kCsvOption(QStringLiteral("csv"), QStringLiteral("csv"), QStringLiteral("FILE"));
@@ -208,6 +212,10 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     bool copiesValid = true;
     const int copies = parser.isSet(kCopiesOption) ? parser.value(kCopiesOption).toInt(&copiesValid) : 1;
     if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
+    if (copies > kCopiesWithoutYes && !parser.isSet(kYesOption)) {
+        return Usage(io, "--copies " + std::to_string(copies) + " is more than " + std::to_string(kCopiesWithoutYes) +
+                             " envelopes a record; add --yes to print them");
+    }
 
     Book book = ResolveBook(parser);
     if (!NamesABook(book, io)) return kBatchFailed;
@@ -378,13 +386,14 @@ const BatchCommand kCommands[] = {
     {"print",
      "print one envelope for every listed record of the book",
      "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
-     "                             [--pdf FILE | --printer NAME] [--copies N]\n"
+     "                             [--pdf FILE | --printer NAME] [--copies N [--yes]]\n"
      "Prints one envelope for each listed record, in the book's order or, with\n"
      "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
      "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
      "job to that printer; with neither the book's default printer is used (or\n"
-     "a PDF in ~/Documents/Quillmark Envelopes/). The book is only read.\n",
-     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption},
+     "a PDF in ~/Documents/Quillmark Envelopes/). More than 1000 copies a record\n"
+     "need --yes. The book is only read.\n",
+     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption, &kYesOption},
      false,
      Print},
     {"list",

@@ -36,6 +36,12 @@ void PrintCommand(Program& program, PrintWindow& window) {
                                               platform::MessageButtons::Ok);
         return;
     }
+    // A count typed by mistake (999999999) must not run for hours unasked.
+    if (copies > kCopiesAskedAbove &&
+        platform::SystemDialogs().ShowMessage("Print", "Print " + NumberToText(copies) + " copies of this envelope?",
+                                              platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+        return;
+    }
     platform::PrintPack& pack = platform::Printing();
     std::string pdfFile;
     for (int32_t copy = 1; copy <= copies; ++copy) {

@@ -2,6 +2,7 @@
 // envelope, each titled "Quillmark - " and the upper-cased name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "desktop/program_state.h"
@@ -24,6 +25,10 @@ public:
     // The jobs went to the PDF printer; the last one wrote this file.
     virtual void ShowSavedTo(const std::string& pdfFile) = 0;
 };
+
+// Above this many copies the command asks first ("Print N copies of this
+// envelope?", Yes/No).
+inline constexpr int32_t kCopiesAskedAbove = 100;
 
 // Prints the envelope as one job on the printer. Fails, with the printer's
 // name as the path, when the printer cannot be opened or the job cannot start

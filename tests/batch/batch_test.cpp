@@ -404,3 +404,22 @@ TEST_F(BatchTest, NoOutputReplacesTheFilesQuillmarkKeeps) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(BatchTest, ThousandsOfCopiesNeedYes) {
+    test::WriteBytes(Book("Clients.adb"), "Al Abbot^1 A St^^Aville^AA^33333^0^1\r\n");
+    const std::string pdf = folder.File("many.pdf");
+    const BatchRun refused = Batch({"print", "--book", Book("Clients.adb"), "--pdf", pdf, "--copies", "999999999"});
+    EXPECT_EQ(refused.code, kBatchUsage);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "quillmark-batch: --copies 999999999 is more than 1000 envelopes a record; add --yes to print them");
+    EXPECT_FALSE(test::Exists(pdf));
+    const BatchRun allowed = Batch({"print", "--book", Book("Clients.adb"), "--pdf", pdf, "--copies", "1001", "--yes"});
+    EXPECT_EQ(allowed.code, kBatchDone) << allowed.err;
+    EXPECT_EQ(test::PdfPageCount(pdf), 1001);
+}
+
+}  // namespace
+}  // namespace qm

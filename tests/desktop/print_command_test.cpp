@@ -141,3 +141,39 @@ TEST_F(PrintFailureTest, APrinterThatCannotOpenKeepsTheFormAndFilesNothing) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(PrintCommandTest, MoreThanAHundredCopiesAreAskedFor) {
+    struct Case {
+        const char* copies;
+        bool asked;
+        platform::MessageAnswer answer;
+        size_t jobs;
+    };
+    const Case cases[] = {
+        {"100", false, platform::MessageAnswer::Ok, 100},
+        {"101", true, platform::MessageAnswer::No, 0},
+        {"101", true, platform::MessageAnswer::Yes, 101},
+        {"999999999", true, platform::MessageAnswer::No, 0},
+    };
+    for (const Case& c : cases) {
+        pack.titles.clear();
+        window.saveSteps = 0;
+        window.copies = c.copies;
+        const size_t asked = dialogs.messages().size();
+        if (c.asked) dialogs.ExpectMessage(c.answer);
+        PrintCommand(program, window);
+        ASSERT_EQ(dialogs.messages().size(), asked + (c.asked ? 1 : 0)) << c.copies;
+        if (c.asked) {
+            EXPECT_EQ(dialogs.messages().back().text, std::string("Print ") + c.copies + " copies of this envelope?");
+            EXPECT_EQ(dialogs.messages().back().buttons, platform::MessageButtons::YesNo);
+        }
+        EXPECT_EQ(pack.titles.size(), c.jobs) << c.copies;
+        EXPECT_EQ(window.saveSteps, c.jobs ? 1 : 0) << c.copies << ": filed only when printed";
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -79,6 +79,7 @@ void OpenChosenBook(Program& program, const BookChoice& choice, const AppState& 
     } else {
         CreateBookSettings(program.app, program.book);
     }
+    ReportUnreadableBookSettings(program);
     program.store = RecordStore{};
     OpenWindowOnBook(program, before, beforeBook);
 }

@@ -140,7 +140,14 @@ void PasteInto(Program& program, int field, PasteBy by) {
         }
     }
     const bool addressee = field >= AddresseeNameField && field <= AddresseeZipField;
-    const std::string line = PastedLine(text, !addressee);
+    std::string line = PastedLine(text, !addressee);
+    const size_t held = by == PasteBy::Menu ? 0 : platform::ControlText(window, field).size();
+    const size_t room = held < platform::kMaxFieldLength ? platform::kMaxFieldLength - held : 0;
+    if (line.size() > room) {
+        line.resize(room);
+        ShowHintText(program, kPasteCutHint);
+        program.ui.hintShownAt = platform::MillisecondClock();
+    }
     if (by == PasteBy::Menu)
         platform::SetControlText(window, field, line);
     else

@@ -16,6 +16,9 @@ namespace qm {
 inline constexpr platform::Rgb kHintRed{255, 0, 0};
 inline constexpr platform::Rgb kPlainText{0, 0, 0};
 
+// Said when a paste is longer than a field holds.
+inline constexpr const char* kPasteCutHint = "The pasted text was cut to the 1000 characters a field holds";
+
 // Said when a typed or pasted character has no letter on the envelope.
 inline constexpr const char* kUnprintableHint = "That character cannot be printed and was left out";
 

@@ -69,6 +69,21 @@ void HoldAndLoadCurrentBook(Program& program) {
     program.store.NewEntryFlag = false;
 }
 
+void ReportUnreadableBookSettings(const Program& program) {
+    const std::string path = program.app.BookSettingsPath();
+    if (!platform::FileSize(path)) return;  // made afresh when missing
+    BookSettings ignored;
+    std::string folder;
+    if (const Outcome read = ReadBookSettings(path, ignored, folder); !read) {
+        platform::SystemDialogs().ShowMessage("Error",
+                                              "The settings of the address book " + platform::DisplayPath(path) +
+                                                  " cannot be read: " + read.reason +
+                                                  ".\rThe return address, positions, fonts, logo and printer are "
+                                                  "the defaults, and changes to them are not saved.",
+                                              platform::MessageButtons::Ok);
+    }
+}
+
 void FocusFirstField(Program& program) {
     const int main = MainWindow(program);
     const bool noSender = platform::ControlText(main, SenderNameField).empty();
@@ -97,6 +112,7 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
         if (program.app.QuitRequested) return true;  // an update is being installed: no window
     }
 
+    ReportUnreadableBookSettings(program);
     const AppState& app = program.app;
     const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;
     if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {

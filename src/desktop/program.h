@@ -29,6 +29,10 @@ void HoldAndLoadCurrentBook(Program& program);
 // bookHold) when another program holds it.
 bool HoldCurrentBook(Program& program);
 
+// Says once when the current book's settings file exists but cannot be read
+// (too large, no permission): its values are not applied, nor saved.
+void ReportUnreadableBookSettings(const Program& program);
+
 // Puts the focus into the sender name when it is empty, else into the
 // addressee name, and starts the hint time-out.
 void FocusFirstField(Program& program);

@@ -322,7 +322,7 @@ void AddTextField(int window, int id, Rect box, const std::string& text) {
     Window* w = Find(window);
     if (!w) return;
     auto* edit = new TextField(ToQt(text), window, id, w->area);
-    edit->setMaxLength(std::numeric_limits<int>::max());  // a field holds what a book line holds
+    edit->setMaxLength(kMaxFieldLength);  // what the program writes, it can read back
     edit->setValidator(new CleaningValidator(QString(), window, id, edit));
     QObject::connect(edit, &QLineEdit::textEdited,
                      [window, id] { Post(EventKind::Control, window, id, EventType::TextChanged); });
@@ -514,6 +514,9 @@ namespace {
 
 void SetQtText(int window, int id, const QString& text) {
     if (auto* edit = Control<QLineEdit>(window, id)) {
+        // A longer text the program sets (a record another tool wrote) stays
+        // whole; the user cannot make it longer.
+        edit->setMaxLength(std::max(kMaxFieldLength, static_cast<int>(text.size())));
         edit->setText(text);
     } else if (auto* button = Control<QPushButton>(window, id)) {
         button->setText(text);

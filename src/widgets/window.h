@@ -105,6 +105,8 @@ void AddShortcut(int window, Key key, int number);
 
 // Controls, at positions in the area below the menu bar. Creation order is
 // the Tab order among the controls that take the focus.
+// A text field holds at most kMaxFieldLength characters, typed or pasted.
+inline constexpr int kMaxFieldLength = 1000;
 void AddTextField(int window, int id, Rect box, const std::string& text);
 void AddLabel(int window, int id, Rect box, const std::string& text, Align align);
 void AddButton(int window, int id, Rect box, const std::string& text);

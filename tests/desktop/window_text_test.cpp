@@ -198,14 +198,17 @@ TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {
     }
 }
 
-TEST_F(WindowTextTest, AFieldHoldsALineOfAnyLength) {
+TEST_F(WindowTextTest, ALongLineTheProgramSetsStaysWholeButGrowsNoLonger) {
     Start();
-    const std::string name(40'000, 'n');  // more than Qt's own 32,767
+    const std::string name(40'000, 'n');  // a record another tool wrote; more than Qt's own 32,767
     SetText(AddresseeNameField, name);
     EXPECT_EQ(Text(AddresseeNameField).size(), name.size());
     QTest::keyClick(Widget(AddresseeNameField), Qt::Key_End);
     QTest::keyClicks(Widget(AddresseeNameField), "x");
-    EXPECT_EQ(Text(AddresseeNameField).size(), name.size() + 1);
+    EXPECT_EQ(Text(AddresseeNameField).size(), name.size());
+    SetText(AddresseeNameField, "");
+    QTest::keyClicks(Widget(AddresseeNameField), "Ann");
+    EXPECT_EQ(Text(AddresseeNameField), "Ann");
 }
 
 }  // namespace
@@ -251,6 +254,38 @@ TEST_F(WindowTextTest, AFieldShowsWhatWillPrint) {
     Pump();
     Command(MenuSave);
     EXPECT_EQ(std::string(Store().entries.at(0).Get(AddresseeRecord::Name)), "Zoa");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// What the program writes it can read back: a field holds 1000 characters,
+// and a settings file that cannot be read is said at the start.
+TEST_F(WindowTextTest, AFieldHoldsAThousandCharactersAndUnreadableSettingsAreSaid) {
+    Start();
+    platform::SetClipboardText(std::string(1500, 'x'));
+    Focus(SenderNameField);
+    Command(MenuPaste);
+    Pump();
+    EXPECT_EQ(Text(SenderNameField), std::string(1000, 'x'));
+    EXPECT_EQ(Text(HintLine), kPasteCutHint);
+    Focus(SenderStreetField);  // saves the book settings
+    Restart();
+    EXPECT_EQ(Text(SenderNameField), std::string(1000, 'x'));  // read back as written
+
+    StopProgram(program);
+    const std::string settings = DataFolder() + "Addresses.inf";
+    test::WriteBytes(settings, "[Sender Address]\r\nName = " + std::string(300 * 1024, 'y') + "\r\n");
+    dialogs.ExpectMessage();
+    Start();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, "The settings of the address book " + settings +
+                                              " cannot be read: File too large.\rThe return address, positions, fonts, "
+                                              "logo and printer are the defaults, and changes to them are not saved.");
+    EXPECT_EQ(Text(SenderNameField), "");
 }
 
 }  // namespace

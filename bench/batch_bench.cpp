@@ -59,6 +59,18 @@ void BM_PrintBookToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintBookToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Times an import of the file into a new book each round.
+void TimeImports(benchmark::State& state, const std::string& cards, const std::string& bookStem) {
+    int round = 0;
+    ChildRun run;
+    for (auto _ : state) {
+        run = RunInChild({"import", "--book", bookStem + std::to_string(round++) + ".adb", cards});
+        if (run.code != 0) state.SkipWithError("import failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peakMegabytes;
+}
+
 void BM_ImportVCards(benchmark::State& state) {
     const std::string folder = qm::bench::BenchFolder();
     const std::string cards = folder + "contacts" + std::to_string(state.range(0)) + ".vcf";
@@ -71,14 +83,7 @@ void BM_ImportVCards(benchmark::State& state) {
                 << i % 100 << "\r\nEND:VCARD\r\n";
         }
     }
-    int round = 0;
-    ChildRun run;
-    for (auto _ : state) {
-        run = RunInChild({"import", "--book", folder + "Import" + std::to_string(round++) + ".adb", cards});
-        if (run.code != 0) state.SkipWithError("import failed");
-        state.SetIterationTime(run.seconds);
-    }
-    state.counters["peak_rss_MB"] = run.peakMegabytes;
+    TimeImports(state, cards, folder + "Import");
 }
 BENCHMARK(BM_ImportVCards)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -94,14 +99,7 @@ void BM_ImportFoldedQuotedPrintable(benchmark::State& state) {
         for (int i = 0; i < 40000; ++i) out << "=41=42=43 some words of a long note=\r\n";
         out << ":end\r\nEND:VCARD\r\n";
     }
-    int round = 0;
-    ChildRun run;
-    for (auto _ : state) {
-        run = RunInChild({"import", "--book", folder + "Folded" + std::to_string(round++) + ".adb", cards});
-        if (run.code != 0) state.SkipWithError("import failed");
-        state.SetIterationTime(run.seconds);
-    }
-    state.counters["peak_rss_MB"] = run.peakMegabytes;
+    TimeImports(state, cards, folder + "Folded");
 }
 BENCHMARK(BM_ImportFoldedQuotedPrintable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

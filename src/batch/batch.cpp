@@ -207,6 +207,9 @@ private:
 // ---- commands ----
 
 int Print(const QCommandLineParser& parser, BatchStreams& io) {
+    // With the PDF on the standard output ("--pdf -"), what is said goes to the error stream.
+    const bool pdfToStdout = parser.isSet(kPdfOption) && parser.value(kPdfOption) == QStringLiteral("-");
+    std::ostream& report = pdfToStdout ? io.err : io.out;
     if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption))
         return Usage(io, "print takes --pdf or --printer, not both");
     bool copiesValid = true;
@@ -254,7 +257,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     }
     if (!opened) return Fail(io, "cannot print on " + destination + ": " + opened.reason);
     if (records.empty()) {
-        io.out << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
+        report << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
     }
 
@@ -279,7 +282,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     if (const Outcome ended = pack.EndJob(); !ended)
         return Fail(io, "cannot print on " + destination + ": " + ended.reason);
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
-    io.out << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
+    report << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
     return kBatchDone;
 }
 
@@ -364,7 +367,10 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
         return kBatchDone;
     }
     if (const std::string kept = KeptFileAt(file, book); !kept.empty()) return RefuseKeptFile(io, file, kept);
-    if (const platform::FileResult written = platform::ReplaceFile(file, text); !written.ok) {
+    // A device or FIFO is written into as it is; only a file is replaced.
+    const platform::FileResult written =
+        platform::IsStreamOutput(file) ? platform::WriteStreamOutput(file, text) : platform::ReplaceFile(file, text);
+    if (!written.ok) {
         return Fail(io, "cannot write " + file + ": " + platform::ErrorText(written.error));
     }
     io.err << records.size() << (records.size() == 1 ? " record" : " records") << " written to " << file << "\n";
@@ -389,7 +395,8 @@ const BatchCommand kCommands[] = {
      "                             [--pdf FILE | --printer NAME] [--copies N [--yes]]\n"
      "Prints one envelope for each listed record, in the book's order or, with\n"
      "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
-     "PREFIX. --pdf writes all envelopes into one PDF file; --printer sends one\n"
+     "PREFIX. --pdf writes all envelopes into one PDF file (\"-\": the standard\n"
+     "output; a device or FIFO is written into, never replaced); --printer sends one\n"
      "job to that printer; with neither the book's default printer is used (or\n"
      "a PDF in ~/Documents/Quillmark Envelopes/). More than 1000 copies a record\n"
      "need --yes. The book is only read.\n",

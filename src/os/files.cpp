@@ -148,6 +148,43 @@ FileAccess ProbeFileAccess(const std::string& path) {
     return FileAccess::ReadOnly;
 }
 
+bool IsStreamOutput(const std::string& path) {
+    if (path == "-") return true;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+std::optional<int> OpenStreamOutput(const std::string& path, FileResult& result) {
+    if (path == "-") {
+        result = FileResult::Success();
+        return STDOUT_FILENO;
+    }
+    // Non-blocking for the open alone, so that a FIFO with no reader fails at once.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result = FileResult::Failure(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        ::close(fd);
+        result = FileResult::Failure(EINVAL);  // only devices and FIFOs are written into
+        return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result = FileResult::Success();
+    return fd;
+}
+
+FileResult WriteStreamOutput(const std::string& path, const std::string& content) {
+    FileResult result;
+    const std::optional<int> fd = OpenStreamOutput(path, result);
+    if (!fd) return result;
+    result = WriteAll(*fd, content);
+    if (*fd != STDOUT_FILENO && ::close(*fd) != 0 && result.ok) result = FileResult::Failure(errno);
+    return result;
+}
+
 FileResult CreateNewFile(const std::string& path, const std::string& content) {
     FileResult result;
     std::optional<FileBeingWritten> file = FileBeingWritten::Create(path, false, result);

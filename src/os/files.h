@@ -53,6 +53,19 @@ FileResult ReplaceFile(const std::string& path, const std::string& content, int 
 // when its process ended before it was done; those of running processes stay.
 void RemoveLeftoverTemporaries(const std::string& path);
 
+// An output that is not a file to replace: "-" (the standard output), or an
+// existing device or FIFO (a path to /dev/null, a pipe a reader waits on).
+// Such an output is written into as it is; it is never replaced.
+bool IsStreamOutput(const std::string& path);
+
+// Opens a stream output for writing, without creating or truncating anything
+// (the standard output's descriptor for "-", which the caller must not
+// close). A FIFO that no program reads fails with ENXIO instead of waiting.
+std::optional<int> OpenStreamOutput(const std::string& path, FileResult& result);
+
+// Writes the content into a stream output and closes it; every write checked.
+FileResult WriteStreamOutput(const std::string& path, const std::string& content);
+
 // Creates a new file holding `content`, never over an existing one (EEXIST)
 // nor through a link; a failed write leaves no file.
 FileResult CreateNewFile(const std::string& path, const std::string& content);

@@ -267,7 +267,18 @@ private:
     bool StartPdf(const QString& title) {
         FileResult created;
         std::optional<FileBeingWritten> file;
-        if (!namedPdf_.empty()) {
+        if (!namedPdf_.empty() && IsStreamOutput(namedPdf_)) {
+            // A device, a FIFO or "-": written into as it is, never replaced.
+            const std::optional<int> fd = OpenStreamOutput(namedPdf_, created);
+            if (!fd) return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
+            pdfOut_ = std::make_unique<QFile>();
+            if (!pdfOut_->open(*fd, QIODevice::WriteOnly,
+                               *fd == 1 ? QFileDevice::DontCloseHandle : QFileDevice::AutoCloseHandle)) {
+                pdfOut_.reset();
+                return Fail("the file " + PathText(namedPdf_) + " cannot be written");
+            }
+            streaming_ = true;
+        } else if (!namedPdf_.empty()) {
             file = FileBeingWritten::Create(namedPdf_, true, created);
             if (!file)
                 return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
@@ -281,12 +292,14 @@ private:
                 return Fail("no file can be made in the folder " + FromQt(folder) + ": " + ErrorText(created.error));
             }
         }
-        pdfOut_ = std::make_unique<QFile>();
-        if (!pdfOut_->open(file->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            pdfOut_.reset();
-            return Fail("the file " + PathText(file->Path()) + " cannot be written");
+        if (!streaming_) {
+            pdfOut_ = std::make_unique<QFile>();
+            if (!pdfOut_->open(file->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+                pdfOut_.reset();
+                return Fail("the file " + PathText(file->Path()) + " cannot be written");
+            }
+            pdfFile_ = std::move(file);
         }
-        pdfFile_ = std::move(file);
         writer_ = std::make_unique<QPdfWriter>(pdfOut_.get());
         writer_->setResolution(kResolution);
         writer_->setTitle(title);
@@ -298,6 +311,16 @@ private:
     // The file is kept only when every byte reached the disk.
     bool EndPdf(bool ended) {
         writer_.reset();  // the painter has ended: the writer has nothing more to write
+        if (streaming_) {
+            streaming_ = false;
+            const bool flushed = ended && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError;
+            const std::string reason = FromQt(pdfOut_->errorString());
+            pdfOut_->close();
+            pdfOut_.reset();
+            if (!flushed) return Fail("the file " + PathText(namedPdf_) + " could not be written: " + reason);
+            lastPdf_ = namedPdf_;
+            return true;
+        }
         const std::string path = pdfFile_ ? pdfFile_->Path() : std::string();
         bool written =
             ended && pdfOut_ && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError && pdfOut_->size() > 0;
@@ -319,6 +342,7 @@ private:
     void DropPdf() {
         writer_.reset();
         pdfOut_.reset();
+        streaming_ = false;
         pdfFile_.reset();  // removes what was written
     }
 
@@ -390,6 +414,7 @@ private:
     // The PDF printer: its page, and while a job runs, its file and writer.
     QPageLayout pdfLayout_ = PdfLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait);
     std::optional<FileBeingWritten> pdfFile_;
+    bool streaming_ = false;  // the job goes into a device, FIFO or the standard output
     std::unique_ptr<QFile> pdfOut_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;

@@ -2,6 +2,8 @@
 // made for the tests.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -419,6 +421,58 @@ TEST_F(BatchTest, ThousandsOfCopiesNeedYes) {
     const BatchRun allowed = Batch({"print", "--book", Book("Clients.adb"), "--pdf", pdf, "--copies", "1001", "--yes"});
     EXPECT_EQ(allowed.code, kBatchDone) << allowed.err;
     EXPECT_EQ(test::PdfPageCount(pdf), 1001);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A device or a FIFO named as the output is written into, never replaced;
+// "-" is the standard output; a FIFO nobody reads fails at once.
+TEST_F(BatchTest, DevicesAndPipesAreWrittenIntoNeverReplaced) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const std::string program = "'" + std::string(QUILLMARK_BINARY_DIR) + "/bin/quillmark-batch'";
+    const std::string book = " --book '" + Book("Clients.adb") + "'";
+    const std::string device = folder.File("null");
+    const std::string fifo = folder.File("pipe");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "mknod of a copy of /dev/null is refused here (not root)";
+    }
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto kind = [](const std::string& path) {
+        struct stat info {};
+        ::lstat(path.c_str(), &info);
+        return info.st_mode & S_IFMT;
+    };
+    int code = -1;
+    for (const std::string& command : {" print --pdf '" + device + "'", " export --csv '" + device + "'"}) {
+        const std::string out = test::RunCommand(program + command + book + " 2>&1", &code);
+        EXPECT_EQ(code, 0) << command << ": " << out;
+        EXPECT_EQ(kind(device), static_cast<mode_t>(S_IFCHR)) << command << ": the device node stays";
+    }
+
+    // A reader waits on the FIFO: the PDF goes through it.
+    const std::string fromPipe = folder.File("from-pipe.pdf");
+    const std::string out = test::RunCommand("(cat '" + fifo + "' > '" + fromPipe + "' &) ; " + program +
+                                                 " print --pdf '" + fifo + "'" + book + " 2>&1; sleep 0.2",
+                                             &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(kind(fifo), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(test::PdfPageCount(fromPipe), 3);
+
+    // Nobody reads it: one line and exit 1, without waiting.
+    const std::string refused = test::RunCommand(program + " print --pdf '" + fifo + "'" + book + " 2>&1", &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(refused.find("No such device or address"), std::string::npos) << refused;
+
+    // "-": the PDF on the standard output, what is said on the error stream.
+    const std::string toStdout = folder.File("stdout.pdf");
+    const std::string said = test::RunCommand(program + " print --pdf -" + book + " 2>&1 >'" + toStdout + "'", &code);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_NE(said.find("3 envelopes printed to the file -"), std::string::npos) << said;
+    EXPECT_EQ(test::PdfPageCount(toStdout), 3);
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ void SettingsFile::WriteText(const std::string& key, const std::string& value) {
     if (auto found = FindKey(key)) {
         Entry& e = entries_[*found];
         e.name = key;
-        if (TrimSpacesAndTabs(e.value) != value) {
+        if (e.value != value) {  // a value written as it was read keeps its bytes (and its spaces)
             e.value = value;
             e.asRead = false;
         }

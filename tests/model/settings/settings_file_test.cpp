@@ -239,3 +239,19 @@ TEST_F(SettingsFileTest, OpeningAnotherFileWritesBackTheOpenOne) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(SettingsFileTest, AWrittenKeyLosesTheSpacesItWasReadWith) {
+    WriteBytes(Path(), "[A]\r\nX =  12  \r\nY = 7  \r\n");
+    ASSERT_TRUE(file.OpenForUpdate(Path()));
+    file.SelectGroup("A");
+    file.WriteText("X", file.ReadText("X", ""));  // "12", written
+    file.WriteText("Z", "1");
+    file.CloseSettings();
+    EXPECT_EQ(ReadBytes(Path()), "[A]\r\nX = 12\r\nY = 7  \r\nZ = 1\r\n");  // Y was not written: kept
+}
+
+}  // namespace
+}  // namespace qm

@@ -51,7 +51,7 @@ BENCHMARK(BM_PrintOneEnvelopeToPdf)->Unit(benchmark::kMillisecond);
 void BM_PreviewPicture(benchmark::State& state) {
     const qm::EnvelopeTexts fields = Fields();
     for (auto _ : state) {
-        auto picture = qm::RenderPreviewPicture(g_program, fields);
+        auto picture = qm::RenderPreviewPicture(g_program, fields, qm::platform::kPdfPrinterName);
         if (!picture) state.SkipWithError("no preview picture");
         benchmark::DoNotOptimize(picture);
     }

@@ -93,7 +93,7 @@ public:
     qm::Outcome StartJob(const std::string&) override { return qm::Outcome::Done(); }
     qm::Outcome NewPage() override { return qm::Outcome::Done(); }
     qm::Outcome EndJob() override { return qm::Outcome::Done(); }
-    int StartPreview(int) override { return 0; }
+    int StartPreview(int, int) override { return 0; }
     void StopPreview() override {}
     std::optional<qm::Picture> PreviewPicture(int) override { return std::nullopt; }
     std::string LastPdfFile() const override { return {}; }

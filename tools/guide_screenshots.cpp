@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     };
     bool saved = LabelledWindow(w, callouts).save(QString::fromStdString((output / "main-window.png").string()));
 
-    const std::optional<Picture> preview = RenderPreviewPicture(program, ReadEnvelopeFields(program));
+    const std::optional<Picture> preview =
+        RenderPreviewPicture(program, ReadEnvelopeFields(program), platform::ControlText(w, PrinterList));
     if (preview) {
         QImage image(reinterpret_cast<const uchar*>(preview->pixels.data()), preview->width, preview->height,
                      preview->width * 4, QImage::Format_ARGB32);

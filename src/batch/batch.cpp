@@ -275,7 +275,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
                 return Fail(io, "cannot print on " + destination + ": " + page.reason);
             }
             BookSettings settings = book.settings;  // the size floor acts on a copy: the book is only read
-            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo), Geometry::Print);
+            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo));
             progress.Step(++done);
         }
     }

@@ -291,7 +291,9 @@ void DispatchEvent(Program& program, const Event& e) {
     if (Command(e, MenuLoad)) LoadBookCommand(program);
     if (Command(e, MenuNew)) NewBookCommand(program);
     // 17: the print preview.
-    if (Command(e, MenuPrintPreview)) OpenPrintPreview(program, ReadEnvelopeFields(program));
+    if (Command(e, MenuPrintPreview)) {
+        OpenPrintPreview(program, ReadEnvelopeFields(program), platform::ControlText(main, PrinterList));
+    }
     // 18-20: Cut, Copy, Paste.
     if (Command(e, MenuCut)) Cut(main);
     if (Command(e, MenuCopy)) Copy(main);

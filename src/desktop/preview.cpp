@@ -5,23 +5,17 @@
 
 namespace qm {
 
-namespace {
-constexpr int kZoom = 100;
-}
-
-std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields) {
+std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
     platform::PrintPack& pack = platform::Printing();
-    const int width = static_cast<int>(kZoom * layout::kPreviewWidth / 100);
     const Envelope envelope = BuildEnvelope(fields, program.book, program.logo);
-    // The default printer, whatever the list shows; without one the preview is empty.
-    (void)pack.OpenPrinter("", kEnvelopePageSettings);
+    if (!pack.OpenPrinter(printer, kEnvelopePageSettings)) return std::nullopt;  // the box stays empty
     pack.SetUnit(0);
-    if (pack.StartPreview(width) != 0) DrawEnvelope(pack, envelope, Geometry::Preview);
+    if (pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight) != 0) DrawEnvelope(pack, envelope);
     pack.StopPreview();
     return pack.PreviewPicture(0);
 }
 
-void OpenPrintPreview(Program& program, const EnvelopeTexts& fields) {
+void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
     const BookSettings& book = program.book;
     const int window =
         platform::OpenWindow(book.WindowX - 25, book.WindowY - 10, 700, 360, "Print Preview", true, program.ui.window);
@@ -31,7 +25,7 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields) {
                        "Actual Placement on Printed envelopes may vary from this preview", platform::Align::Left);
     platform::DescribeControls(window, {{PreviewBox, "PreviewBox", "Envelope preview", "The envelope as it will print"},
                                         {PreviewNotice, "PreviewNotice", "", ""}});
-    const std::optional<Picture> picture = RenderPreviewPicture(program, fields);
+    const std::optional<Picture> picture = RenderPreviewPicture(program, fields, printer);
     platform::SetControlPicture(window, PreviewBox, picture ? &*picture : nullptr);
     for (;;) {
         const platform::Event event = platform::WaitEvent();

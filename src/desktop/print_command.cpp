@@ -19,7 +19,7 @@ Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, 
     if (Outcome opened = pack.OpenPrinter(printer, kEnvelopePageSettings); !opened) return opened;
     pack.SetUnit(0);
     if (Outcome started = pack.StartJob(envelope.title); !started) return started;
-    DrawEnvelope(pack, envelope, Geometry::Print);
+    DrawEnvelope(pack, envelope);
     return pack.EndJob();
 }
 

@@ -64,10 +64,13 @@ public:
     // there was no job or it could not be finished.
     [[nodiscard]] virtual Outcome EndJob() = 0;
 
-    // Draws into a white picture of the given width standing for the open
-    // page's printable area instead of the page; 0 when the page reports no
-    // size.
-    virtual int StartPreview(int width) = 0;
+    // Draws into a picture of the open page instead of the page: the whole
+    // sheet scaled to fit within width x height, white, with the part the
+    // printer cannot print on shown as a light band. Later drawing is in the
+    // same units as on the page and lands where it would on paper, clipped to
+    // the printable area. 0, with no picture, when no printer is open or the
+    // page reports no size.
+    virtual int StartPreview(int width, int height) = 0;
     virtual void StopPreview() = 0;
     // The preview picture of that page, or none.
     virtual std::optional<Picture> PreviewPicture(int page) = 0;

@@ -1,5 +1,6 @@
 // PrintPack on Qt PrintSupport: the system's printers through its CUPS
 // support, the built-in PDF printer through Qt's PDF writer.
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -32,6 +33,8 @@ namespace qm::platform {
 namespace {
 
 constexpr int kResolution = 600;
+// The preview's band where the printer cannot print.
+constexpr QRgb kUnprintableBand = 0xFFE4E4E4;
 constexpr int64_t kLargestPoints = 1000;
 
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
@@ -214,22 +217,26 @@ private:
     }
 
 public:
-    int StartPreview(int width) override {
+    int StartPreview(int width, int height) override {
         preview_ = QImage();
-        if ((!printer_ && !pdf_) || width <= 0) return 0;
+        if ((!printer_ && !pdf_) || width <= 0 || height <= 0) return 0;
         const QPageLayout layout = PageLayout();
-        const QRect printable = layout.paintRectPixels(kResolution);
-        const QRectF printableMm = layout.paintRect(QPageLayout::Millimeter);
-        if (printable.width() <= 0 || printable.height() <= 0) return 0;
-        const int dpiX = DpiX(), dpiY = DpiY();
-        const int height = width * printable.height() / printable.width() * (dpiX / dpiY);
-        if (height <= 0) return 0;
-        preview_ = QImage(width, height, QImage::Format_RGB888);
-        preview_.fill(Qt::white);
-        previewDpiX_ = static_cast<int>(std::lround(width * 25.4 / printableMm.width()));
-        previewDpiY_ = static_cast<int>(std::lround(height * 25.4 / printableMm.height()));
+        const QRect page = layout.fullRectPixels(DpiX());
+        const QRect printable = layout.paintRectPixels(DpiX());
+        if (page.isEmpty() || printable.isEmpty()) return 0;
+        const double scale =
+            std::min(static_cast<double>(width) / page.width(), static_cast<double>(height) / page.height());
+        preview_ = QImage(std::max(1, static_cast<int>(std::lround(page.width() * scale))),
+                          std::max(1, static_cast<int>(std::lround(page.height() * scale))), QImage::Format_RGB888);
+        preview_.fill(QColor::fromRgb(kUnprintableBand));
         previewPainter_ = std::make_unique<QPainter>(&preview_);
-        previewPainter_->setRenderHint(QPainter::TextAntialiasing);
+        previewPainter_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                        QPainter::SmoothPixmapTransform);
+        previewPainter_->scale(scale, scale);
+        previewPainter_->translate(printable.topLeft());
+        const QRect area(QPoint(0, 0), printable.size());
+        previewPainter_->fillRect(area, Qt::white);
+        previewPainter_->setClipRect(area);
         return 1;
     }
 
@@ -398,9 +405,10 @@ private:
     }
     bool Previewing() const { return previewPainter_ != nullptr; }
     QPainter* Painter() { return Previewing() ? previewPainter_.get() : painter_.get(); }
-    int DpiX() const { return Previewing() ? previewDpiX_ : printer_ ? printer_->logicalDpiX() : kResolution; }
-    int DpiY() const { return Previewing() ? previewDpiY_ : printer_ ? printer_->logicalDpiY() : kResolution; }
-    // (The PDF writer always draws at kResolution.)
+    // The preview draws at the page's resolution, scaled; the PDF writer
+    // always draws at kResolution.
+    int DpiX() const { return printer_ ? printer_->logicalDpiX() : kResolution; }
+    int DpiY() const { return printer_ ? printer_->logicalDpiY() : kResolution; }
 
     double ToPixels(double v) const {
         switch (unit_) {
@@ -428,7 +436,6 @@ private:
     std::string target_;     // the printer or PDF file opened last
     bool pdf_ = false;
     int unit_ = 2;
-    int previewDpiX_ = 72, previewDpiY_ = 72;
 };
 
 // Stands in while no PrintSystem lives: every printer fails to open.
@@ -445,7 +452,7 @@ public:
     Outcome NewPage() override { return NotStarted(""); }
     Outcome EndJob() override { return NotStarted(""); }
     static Outcome NotStarted(const std::string& target) { return Outcome::Failed(target, "printing is not started"); }
-    int StartPreview(int) override { return 0; }
+    int StartPreview(int, int) override { return 0; }
     void StopPreview() override {}
     std::optional<Picture> PreviewPicture(int) override { return std::nullopt; }
     std::string LastPdfFile() const override { return {}; }

@@ -1,5 +1,6 @@
-// Drawing an envelope through PrintPack, with the print geometry (printer
-// pixels at 600 dpi) or the preview geometry (preview picture pixels).
+// Drawing an envelope through PrintPack: on a printer page, a PDF page or the
+// preview picture alike, in printer pixels at 600 dpi from the top-left corner
+// of the printable area. The preview scales the same drawing to its picture.
 #pragma once
 
 #include "model/envelope/envelope.h"
@@ -7,11 +8,9 @@
 
 namespace qm {
 
-enum class Geometry { Print, Preview };
-
 // Draws the sender block, the logo and the addressee block on the open page
 // or preview picture. Changes nothing.
-void DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope, Geometry geometry);
+void DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope);
 
 // The page settings of every envelope job: landscape #10.
 inline constexpr const char* kEnvelopePageSettings = "Orientation=2,Papersize=20";

@@ -84,10 +84,10 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     EXPECT_EQ(position, (platform::Point{275, 190}));
     EXPECT_EQ(box, (platform::Rect{5, 5, 684, 297}));
     EXPECT_EQ(notice, "Actual Placement on Printed envelopes may vary from this preview");
-    // The default printer's printable area (here the PDF printer's, a quarter inch in from each edge).
-    ASSERT_EQ(picture.size(), QSize(684, 684 * (297 - 36) / (684 - 36)));
-    EXPECT_GT(Ink(picture, QRect(0, 0, 120, 20)), 20);                       // the sender block at (0, 0)
-    EXPECT_GT(Ink(picture, QRect(297, 132, 150, 50)), 20);                   // the addressee block at (297, 132)
+    // The PDF printer's envelope at 72 pixels an inch, its printable area a quarter inch in.
+    ASSERT_EQ(picture.size(), QSize(684, 297));
+    EXPECT_GT(Ink(picture, QRect(18, 18, 120, 20)), 20);                     // the sender block
+    EXPECT_GT(Ink(picture, QRect(319, 126, 150, 50)), 20);                   // the addressee, 4.18 x 1.5 in further
     EXPECT_EQ(Ink(picture, QRect(0, 200, 684, picture.height() - 200)), 0);  // nothing else
     picture.save(QString(QUILLMARK_BINARY_DIR) + "/preview.png");
     EXPECT_FALSE(platform::WindowExists(PreviewWindow()));
@@ -96,17 +96,16 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     EXPECT_EQ(Text(AddresseeNameField), "John Smith");  // the form is left as it was
 }
 
-TEST_F(PreviewTest, UsesTheDefaultPrinterWhateverTheListShows) {
+TEST_F(PreviewTest, UsesThePrinterTheListShows) {
     Start();
     test::RecordingPack pack;
-    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Office Laser");
-    SetText(AddresseeVerticalField, "1");
-    std::optional<qm::Picture> picture = RenderPreviewPicture(program, {});
-    ASSERT_FALSE(pack.Calls("open").empty());
-    EXPECT_EQ(pack.Calls("open")[0], "open '' Orientation=2,Papersize=20");
-    EXPECT_EQ(pack.Calls("preview"), std::vector<std::string>{"preview 684"});
+    std::optional<qm::Picture> picture = RenderPreviewPicture(program, {}, "Office Laser");
+    EXPECT_EQ(pack.Calls("open"), std::vector<std::string>{"open 'Office Laser' Orientation=2,Papersize=20"});
+    EXPECT_EQ(pack.Calls("preview"), std::vector<std::string>{"preview 684x297"});
     EXPECT_TRUE(picture.has_value());
     EXPECT_TRUE(pack.Calls("start").empty());  // no job
+    pack.openSucceeds = false;                 // a printer that went away: an empty box
+    EXPECT_FALSE(RenderPreviewPicture(program, {}, "Gone").has_value());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(RenderEnvelope, TheWorkedExampleWithALogo) {
     t.AddresseeHorizontal = "5";
     t.AddresseeVertical = "-4";
     BookSettings book = Fonts();
-    DrawEnvelope(pack, BuildEnvelope(t, book, LogoOf(200, 100)), Geometry::Print);
+    DrawEnvelope(pack, BuildEnvelope(t, book, LogoOf(200, 100)));
     EXPECT_EQ(pack.calls, (Calls{
                               "font Arial 12 0",
                               "measure 282 20 100 100 [PAT SENDER\n1 MAIN ST\nSPRINGFIELD, IL 62701]",
@@ -54,25 +54,20 @@ TEST(RenderEnvelope, LogoPlacementByShape) {
     struct Case {
         const char* what;
         std::optional<std::pair<int, int>> logo;
-        Geometry geometry;
         std::string senderMeasure;
         std::string picture;  // empty: no picture drawn
     };
     const Case cases[] = {
-        {"no logo", std::nullopt, Geometry::Print, "measure 0 0 100 100", ""},
-        {"square", std::pair{300, 300}, Geometry::Print, "measure 272 0 100 100", "picture 100x100 at 0 0 250 250"},
-        {"tall", std::pair{100, 200}, Geometry::Print, "measure 272 0 100 100", "picture 100x200 at 0 0 250 500"},
-        {"wide 400x100", std::pair{400, 100}, Geometry::Print, "measure 272 0 100 100",
-         "picture 100x25 at 0 99 250 62"},
-        {"preview, 200x100", std::pair{200, 100}, Geometry::Preview, "measure 33 0 100 100",
-         "picture 100x50 at 0 8 31.25 15.625"},
-        {"preview, no logo", std::nullopt, Geometry::Preview, "measure 0 0 100 100", ""},
+        {"no logo", std::nullopt, "measure 0 0 100 100", ""},
+        {"square", std::pair{300, 300}, "measure 272 0 100 100", "picture 100x100 at 0 0 250 250"},
+        {"tall", std::pair{100, 200}, "measure 272 0 100 100", "picture 100x200 at 0 0 250 500"},
+        {"wide 400x100", std::pair{400, 100}, "measure 272 0 100 100", "picture 100x25 at 0 99 250 62"},
     };
     for (const Case& c : cases) {
         test::RecordingPack pack;
         BookSettings book = Fonts();
         LogoState logo = c.logo ? LogoOf(c.logo->first, c.logo->second) : LogoState{};
-        DrawEnvelope(pack, BuildEnvelope(Fields(), book, logo), c.geometry);
+        DrawEnvelope(pack, BuildEnvelope(Fields(), book, logo));
         EXPECT_EQ(pack.Calls("measure")[0].substr(0, c.senderMeasure.size()), c.senderMeasure) << c.what;
         EXPECT_EQ(pack.Calls("picture"), c.picture.empty() ? Calls{} : Calls{c.picture}) << c.what;
     }
@@ -94,7 +89,7 @@ TEST(RenderEnvelope, FontsSizesAndStyles) {
         BookSettings book = Fonts();
         book.ReturnSize = c.size;
         book.ReturnStyle = c.style;
-        DrawEnvelope(pack, BuildEnvelope(Fields(), book, {}), Geometry::Print);
+        DrawEnvelope(pack, BuildEnvelope(Fields(), book, {}));
         EXPECT_EQ(pack.Calls("font")[0], c.font) << c.size << " " << c.style;
         EXPECT_EQ(book.ReturnSize, c.sizeAfter);
     }
@@ -104,21 +99,6 @@ TEST(RenderEnvelope, FontsSizesAndStyles) {
     EXPECT_EQ(empty.ReturnSize, "12");
     EXPECT_EQ(empty.AddressFont, "Arial");
     EXPECT_EQ(empty.AddressSize, "16");
-}
-
-TEST(RenderEnvelope, PreviewAddresseeCornersRoundHalfToEven) {
-    for (auto [va, top] : {std::pair{"0", "132"}, std::pair{"1", "134"}}) {
-        test::RecordingPack pack;
-        EnvelopeTexts t = Fields();
-        t.AddresseeVertical = va;
-        BookSettings book = Fonts();
-        DrawEnvelope(pack, BuildEnvelope(t, book, {}), Geometry::Preview);
-        const std::string measure = pack.Calls("measure")[1];
-        const std::string drawn = pack.Calls("text")[1];
-        const std::string measuredAt = va == std::string("0") ? "measure 297 132.5 0 0 [" : "measure 297 133.5 0 0 [";
-        EXPECT_EQ(measure.rfind(measuredAt, 0), 0u) << measure;
-        EXPECT_EQ(drawn.rfind("text 297 " + std::string(top) + " ", 0), 0u) << drawn;
-    }
 }
 
 }  // namespace

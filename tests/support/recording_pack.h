@@ -71,8 +71,8 @@ public:
         Log("end");
         return Told(jobEnds, opened_);
     }
-    int StartPreview(int width) override {
-        Log("preview " + std::to_string(width));
+    int StartPreview(int width, int height) override {
+        Log("preview " + std::to_string(width) + "x" + std::to_string(height));
         return openSucceeds ? 1 : 0;
     }
     void StopPreview() override { Log("stop preview"); }

@@ -63,9 +63,8 @@ std::string AddresseeText(const std::string& name, const std::string& street, co
 
 inline constexpr int kSmallestFontSize = 10;
 
-// Where the blocks go. Print positions are printer pixels at 600 dpi from the
-// top-left corner of the printable area; preview positions are pixels of the
-// 684 x 297 preview picture.
+// Where the blocks go: printer pixels at 600 dpi from the top-left corner of
+// the printable area, on paper and, scaled, in the preview.
 namespace layout {
 inline constexpr int kPrintDpi = 600;
 // The addressee block's measuring corner before the Addressee positions move
@@ -82,14 +81,9 @@ inline constexpr double kSenderMeasureSize = 100;  // the sender block is measur
 inline constexpr double kLogoWidth = 250;          // the printed logo is 250 wide
 inline constexpr double kLogoMargin = 5;           // below the centring of a logo flatter than square
 inline constexpr double kPrintLogoGap = 272;       // the sender block moves right by this with a logo
-// The preview picture: the 684 x 297 box, the block corner 45 left and 16 up
-// from its centre, and the logo one eighth of its printed size.
-inline constexpr double kPreviewWidth = 684;
-inline constexpr double kPreviewHeight = 297;
-inline constexpr double kPreviewAddresseeLeft = kPreviewWidth / 2 - 45;
-inline constexpr double kPreviewAddresseeTop = kPreviewHeight / 2 - 16;
-inline constexpr double kPreviewLogoGap = 33;
-inline constexpr double kPreviewLogoScale = 8;
+// The preview box the envelope is drawn into, scaled to fit.
+inline constexpr int kPreviewWidth = 684;
+inline constexpr int kPreviewHeight = 297;
 }  // namespace layout
 
 }  // namespace qm

@@ -1,0 +1,183 @@
+// The preview against paper: the same envelope drawn into the preview picture
+// and printed to a PDF page, the page rastered by poppler at the preview's
+// width. Every block must land in the same place and have the same size.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "model/envelope/envelope.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "printing/render_envelope.h"
+#include "support/pdf_words.h"
+#include "support/sample_envelope.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+struct Box {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+};
+
+// The three blocks of a rastered envelope: the logo is pure red, text is
+// dark; text left of the envelope's middle third is the sender's.
+struct Blocks {
+    Box logo, sender, addressee;
+};
+
+Blocks FindBlocks(const QImage& image) {
+    Blocks blocks;
+    const int split = image.width() * 38 / 100;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 90 && c.blue() < 90) {
+                blocks.logo.Add(x, y);
+            } else if (qGray(c.rgb()) < 110 && c.red() < 140) {
+                (x < split ? blocks.sender : blocks.addressee).Add(x, y);
+            }
+        }
+    }
+    return blocks;
+}
+
+LogoState RedLogo() {
+    LogoState logo;
+    logo.present = true;
+    logo.aspect = 0.5F;  // 250 x 125 on paper
+    logo.picture.width = 100;
+    logo.picture.height = 50;
+    logo.picture.pixels.assign(100 * 50, 0xFFFF0000);
+    return logo;
+}
+
+Envelope SampleEnvelope(const char* sv, const char* sh, const char* av, const char* ah) {
+    EnvelopeTexts t = test::SampleTexts();
+    t.SenderVertical = sv;
+    t.SenderHorizontal = sh;
+    t.AddresseeVertical = av;
+    t.AddresseeHorizontal = ah;
+    BookSettings book;
+    book.ReturnFont = "Liberation Serif";
+    book.ReturnSize = "14";
+    book.ReturnStyle = "Bold & Italic";
+    book.AddressFont = "Liberation Sans";
+    book.AddressSize = "18";
+    return BuildEnvelope(t, book, RedLogo());
+}
+
+QImage ToImage(const Picture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            image.setPixel(
+                x, y,
+                picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)]);
+        }
+    }
+    return image;
+}
+
+// The two pictures side by side, kept in the build folder to look at.
+void KeepSideBySide(const QImage& preview, const QImage& paper, const std::string& name) {
+    QImage both(preview.width() + paper.width() + 10, std::max(preview.height(), paper.height()), QImage::Format_RGB32);
+    both.fill(Qt::darkGray);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, preview);
+    painter.drawImage(preview.width() + 10, 0, paper);
+    painter.end();
+    both.save(QString::fromStdString(std::string(QUILLMARK_BINARY_DIR) + "/" + name));
+}
+
+TEST(PreviewMatchesPaper, EveryBlockWithinOnePercentOfTheEnvelopeWidth) {
+    struct Case {
+        const char *sv, *sh, *av, *ah;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"0", "0", "0", "0", "preview-and-paper-0-0-0-0.png"},
+                          Case{"75", "75", "8", "12", "preview-and-paper-75-75-8-12.png"}}) {
+        SCOPED_TRACE(c.picture);
+        const Envelope envelope = SampleEnvelope(c.sv, c.sh, c.av, c.ah);
+        platform::PrintSystem system;
+        platform::PrintPack& pack = platform::Printing();
+
+        ASSERT_TRUE(pack.OpenPrinter(platform::kPdfPrinterName, kEnvelopePageSettings));
+        pack.SetUnit(0);
+        ASSERT_EQ(pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight), 1);
+        DrawEnvelope(pack, envelope);
+        pack.StopPreview();
+        const std::optional<Picture> preview = pack.PreviewPicture(0);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->width, 684);  // 9.5 x 4.125 in fills the 684 x 297 box
+        ASSERT_EQ(preview->height, 297);
+
+        test::TempFolder folder;
+        ASSERT_TRUE(pack.OpenPdfFile(folder.File("envelope.pdf"), kEnvelopePageSettings));
+        pack.SetUnit(0);
+        ASSERT_TRUE(pack.StartJob("Quillmark - JOHN SMITH"));
+        DrawEnvelope(pack, envelope);
+        ASSERT_TRUE(pack.EndJob());
+        int exit = -1;
+        test::RunCommand("pdftoppm -r 72 -png -singlefile " + test::Quote(folder.File("envelope.pdf")) + " " +
+                             test::Quote(folder.File("paper")),
+                         &exit);
+        ASSERT_EQ(exit, 0);
+        QImage paper;
+        ASSERT_TRUE(paper.load(QString::fromStdString(folder.File("paper.png"))));
+        ASSERT_EQ(paper.size(), QSize(684, 297));
+
+        const QImage shown = ToImage(*preview);
+        KeepSideBySide(shown, paper, c.picture);
+        const Blocks inPreview = FindBlocks(shown), onPaper = FindBlocks(paper);
+        const double tolerance = 0.01 * 684;
+        for (auto [what, a, b] :
+             {std::tuple{"logo", inPreview.logo, onPaper.logo}, std::tuple{"sender", inPreview.sender, onPaper.sender},
+              std::tuple{"addressee", inPreview.addressee, onPaper.addressee}}) {
+            ASSERT_FALSE(a.Empty()) << what << " missing in the preview";
+            ASSERT_FALSE(b.Empty()) << what << " missing on paper";
+            EXPECT_NEAR(a.left, b.left, tolerance) << what;
+            EXPECT_NEAR(a.top, b.top, tolerance) << what;
+            EXPECT_NEAR(a.right, b.right, tolerance) << what;
+            EXPECT_NEAR(a.bottom, b.bottom, tolerance) << what;
+        }
+        // The printable area starts a quarter inch in: the band is shown, and nothing is drawn on it.
+        const QColor band = shown.pixelColor(5, 5);
+        EXPECT_TRUE(band != Qt::white && qGray(band.rgb()) > 200) << qGray(band.rgb());
+        EXPECT_EQ(shown.pixelColor(100, 150), Qt::white);
+    }
+}
+
+// One unit of a position moves its block by the same share of the envelope
+// in the preview as on paper: 1/600 in for the sender, 1/25 in for the addressee.
+TEST(PreviewMatchesPaper, PositionUnitsMoveBlocksAsOnPaper) {
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    auto blocks = [&pack](const char* sh, const char* ah) {
+        ASSERT_TRUE(pack.OpenPrinter(platform::kPdfPrinterName, kEnvelopePageSettings));
+        pack.SetUnit(0);
+        ASSERT_EQ(pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight), 1);
+        DrawEnvelope(pack, SampleEnvelope("0", sh, "0", ah));
+        pack.StopPreview();
+    };
+    blocks("0", "0");
+    const Blocks before = FindBlocks(ToImage(*pack.PreviewPicture(0)));
+    blocks("600", "25");  // one inch each
+    const Blocks after = FindBlocks(ToImage(*pack.PreviewPicture(0)));
+    EXPECT_NEAR(after.logo.left - before.logo.left, 72, 1);
+    EXPECT_NEAR(after.addressee.left - before.addressee.left, 72, 1);
+}
+
+}  // namespace
+}  // namespace qm

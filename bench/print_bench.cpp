@@ -1,10 +1,18 @@
 // One envelope to the built-in PDF printer, from the print job's start to the
-// closed file, and the preview picture (offscreen Qt).
+// closed file, the preview picture (offscreen Qt), and asking a spooler that
+// never answers about a printer.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "book_generator.h"
 #include "model/settings/book_settings.h"
@@ -13,6 +21,8 @@
 #include "model/envelope/envelope.h"
 #include "desktop/preview.h"
 #include "desktop/print_command.h"
+#include "desktop/printer_state_line.h"
+#include "printing/spooler.h"
 
 namespace {
 
@@ -57,6 +67,60 @@ void BM_PreviewPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewPicture)->Unit(benchmark::kMillisecond);
+
+// A print spooler that takes connections and never answers: a socket that
+// listens but is never read. Clients reach it through CUPS_SERVER.
+class SilentSpooler {
+public:
+    SilentSpooler() : path_(qm::bench::BenchFolder() + "/silent-spooler.sock") {
+        std::filesystem::remove(path_);
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof(address.sun_path) - 1);
+        listening_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     ::listen(socket_, 64) == 0;
+        ::setenv("CUPS_SERVER", path_.c_str(), 1);  // read by every thread that first asks the spooler after this
+    }
+    ~SilentSpooler() {
+        ::unsetenv("CUPS_SERVER");
+        if (socket_ >= 0) ::close(socket_);
+        std::filesystem::remove(path_);
+    }
+    SilentSpooler(const SilentSpooler&) = delete;
+    SilentSpooler& operator=(const SilentSpooler&) = delete;
+    bool Listening() const { return listening_; }
+
+private:
+    std::string path_;
+    int socket_ = -1;
+    bool listening_ = false;
+};
+
+// What asking about a printer costs the event thread when the spooler never
+// answers: the question goes to the watch's own thread.
+void BM_AskPrinterStateOnTheEventThread(benchmark::State& state) {
+    SilentSpooler spooler;
+    if (!spooler.Listening()) state.SkipWithError("no socket");
+    qm::PrinterStateWatch watch([](const std::string&, const std::string&) {});
+    for (auto _ : state) watch.Ask("Office Laser");
+    // The watch goes when its question has timed out.
+}
+BENCHMARK(BM_AskPrinterStateOnTheEventThread)->Unit(benchmark::kMicrosecond);
+
+// How long the watch's own thread waits on a spooler that never answers
+// before it gives up.
+void BM_AskPrinterStateGivesUp(benchmark::State& state) {
+    SilentSpooler spooler;
+    if (!spooler.Listening()) state.SkipWithError("no socket");
+    for (auto _ : state) {
+        qm::platform::PrinterState answer;
+        std::thread asking([&answer] { answer = qm::platform::AskPrinterState("Office Laser", 2000); });
+        asking.join();
+        if (answer.answered) state.SkipWithError("a silent spooler answered");
+    }
+}
+BENCHMARK(BM_AskPrinterStateGivesUp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
+#include "printing/spooler.h"
 #include "text/program_version.h"
 #include "text/text.h"
 
@@ -238,13 +239,14 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination;
     Outcome opened;
+    std::string printer;  // the printer printed on, empty for a named PDF file
     if (parser.isSet(kPdfOption)) {
         const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
         opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
         destination = "the file " + file;
     } else {
-        std::string printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption))
-                                                           : book.settings.DefaultPrinter;
+        printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption))
+                                               : book.settings.DefaultPrinter;
         if (!parser.isSet(kPrinterOption)) {
             std::vector<std::string> installed;
             platform::ListPrinters(installed);
@@ -281,7 +283,12 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     }
     if (const Outcome ended = pack.EndJob(); !ended)
         return Fail(io, "cannot print on " + destination + ": " + ended.reason);
-    if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
+    if (!pack.LastPdfFile().empty()) {
+        destination = "the file " + pack.LastPdfFile();
+    } else if (!parser.isSet(kPdfOption) && printer != platform::kPdfPrinterName &&
+               platform::HoldsJobs(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs))) {
+        io.err << "quillmark-batch: warning: " << Utf8(printer) << " is paused: the envelopes wait in its queue\n";
+    }
     report << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
     return kBatchDone;
 }

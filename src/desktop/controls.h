@@ -44,6 +44,7 @@ enum ControlId : int {
     CopiesLabel = 68,
     LogoHint = 69,
     CopiesField = 71,
+    PrinterStateLine = 72,
 };
 
 enum CommandId : int {

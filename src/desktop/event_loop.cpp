@@ -12,6 +12,7 @@
 #include "desktop/main_window.h"
 #include "desktop/preview.h"
 #include "desktop/print_command.h"
+#include "desktop/printer_state_line.h"
 #include "desktop/record_commands.h"
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
@@ -184,6 +185,13 @@ public:
         MainAddresseeForm form(p_);
         PrintSaveStep(p_, form);
     }
+    void ShowLastingHint(const std::string& text) override {
+        ShowHintText(p_, text);
+        p_.ui.hintId = 0;
+        p_.ui.hintShownAt = platform::MillisecondClock();
+        p_.ui.lastingHint = true;
+    }
+    void RefreshPrinterState() override { qm::RefreshPrinterState(p_); }
     void ShowSavedTo(const std::string& pdfFile) override {
         // Not a warning: the line reads as plain text and opens the file when clicked.
         platform::SetControlPathText(p_.ui.window, HintLine, "Saved to ", pdfFile);
@@ -271,6 +279,8 @@ void DispatchEvent(Program& program, const Event& e) {
     if (Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave)) SaveRecord(program, form);
     // 10: clear the form.
     if (Clicked(e, ClearButton)) ClearRecord(program, form);
+    // Another printer chosen: what it is doing.
+    if (Is(e, PrinterList, EventType::TextChanged)) RefreshPrinterState(program);
     // 11: print.
     if (Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint)) {
         MainPrintWindow window(program);

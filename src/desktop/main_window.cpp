@@ -7,6 +7,7 @@
 #include "widgets/window.h"
 #include "model/envelope/fonts.h"
 #include "desktop/controls.h"
+#include "desktop/printer_state_line.h"
 #include "model/zip/zip_table.h"
 
 namespace qm {
@@ -121,6 +122,7 @@ void AddControls(int w, BookSettings& book) {
     AddLabel(w, SuiteHintLabel, {185, 155, 140, 20}, "Optional Suite, Apt", Align::Right);
     AddLabel(w, CityStateZipHintLabel, {185, 175, 140, 20}, "City, State, Zipcode", Align::Right);
     AddLabel(w, HintLine, {150, 200, 500, 20}, "", Align::Left);
+    AddLabel(w, PrinterStateLine, {60, 256, 500, 16}, "", Align::Left);
     AddLabel(w, BookPathLine, {10, 272, 560, 20}, "", Align::Left);
     AddLabel(w, VerticalLocationsLabel, {378, 35, 110, 20}, "Vertical Locations", Align::Right);
     AddLabel(w, HorizontalLocationsLabel, {378, 65, 110, 20}, "Horizontal Locations", Align::Right);
@@ -153,6 +155,7 @@ void AddControls(int w, BookSettings& book) {
             {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
             {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
             {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
+            {PrinterStateLine, "PrinterStateLine", "Printer state", "What the chosen printer is doing"},
             {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
             {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
             {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
@@ -234,6 +237,7 @@ bool BuildMainWindow(Program& program, int x, int y, const std::string& title) {
     const BookSettings& book = program.book;
     platform::SetControlFont(w, SenderFontSample, SampleFont(book.ReturnFont, book.ReturnSize, book.ReturnStyle));
     platform::SetControlFont(w, ToFontSample, SampleFont(book.AddressFont, book.AddressSize, book.AddressStyle));
+    RefreshPrinterState(program);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/print_command.h"
 
 #include "printing/render_envelope.h"
+#include "printing/spooler.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"
 
@@ -25,6 +26,7 @@ Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, 
 
 void PrintCommand(Program& program, PrintWindow& window) {
     window.ClearHint();
+    window.RefreshPrinterState();
     const std::string printer = window.PrinterShown();
     ApplyFontDefaults(program.book, SizeUse::Drawing);
     window.SaveSettings();
@@ -53,7 +55,13 @@ void PrintCommand(Program& program, PrintWindow& window) {
         pdfFile = pack.LastPdfFile();
     }
     window.AfterLastCopy();
-    if (!pdfFile.empty()) window.ShowSavedTo(pdfFile);
+    if (!pdfFile.empty()) {
+        window.ShowSavedTo(pdfFile);
+    } else if (platform::HoldsJobs(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs))) {
+        window.ShowLastingHint(printer + " is paused: the envelope" + (copies > 1 ? "s wait" : " waits") +
+                               " in its queue");
+    }
+    window.RefreshPrinterState();
 }
 
 }  // namespace qm

@@ -24,6 +24,10 @@ public:
     virtual void AfterLastCopy() = 0;  // the print save step
     // The jobs went to the PDF printer; the last one wrote this file.
     virtual void ShowSavedTo(const std::string& pdfFile) = 0;
+    // A hint that stays while the emptied form takes the focus.
+    virtual void ShowLastingHint(const std::string& text) = 0;
+    // Asks again what the printer is doing, for the line under the list.
+    virtual void RefreshPrinterState() = 0;
 };
 
 // Above this many copies the command asks first ("Print N copies of this
@@ -37,8 +41,10 @@ Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, 
 
 // The whole command: the settings saved, the copies printed, then the print
 // save step; with no printer chosen, the "Error! No Printer Selected" box.
-// A copy that cannot be printed ends the command with an "Error" box naming
-// the printer; the form is kept and nothing is filed.
+// A copy that cannot be printed (the spooler refuses the job, the printer is
+// gone) ends the command with an "Error" box naming the printer and giving
+// the reason; the form is kept and nothing is filed. A paused printer takes
+// the jobs into its queue: the addressee is filed and the hint says they wait.
 void PrintCommand(Program& program, PrintWindow& window);
 
 }  // namespace qm

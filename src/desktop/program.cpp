@@ -127,6 +127,7 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
 }
 
 void StopProgram(Program& program) {
+    program.printerStates.reset();
     CloseMainWindow(program);
     program.bookLock.reset();
 }

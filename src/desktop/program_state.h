@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "model/addressbook/address_book.h"
@@ -13,6 +14,7 @@
 #include "model/settings/app_state.h"
 #include "model/settings/book_settings.h"
 #include "model/zip/zip_table.h"
+#include "desktop/printer_state_line.h"
 
 namespace qm {
 
@@ -39,6 +41,10 @@ struct Program {
     // written, and `bookHold` says why.
     std::optional<BookLock> bookLock;
     Outcome bookHold;
+
+    // Asks the spooler about the printer the list shows; made when first
+    // needed, stopped by StopProgram (before the window system ends).
+    std::unique_ptr<PrinterStateWatch> printerStates;
 
     BookLocation CurrentBook() const { return {app.BookFolder, app.BookFile}; }
 };

@@ -93,8 +93,8 @@ void SetPrintPackForTesting(PrintPack* pack);
 // Printing for a front end: owns the system's print pack. The front end makes
 // the Qt GUI application in main() first (a QApplication for the window, a
 // QGuiApplication on the offscreen platform without one); with none, the
-// system is not started and no printer opens. One at a time; Printing()
-// reaches its pack while it lives.
+// system is not started and no printer opens. Printing() reaches the pack of
+// the newest one while it lives, then the one before it again.
 class PrintSystem {
 public:
     PrintSystem();

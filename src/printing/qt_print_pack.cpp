@@ -1,5 +1,8 @@
-// PrintPack on Qt PrintSupport: the system's printers through its CUPS
-// support, the built-in PDF printer through Qt's PDF writer.
+// PrintPack on Qt: every job is drawn by Qt's PDF writer. A job for the
+// built-in PDF printer goes to its file; a job for a system printer is laid
+// out on the page Qt's CUPS support reports for it (paper and printable area)
+// and handed to the spooler directly, so that a refusal comes back with the
+// spooler's own reason.
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/qt_text.h"
+#include "printing/spooler.h"
 
 namespace qm::platform {
 
@@ -111,17 +115,21 @@ private:
         if (printerName.isEmpty()) printerName = QLatin1String(kPdfPrinterName);
         if (printerName == QLatin1String(kPdfPrinterName)) {
             pdf_ = true;
-        } else {
-            QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-            if (info.isNull()) return Fail("the printer is not installed");
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::PrinterResolution);
-            if (!printer_->isValid()) {
-                printer_.reset();
-                return Fail("the printer cannot be used");
-            }
+            ApplyPageSettings(pageSettings, nullptr);
+            return true;
         }
-        if (printer_) printer_->setResolution(kResolution);
-        ApplyPageSettings(pageSettings);
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+        if (info.isNull()) {
+            // The spooler says why, when it can: the queue was removed, or it does not answer.
+            const PrinterState state = AskPrinterState(FromQt(printerName), kPrinterStateTimeoutMs);
+            return Fail(state.answered || state.error.empty() ? "the printer is not installed" : state.error);
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        if (!printer.isValid()) return Fail("the printer cannot be used");
+        printer.setResolution(kResolution);
+        ApplyPageSettings(pageSettings, &printer);
+        queue_ = FromQt(printerName);
+        printerLayout_ = printer.pageLayout();
         return true;
     }
 
@@ -129,7 +137,7 @@ private:
         Release();
         pdf_ = true;
         namedPdf_ = path;
-        ApplyPageSettings(pageSettings);
+        ApplyPageSettings(pageSettings, nullptr);
         return true;
     }
 
@@ -189,14 +197,15 @@ public:
 private:
     bool Start(const std::string& title) {
         lastPdf_.clear();
-        if (!printer_ && !pdf_) return Fail("no printer is open");
+        if (queue_.empty() && !pdf_) return Fail("no printer is open");
         if (painter_) return Fail("a job is already running");
         if (pdf_ && !StartPdf(ToQt(title))) return false;
-        if (printer_) printer_->setDocName(ToQt(title));
+        if (!queue_.empty() && !StartSpooled(title)) return false;
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(Device())) {
             painter_.reset();
             DropPdf();
+            DropSpooled();
             return Fail(pdf_ ? "the file cannot be written" : "the job cannot start");
         }
         return true;
@@ -212,14 +221,14 @@ private:
         if (!painter_) return Fail("no job is running");
         const bool ended = painter_->end();
         painter_.reset();
-        if (!pdf_) return ended ? true : Fail("the job could not be finished");
+        if (!pdf_) return EndSpooled(ended);
         return EndPdf(ended);
     }
 
 public:
     int StartPreview(int width, int height) override {
         preview_ = QImage();
-        if ((!printer_ && !pdf_) || width <= 0 || height <= 0) return 0;
+        if ((queue_.empty() && !pdf_) || width <= 0 || height <= 0) return 0;
         const QPageLayout layout = PageLayout();
         const QRect page = layout.fullRectPixels(DpiX());
         const QRect printable = layout.paintRectPixels(DpiX());
@@ -290,9 +299,7 @@ private:
             if (!file)
                 return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
         } else {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty()) folder = QDir::homePath();
-            folder += QStringLiteral("/Quillmark Envelopes");
+            const QString folder = ToQt(PdfFolder());
             if (!QDir().mkpath(folder)) return Fail("the folder " + FromQt(folder) + " cannot be made");
             file = CreateUnusedPdf(folder, CutToBytes(SafeFileName(title), kMaxBaseNameBytes), created);
             if (!file) {
@@ -346,6 +353,50 @@ private:
         return true;
     }
 
+    // Creates the job at the spooler, which may refuse it at once, and the
+    // temporary file its document is written to.
+    bool StartSpooled(const std::string& title) {
+        SpoolerJob::Options options = {{"media", FromQt(printerLayout_.pageSize().key())}, {"sides", "one-sided"}};
+        if (printerLayout_.orientation() == QPageLayout::Landscape) options.emplace_back("landscape", "");
+        std::string reason;
+        spooled_ = SpoolerJob::Create(queue_, title, options, reason);
+        if (!spooled_) return Fail(reason);
+        spoolFile_ = std::make_unique<QTemporaryFile>();
+        if (!spoolFile_->open()) {
+            const std::string error = FromQt(spoolFile_->errorString());
+            DropSpooled();
+            return Fail("the job's document cannot be written: " + error);
+        }
+        writer_ = std::make_unique<QPdfWriter>(spoolFile_.get());
+        writer_->setResolution(kResolution);
+        writer_->setTitle(ToQt(title));
+        writer_->setCreator(QStringLiteral("Quillmark"));
+        writer_->setPageLayout(printerLayout_);
+        return true;
+    }
+
+    // Sends the finished document; the job counts only when the spooler took it.
+    bool EndSpooled(bool ended) {
+        writer_.reset();
+        if (!ended || !spoolFile_->flush() || !spoolFile_->seek(0)) {
+            const std::string error = FromQt(spoolFile_->errorString());
+            DropSpooled();
+            return Fail("the job's document could not be written" + (error.empty() ? "" : ": " + error));
+        }
+        QTemporaryFile* file = spoolFile_.get();
+        std::string reason;
+        const bool sent =
+            spooled_->SendPdf([file](char* data, int64_t size) { return file->read(data, size); }, reason);
+        DropSpooled();
+        return sent ? true : Fail(reason);
+    }
+
+    void DropSpooled() {
+        if (spooled_) writer_.reset();
+        spooled_.reset();  // cancels a job whose document was not sent
+        spoolFile_.reset();
+    }
+
     void DropPdf() {
         writer_.reset();
         pdfOut_.reset();
@@ -353,11 +404,8 @@ private:
         pdfFile_.reset();  // removes what was written
     }
 
-    QPagedPaintDevice* Device() {
-        if (writer_) return writer_.get();
-        return printer_.get();
-    }
-    QPageLayout PageLayout() const { return printer_ ? printer_->pageLayout() : pdfLayout_; }
+    QPagedPaintDevice* Device() { return writer_.get(); }
+    QPageLayout PageLayout() const { return queue_.empty() ? pdfLayout_ : printerLayout_; }
 
     bool Fail(std::string reason) {
         lastError_ = std::move(reason);
@@ -369,12 +417,14 @@ private:
         if (painter_) painter_->end();
         painter_.reset();
         DropPdf();
-        printer_.reset();
+        DropSpooled();
+        queue_.clear();
         pdf_ = false;
         namedPdf_.clear();
     }
 
-    void ApplyPageSettings(const std::string& settings) {
+    // Sets the page of the printer, or of the PDF printer when there is none.
+    void ApplyPageSettings(const std::string& settings, QPrinter* printer) {
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         QPageSize paper(QPageSize::Letter);
         bool orientationGiven = false, paperGiven = false;
@@ -389,9 +439,9 @@ private:
                 paperGiven = true;
             }
         }
-        if (printer_) {
-            if (orientationGiven) printer_->setPageOrientation(orientation);
-            if (paperGiven) printer_->setPageSize(paper);
+        if (printer) {
+            if (orientationGiven) printer->setPageOrientation(orientation);
+            if (paperGiven) printer->setPageSize(paper);
         }
         pdfLayout_ = PdfLayout(paper, orientation);
     }
@@ -405,10 +455,9 @@ private:
     }
     bool Previewing() const { return previewPainter_ != nullptr; }
     QPainter* Painter() { return Previewing() ? previewPainter_.get() : painter_.get(); }
-    // The preview draws at the page's resolution, scaled; the PDF writer
-    // always draws at kResolution.
-    int DpiX() const { return printer_ ? printer_->logicalDpiX() : kResolution; }
-    int DpiY() const { return printer_ ? printer_->logicalDpiY() : kResolution; }
+    // Every job is drawn at kResolution, and the preview at it, scaled.
+    static int DpiX() { return kResolution; }
+    static int DpiY() { return kResolution; }
 
     double ToPixels(double v) const {
         switch (unit_) {
@@ -418,7 +467,11 @@ private:
         }
     }
 
-    std::unique_ptr<QPrinter> printer_;  // a system printer; none for the PDF printer
+    std::string queue_;          // the system printer open, empty for none or the PDF printer
+    QPageLayout printerLayout_;  // its envelope page: paper and printable area
+    // While a job for it runs: the job at the spooler and its document.
+    std::unique_ptr<SpoolerJob> spooled_;
+    std::unique_ptr<QTemporaryFile> spoolFile_;
     // The PDF printer: its page, and while a job runs, its file and writer.
     QPageLayout pdfLayout_ = PdfLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait);
     std::optional<FileBeingWritten> pdfFile_;
@@ -467,17 +520,20 @@ PrintPack* g_system = nullptr;
 
 struct PrintSystem::Parts {
     bool started = false;
+    PrintPack* outer = nullptr;  // the system's pack before this one (a batch run inside the program's tests)
     QtPrintPack pack;
 };
 
 PrintSystem::PrintSystem() : parts_(std::make_unique<Parts>()) {
     parts_->started = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (parts_->started) g_system = &parts_->pack;
+    if (!parts_->started) return;
+    parts_->outer = g_system;
+    g_system = &parts_->pack;
 }
 
 PrintSystem::~PrintSystem() {
     if (!parts_->started) return;
-    g_system = nullptr;
+    g_system = parts_->outer;
     parts_->pack.Cleanup();  // its fonts and printers go before the application
 }
 

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "printing/printers.h"
 #include "printing/qt_text.h"
@@ -7,6 +9,12 @@ namespace qm::platform {
 
 namespace {
 std::function<bool(std::vector<std::string>&)> g_listing;
+}
+
+std::string PdfFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return FromQt(folder + QStringLiteral("/Quillmark Envelopes"));
 }
 
 bool ListPrinters(std::vector<std::string>& names) {

@@ -370,6 +370,10 @@ void AddDropDown(int window, int id, Rect box, const std::vector<std::string>& i
     combo->setEditable(false);
     for (const std::string& item : items) combo->addItem(ToQt(item));
     combo->setCurrentIndex(items.empty() ? -1 : selected);
+    // Another entry chosen, by the user or the program.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [window, id] {
+        PostEvent({EventKind::Control, window, id, EventType::TextChanged});
+    });
     Place(window, id, combo, box);
 }
 
@@ -630,6 +634,12 @@ Event WaitEvent() {
     Event event = running->events.front();
     running->events.pop_front();
     return event;
+}
+
+void RunOnEventThread(std::function<void()> task) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    }
 }
 
 void Pause(int milliseconds) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,10 @@ Event WaitEvent();
 // The next event if one is ready after handling what the window system has
 // pending; false when there is none.
 bool PollEvent(Event& event);
+
+// Runs the task on the event thread when its loop next turns; callable from
+// any thread while the window system lives.
+void RunOnEventThread(std::function<void()> task);
 
 // Waits, keeping the windows drawn; user input meanwhile is not taken.
 void Pause(int milliseconds);

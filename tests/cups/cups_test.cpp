@@ -7,6 +7,7 @@
 
 #include "model/settings/book_settings.h"
 #include "batch/batch.h"
+#include "cups/cups_fixture.h"
 #include "cups/private_spooler.h"
 #include "support/pdf_words.h"
 #include "desktop/controls.h"
@@ -14,29 +15,11 @@
 #include "printing/print_pack.h"
 
 namespace qm {
-
-test::PrivateSpooler* g_spooler = nullptr;
-const std::string kQueue = "QuillmarkEnvelopes";
-
 namespace {
 
-class CupsPrintTest : public test::ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        platform::SetPrinterListingForTesting(nullptr);  // the spooler's real destinations
-        for (const auto& entry : std::filesystem::directory_iterator(g_spooler->PdfFolder())) {
-            std::filesystem::remove(entry.path());
-        }
-    }
-    std::vector<std::string> PdfFiles() const {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(g_spooler->PdfFolder())) {
-            files.push_back(entry.path().string());
-        }
-        return files;
-    }
-};
+using test::CupsPrintTest;
+using test::g_spooler;
+using test::kQueue;
 
 TEST_F(CupsPrintTest, ThreeCopiesAreThreeCompletedJobsWithTheEnvelope) {
     Start();
@@ -67,6 +50,15 @@ TEST_F(CupsPrintTest, ThreeCopiesAreThreeCompletedJobsWithTheEnvelope) {
         for (const char* word : {"PAT", "SENDER", "SPRINGFIELD,", "JOHN", "SMITH", "AUSTIN", "78701"}) {
             EXPECT_NE(test::FindWord(words, word), nullptr) << word << " in " << pdf;
         }
+        // cups-pdf turns the landscape envelope onto a portrait sheet: what was
+        // x is measured up from the bottom. The addressee stands 4.18 in right
+        // of and 1.5 in below the sender, as drawn.
+        EXPECT_EQ(test::PdfPageSize(pdf), "297 x 684 pts");
+        const test::PdfWord* john = test::FindWord(words, "JOHN");
+        const test::PdfWord* pat = test::FindWord(words, "PAT");
+        ASSERT_TRUE(john && pat);
+        EXPECT_NEAR(pat->yMax - john->yMax, 4.18 * 72, 2);
+        EXPECT_NEAR(john->xMin - pat->xMin, 1.5 * 72, 2);
     }
     EXPECT_EQ(Text(HintLine).rfind("Saved to", 0), std::string::npos);  // nothing went to the PDF printer
     EXPECT_EQ(Text(AddresseeNameField), "");                            // the addressee was filed
@@ -127,14 +119,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     qm::test::PrivateSpooler spooler;
-    qm::g_spooler = &spooler;
+    qm::test::g_spooler = &spooler;
     const bool listing = argc > 1 && std::string(argv[1]).rfind("--gtest_list_tests", 0) == 0;
     if (!listing) {
         if (std::string error = spooler.Start(); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        if (std::string error = spooler.AddQueue(qm::kQueue); !error.empty()) {
+        if (std::string error = spooler.AddQueue(qm::test::kQueue); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -50,7 +50,25 @@ std::string PrivateSpooler::Start() {
         << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nTempDir " << folder_ << "/tmp\nCacheDir "
         << folder_ << "/cache\nStateDir " << folder_ << "/state\nAccessLog " << folder_ << "/log/access_log\nErrorLog "
         << folder_ << "/log/error_log\nPageLog " << folder_ << "/log/page_log\nPrintcap " << folder_
-        << "/printcap\nSystemGroup root\nFileDevice Yes\n";
+        << "/printcap\nSystemGroup root\nFileDevice Yes\nServerBin " << folder_ << "/serverbin\n";
+    // The system's filters and backends, and one backend of the suite's own
+    // whose every job fails as a jammed printer's would.
+    std::filesystem::create_directories(folder_ + "/serverbin/backend");
+    for (const char* sub : {"cgi-bin", "daemon", "driver", "filter", "monitor", "notifier"}) {
+        std::filesystem::create_directory_symlink(std::string("/usr/lib/cups/") + sub, folder_ + "/serverbin/" + sub);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/cups/backend")) {
+        std::filesystem::create_symlink(entry.path(),
+                                        folder_ + "/serverbin/backend/" + entry.path().filename().string());
+    }
+    const std::string failing = folder_ + "/serverbin/backend/failing";
+    std::ofstream(failing) << "#!/bin/sh\n"
+                              "# Without arguments a backend lists its devices: none.\n"
+                              "[ $# -eq 0 ] && exit 0\n"
+                              "cat >/dev/null\n"
+                              "echo 'ERROR: The envelope feeder is jammed' >&2\n"
+                              "exit 1\n";
+    ::chmod(failing.c_str(), 0700);  // run as root: a backend others can read runs as lp
     std::ofstream(folder_ + "/cupsd.conf")
         << "Listen " << folder_ << "/cups.sock\nBrowsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n"
         << "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"
@@ -81,6 +99,22 @@ std::string PrivateSpooler::AddQueue(const std::string& name) {
         Run({"lpadmin", "-p", name, "-E", "-v", "cups-pdf:/" + name, "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd", "-o",
              "pdftops-renderer-default=pdftocairo", "-o", "TitlePref=1"});
     return rc == 0 ? std::string() : "lpadmin failed for " + name;
+}
+
+std::string PrivateSpooler::AddFailingQueue(const std::string& name) {
+    queues_.push_back(name);
+    const int rc = Run({"lpadmin", "-p", name, "-E", "-v", "failing:/jam", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd",
+                        "-o", "printer-error-policy=stop-printer"});
+    return rc == 0 ? std::string() : "lpadmin failed for " + name;
+}
+
+int PrivateSpooler::Admin(const std::vector<std::string>& command) const { return Run(command); }
+
+int PrivateSpooler::UnfinishedJobs(const std::string& queue) const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
 }
 
 void PrivateSpooler::RemoveQueue(const std::string& name) {

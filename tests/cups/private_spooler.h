@@ -21,7 +21,18 @@ public:
 
     // Adds a cups-pdf queue; empty on success.
     std::string AddQueue(const std::string& name);
+    // Adds a queue whose every job fails in its backend: its device cannot
+    // be written. Empty on success.
+    std::string AddFailingQueue(const std::string& name);
     void RemoveQueue(const std::string& name);
+
+    // Runs a CUPS command (cupsreject, cupsdisable, ...) against this daemon;
+    // its exit code.
+    int Admin(const std::vector<std::string>& command) const;
+
+    // How many jobs of the queue are not completed yet (pending, held,
+    // processing or stopped).
+    int UnfinishedJobs(const std::string& queue) const;
 
     // The folder where the queues' PDF files are written.
     std::string PdfFolder() const { return folder_ + "/pdf"; }

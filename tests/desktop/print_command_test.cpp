@@ -16,7 +16,8 @@ public:
     std::string printer = "Office Laser";
     std::string copies = "1";
     int hintsCleared = 0, saves = 0, saveSteps = 0;
-    std::vector<std::string> savedTo;
+    std::vector<std::string> savedTo, lastingHints;
+    int stateRefreshes = 0;
 
     EnvelopeTexts Fields() const override { return fields; }
     std::string PrinterShown() const override { return printer; }
@@ -25,6 +26,8 @@ public:
     void SaveSettings() override { ++saves; }
     void AfterLastCopy() override { ++saveSteps; }
     void ShowSavedTo(const std::string& file) override { savedTo.push_back(file); }
+    void ShowLastingHint(const std::string& text) override { lastingHints.push_back(text); }
+    void RefreshPrinterState() override { ++stateRefreshes; }
 };
 
 class PrintCommandTest : public ::testing::Test {

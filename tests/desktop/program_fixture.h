@@ -81,6 +81,7 @@ private:
         names = printers;
         return !names.empty();
     });
+    const HookGuard states_ = AnsweredPrinterStates([](const std::string&) { return ReadyPrinter(); });
     ScopedEnv env_;
     WorkingFolder cwd_;
 };

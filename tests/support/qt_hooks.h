@@ -9,6 +9,7 @@
 #include "desktop/update_check.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
+#include "printing/spooler.h"
 #include "support/hooks.h"
 #include "widgets/qt_access.h"
 
@@ -18,6 +19,21 @@ namespace qm::test {
 [[nodiscard]] inline HookGuard ListedPrinters(std::function<bool(std::vector<std::string>&)> listing) {
     platform::SetPrinterListingForTesting(std::move(listing));
     return HookGuard([] { platform::SetPrinterListingForTesting(nullptr); });
+}
+
+// The spooler's answers about printers come from `answer` (called on the
+// watch's own thread as well as the event thread).
+[[nodiscard]] inline HookGuard AnsweredPrinterStates(std::function<platform::PrinterState(const std::string&)> answer) {
+    platform::SetPrinterStateForTesting(std::move(answer));
+    return HookGuard([] { platform::SetPrinterStateForTesting(nullptr); });
+}
+
+// A printer that is idle and takes jobs.
+inline platform::PrinterState ReadyPrinter() {
+    platform::PrinterState state;
+    state.answered = true;
+    state.kind = platform::PrinterState::Kind::Idle;
+    return state;
 }
 
 // Printing goes through this pack.

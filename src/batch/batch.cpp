@@ -314,19 +314,25 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
     if (!NamesABook(book, io)) return kBatchFailed;
 
+    // Each file stands alone: one that cannot be read is said, the others imported.
     std::vector<std::pair<std::string, std::vector<Contact>>> read;
+    std::vector<std::string> unreadable;
     for (const QString& name : files) {
         const std::string path = QFile::encodeName(name).toStdString();
         std::string content;
         if (const platform::FileResult r = platform::ReadWholeFile(path, content, kMaxBookBytes); !r.ok) {
-            return Fail(io, "cannot read " + path + ": " + platform::ErrorText(r.error));
+            unreadable.push_back("cannot read " + path + ": " + platform::ErrorText(r.error));
+            continue;
         }
         std::vector<Contact> contacts;
         if (const Outcome r = ReadContacts(content, FormatOf(content, path), contacts); !r) {
-            return Fail(io, path + ": " + r.reason);
+            unreadable.push_back(path + ": " + r.reason);
+            continue;
         }
         read.emplace_back(path, std::move(contacts));
     }
+    for (const std::string& line : unreadable) io.err << "quillmark-batch: " << line << "\n";
+    if (read.empty()) return Fail(io, "no file could be read; the address book was not changed");
 
     std::optional<BookLock> lock;
     if (!dryRun) {

@@ -49,8 +49,8 @@ protected:
 
     test::TempFolder folder;
     const std::string kThree =
-        "Zed Zane^9 Z St^^Zville^ZZ^99999^0^1\r\nAl Abbot^1 A St^^Aville^AA^33333^1^1\r\n"
-        "Bo Brown^2 B St^Apt 2^Bville^BB^22222^2^1\r\nHidden^3 H St^^H^HH^11111^3^0\r\n";
+        "Zed Zane^9 Z St^^Zville^WY^99999^0^1\r\nAl Abbot^1 A St^^Aville^AA^33333^1^1\r\n"
+        "Bo Brown^2 B St^Apt 2^Bville^KY^22222^2^1\r\nHidden^3 H St^^H^HI^11111^3^0\r\n";
 
 private:
     test::ScopedEnv home_, profile_;
@@ -72,15 +72,15 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
          "and\xFA Sur^^San Jos\xE9^CA^95113^1^1\r\n"
          "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^2^1\r\n"
          "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^3^1\r\n",
-         "skipped: PATH, card 5 (line 30): an address outside the United States\n"
+         "skipped: PATH, card 5 (line 30): an address outside the United States (Germany)\n"
          "skipped: PATH, card 6 (line 35): no postal address\n"
-         "replaced: PATH, card 3 (line 19): \xC5\x82 "
-         "written as plain letters\n"
+         "replaced: PATH, card 3 (line 19): \xC5\x82 as l\n"
          "added 4, already present 0, skipped 2\n"},
         {"google.csv",
          "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
          "Grace Hopper^33 Oak Street^Unit 7^Arlington^VA^22201^1^1\r\n",
-         "skipped: PATH, line 9: an address outside the United States\nadded 2, already present 0, skipped 1\n"},
+         "skipped: PATH, line 9: an address outside the United States (France)\nadded 2, already present 0, skipped "
+         "1\n"},
         {"outlook.csv",
          "Ada Lovelace^5 Byron Ct^Flat 3^Cambridge^MA^02138^0^1\r\n"
          "Gears, Cogs & Co^77 Sprocket Rd^^Toledo^OH^43604^1^1\r\n",
@@ -155,7 +155,7 @@ TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {
     const BatchRun byName = Batch({"list", "--book", Book("Clients.adb")});
     EXPECT_EQ(byName.out,
               "Al Aardvark\t4 A Rd\t\tAville\tAA\t00100\nAl Abbot\t1 A St\t\tAville\tAA\t33333\n"
-              "Bo Brown\t2 B St\tApt 2\tBville\tBB\t22222\nZed Zane\t9 Z St\t\tZville\tZZ\t99999\n");
+              "Bo Brown\t2 B St\tApt 2\tBville\tKY\t22222\nZed Zane\t9 Z St\t\tZville\tWY\t99999\n");
     const BatchRun byZip = Batch({"list", "--book", Book("Clients.adb"), "--zip-order", "--match", "Al"});
     EXPECT_EQ(byZip.out, "Al Aardvark\t4 A Rd\t\tAville\tAA\t00100\nAl Abbot\t1 A St\t\tAville\tAA\t33333\n");
     const BatchRun print = Batch({"print", "--book", Book("Clients.adb"), "--zip-order", "--match", "Bo", "--copies",

@@ -1,10 +1,13 @@
 #include "model/contacts/contacts.h"
 
+#include "model/contacts/contact_text.h"
 #include "text/text.h"
 
 namespace qm {
 
-ContactFormat FormatOf(std::string_view content, const std::string& fileName) {
+ContactFormat FormatOf(std::string_view raw, const std::string& fileName) {
+    const std::string text = ContactFileText(raw);
+    const std::string_view content = text;
     for (size_t pos = 0; pos < content.size();) {
         size_t end = content.find('\n', pos);
         if (end == std::string_view::npos) end = content.size();
@@ -26,8 +29,9 @@ ContactFormat FormatOf(std::string_view content, const std::string& fileName) {
     return ContactFormat::Csv;
 }
 
-Outcome ReadContacts(std::string_view content, ContactFormat format, std::vector<Contact>& contacts) {
-    return format == ContactFormat::VCard ? ReadVCardContacts(content, contacts) : ReadCsvContacts(content, contacts);
+Outcome ReadContacts(std::string_view raw, ContactFormat format, std::vector<Contact>& contacts) {
+    const std::string text = ContactFileText(raw);
+    return format == ContactFormat::VCard ? ReadVCardContacts(text, contacts) : ReadCsvContacts(text, contacts);
 }
 
 bool IsUnitedStates(std::string_view country) {

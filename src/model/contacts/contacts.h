@@ -12,21 +12,29 @@
 
 namespace qm {
 
-// One contact as read, in UTF-8, with where it stands in its file.
+// One contact as read, in UTF-8, with where it stands in its file. A card
+// that could not be read has only `where` and the `problem` found.
 struct Contact {
     std::string name, street, suite, city, state, zip, country;
-    std::string where;  // "line 12" or "card 3"
+    std::string where;         // "line 12" or "card 3 (line 40)"
+    std::string problem;       // why the card could not be read, empty when it was
+    std::string company;       // the organisation, when the card names a person too
+    bool workAddress = false;  // the address is the company's (work, business)
 };
 
 enum class ContactFormat { Csv, VCard };
 
 // vCard when a line reads "BEGIN:VCARD", else by the file name's extension
-// (.vcf, .vcard), else CSV.
+// (.vcf, .vcard), else CSV. The content as read from the file, in any of the
+// encodings ContactFileText takes.
 ContactFormat FormatOf(std::string_view content, const std::string& fileName);
 
-// The contacts of a file's content, added to `contacts`; or failed with the
-// reason naming the line ("line 7: a quoted field is not closed"; the outcome's
-// path is empty: the caller knows the file).
+// The contacts of a file's content as read from the file (see
+// contact_text.h), added to `contacts`; a card that cannot be read is added
+// with its problem, the others are read on. Failed, with the reason naming
+// the line ("line 7: a quoted field is not closed"; the outcome's path is
+// empty: the caller knows the file), when the file as a whole cannot be read.
+// The two readers below take text already made UTF-8 with LF line ends.
 Outcome ReadContacts(std::string_view content, ContactFormat format, std::vector<Contact>& contacts);
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts);    // csv_dialects.cpp
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts);  // vcard_reader.cpp

@@ -2,7 +2,7 @@
 
 namespace qm {
 
-Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows) {
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t line = 1;
     size_t i = 0;
@@ -36,11 +36,11 @@ Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows) {
                 anything = true;
             }
             // Up to the next comma or line end (text after a closing quote is kept).
-            while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+            while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
                 field += text[i++];
                 anything = true;
             }
-            if (i < text.size() && text[i] == ',') {
+            if (i < text.size() && text[i] == separator) {
                 row.fields.push_back(std::move(field));
                 field.clear();
                 anything = true;

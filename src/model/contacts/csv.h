@@ -1,4 +1,4 @@
-// RFC 4180 CSV: fields split at commas, quoted fields with doubled quotes and
+// RFC 4180 CSV: fields split at commas (or another separator), quoted fields with doubled quotes and
 // line breaks inside, CR LF or LF line ends, a UTF-8 byte-order mark skipped.
 #pragma once
 
@@ -17,7 +17,7 @@ struct CsvRow {
 
 // The rows, or failed with the reason naming the line of a quoted field that
 // is never closed. Empty lines give no row.
-Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows);
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator = ',');
 
 // A field as CSV writes it: quoted when it holds a comma, quote or line break.
 std::string CsvField(std::string_view field);

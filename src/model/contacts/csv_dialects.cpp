@@ -1,10 +1,13 @@
 // The CSV exports of contact managers: Google Contacts, Outlook, Thunderbird,
-// and a plain header of Name, Street, Suite, City, State, ZIP.
+// and a plain header of Name, Street, Suite, City, State, ZIP; separated by
+// commas, semicolons or tabs, the header among the first ten lines.
 #include <map>
 
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/contacts.h"
 #include "model/contacts/csv.h"
+#include "model/contacts/csv_generic.h"
+#include "model/contacts/us_address.h"
 #include "text/text.h"
 
 namespace qm {
@@ -31,7 +34,14 @@ private:
 
 struct Address {
     std::string street, extra, city, state, zip, country;
+    bool work = false;  // the company's address
     bool Empty() const { return street.empty() && city.empty() && zip.empty(); }
+    // A US address; with `stated`, one that gives its state too.
+    bool Us(bool stated = false) const {
+        std::string s = state, z = zip;
+        PartStateFromZip(s, z);
+        return !Empty() && IsUsAddress(country, s, z) && (!stated || !IsBlank(s));
+    }
 };
 
 void UseAddress(Contact& contact, const Address& a) {
@@ -39,13 +49,26 @@ void UseAddress(Contact& contact, const Address& a) {
     contact.city = a.city;
     contact.state = a.state;
     contact.zip = a.zip;
+    PartStateFromZip(contact.state, contact.zip);
     contact.country = a.country;
+    contact.workAddress = a.work;
 }
 
-// The home address when there is one with content, else the first with content.
+// The company of a row that names a person too.
+void SetCompany(Contact& contact, const std::string& company) {
+    if (contact.name != company) contact.company = company;
+}
+
+// The home address when it is a US one, else the first US one, else the
+// first with content (reported then as outside the US).
 Address Preferred(const std::vector<std::pair<bool, Address>>& addresses) {
-    for (const auto& [home, address] : addresses) {
-        if (home && !address.Empty()) return address;
+    for (const bool stated : {true, false}) {
+        for (const auto& [home, address] : addresses) {
+            if (home && address.Us(stated)) return address;
+        }
+        for (const auto& [home, address] : addresses) {
+            if (address.Us(stated)) return address;
+        }
     }
     for (const auto& [home, address] : addresses) {
         if (!address.Empty()) return address;
@@ -75,45 +98,72 @@ Contact GoogleContact(const Columns& c, const CsvRow& row) {
         Address a{c.Get(row, p + "Street"), c.Get(row, p + "Extended Address"), c.Get(row, p + "City"),
                   c.Get(row, p + "Region"), c.Get(row, p + "Postal Code"),      c.Get(row, p + "Country")};
         if (a.street.empty()) a.street = c.Get(row, p + "PO Box");
+        // Only the address as one text: split later like a pasted block.
+        if (a.street.empty() && a.city.empty() && a.zip.empty()) a.street = c.Get(row, p + "Formatted");
+        a.work = AsciiLower(label).find("work") != std::string::npos;
         addresses.emplace_back(AsciiLower(label).find("home") != std::string::npos, a);
     }
     UseAddress(contact, Preferred(addresses));
+    SetCompany(contact,
+               c.Has("Organization Name") ? c.Get(row, "Organization Name") : c.Get(row, "Organization 1 - Name"));
     return contact;
 }
 
+// The first of the columns the row has a value in.
+std::string FirstOf(const Columns& c, const CsvRow& row, std::initializer_list<std::string> names) {
+    for (const std::string& name : names) {
+        if (std::string value = c.Get(row, name); !value.empty()) return value;
+    }
+    return {};
+}
+
+// An Outlook address; exports that write "Work" for "Business" or "Zip" for
+// "Postal Code" are read too, and an address kept as one text ("Home
+// Address") is split later like a pasted block.
 Address OutlookAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
+    const std::string other = kind == "Business" ? "Work" : kind;
     Address a;
-    a.street = c.Get(row, kind + " Street");
+    a.street = FirstOf(c, row, {kind + " Street", other + " Street", kind + " Address"});
     a.extra = JoinNonEmpty({c.Get(row, kind + " Street 2"), c.Get(row, kind + " Street 3")}, ", ");
-    a.city = c.Get(row, kind + " City");
-    a.state = c.Get(row, kind + " State");
-    a.zip = c.Get(row, kind + " Postal Code");
-    a.country = c.Has(kind + " Country/Region") ? c.Get(row, kind + " Country/Region") : c.Get(row, kind + " Country");
+    a.city = FirstOf(c, row, {kind + " City", other + " City"});
+    a.state = FirstOf(c, row, {kind + " State", other + " State"});
+    a.zip = FirstOf(c, row, {kind + " Postal Code", kind + " Zip", other + " Zip", kind + " ZIP Code"});
+    a.country = FirstOf(c, row, {kind + " Country/Region", kind + " Country", other + " Country"});
+    a.work = kind == "Business";
     return a;
 }
 
 Contact OutlookContact(const Columns& c, const CsvRow& row) {
     Contact contact;
     contact.name = Joined(c, row, {"First Name", "Middle Name", "Last Name"});
+    if (contact.name.empty()) contact.name = c.Get(row, "Name");
     if (contact.name.empty()) contact.name = c.Get(row, "Company");
     UseAddress(contact, Preferred({{true, OutlookAddress(c, row, "Home")},
                                    {false, OutlookAddress(c, row, "Business")},
                                    {false, OutlookAddress(c, row, "Other")}}));
+    SetCompany(contact, c.Get(row, "Company"));
     return contact;
 }
 
 Address ThunderbirdAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
-    return {c.Get(row, kind + " Address"), c.Get(row, kind + " Address 2"), c.Get(row, kind + " City"),
-            c.Get(row, kind + " State"),   c.Get(row, kind + " ZipCode"),   c.Get(row, kind + " Country")};
+    return {c.Get(row, kind + " Address"),
+            c.Get(row, kind + " Address 2"),
+            c.Get(row, kind + " City"),
+            c.Get(row, kind + " State"),
+            c.Get(row, kind + " ZipCode"),
+            c.Get(row, kind + " Country"),
+            kind == "Work"};
 }
 
 Contact ThunderbirdContact(const Columns& c, const CsvRow& row) {
     Contact contact;
     contact.name = c.Get(row, "Display Name");
+    if (contact.name.empty()) contact.name = c.Get(row, "Name");  // a display name under another header
     if (contact.name.empty()) contact.name = Joined(c, row, {"First Name", "Last Name"});
     if (contact.name.empty()) contact.name = c.Get(row, "Organization");
     UseAddress(contact,
                Preferred({{true, ThunderbirdAddress(c, row, "Home")}, {false, ThunderbirdAddress(c, row, "Work")}}));
+    SetCompany(contact, c.Get(row, "Organization"));
     return contact;
 }
 
@@ -124,32 +174,89 @@ Contact PlainContact(const Columns& c, const CsvRow& row) {
     contact.city = c.Get(row, "City");
     contact.state = c.Get(row, "State");
     contact.zip = c.Get(row, "ZIP");
+    PartStateFromZip(contact.state, contact.zip);
     contact.country = c.Get(row, "Country");
     return contact;
 }
 
 }  // namespace
 
+namespace {
+
+using Reader = Contact (*)(const Columns&, const CsvRow&);
+
+Reader ReaderFor(const Columns& columns) {
+    if (columns.Has("Address 1 - Street") || columns.Has("Address 1 - City")) return GoogleContact;
+    if (columns.Has("Home Street") || columns.Has("Business Street") || columns.Has("Business Address"))
+        return OutlookContact;
+    if (columns.Has("Home Address") || columns.Has("Work Address") || columns.Has("Display Name"))
+        return ThunderbirdContact;
+    if (columns.Has("Name") && (columns.Has("Street") || columns.Has("ZIP"))) return PlainContact;
+    return nullptr;
+}
+
+// The separator of the first line with any: the one of comma, semicolon and
+// tab found most often outside quotes.
+char SniffSeparator(std::string_view text) {
+    size_t counts[3] = {0, 0, 0};
+    const char separators[3] = {',', ';', '\t'};
+    bool quoted = false;
+    for (size_t i = 0, lines = 0; i < text.size() && lines < 10; ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n') {
+            if (counts[0] + counts[1] + counts[2] > 0) break;
+            ++lines;
+        }
+        for (int s = 0; s < 3; ++s) counts[s] += c == separators[s];
+    }
+    int best = 0;
+    for (int s = 1; s < 3; ++s) {
+        if (counts[s] > counts[best]) best = s;
+    }
+    return separators[best];
+}
+
+constexpr size_t kHeaderSearchLines = 10;
+
+}  // namespace
+
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts) {
+    // Undeclared text that is not UTF-8 is an older export's Windows-1252.
+    std::string converted;
+    if (!IsValidUtf8(content)) {
+        converted = Cp1252ToUtf8(content);
+        content = converted;
+    }
     std::vector<CsvRow> rows;
-    if (Outcome parsed = ParseCsv(content, rows); !parsed) return parsed;
+    if (Outcome parsed = ParseCsv(content, rows, SniffSeparator(content)); !parsed) return parsed;
     if (rows.empty()) return Outcome::Done();
-    const Columns columns(rows[0].fields);
-    Contact (*read)(const Columns&, const CsvRow&) = nullptr;
-    if (columns.Has("Address 1 - Street") || columns.Has("Address 1 - City"))
-        read = GoogleContact;
-    else if (columns.Has("Home Street") || columns.Has("Business Street"))
-        read = OutlookContact;
-    else if (columns.Has("Home Address") || columns.Has("Work Address") || columns.Has("Display Name"))
-        read = ThunderbirdContact;
-    else if (columns.Has("Name") && (columns.Has("Street") || columns.Has("ZIP")))
-        read = PlainContact;
+    // The header may stand below a few lines of notes.
+    size_t header = 0;
+    Reader read = nullptr;
+    for (; header < rows.size() && header < kHeaderSearchLines; ++header) {
+        if ((read = ReaderFor(Columns(rows[header].fields)))) break;
+    }
     if (!read) {
+        // No export known by name: the columns are known by their words, in
+        // the first row that has any.
+        for (header = 0; header < rows.size() && header < kHeaderSearchLines; ++header) {
+            if (const std::optional<GenericLayout> layout = GenericLayoutOf(rows[header].fields)) {
+                for (size_t i = header + 1; i < rows.size(); ++i) {
+                    Contact contact = GenericContact(*layout, rows[i]);
+                    contact.where = "line " + std::to_string(rows[i].line);
+                    contacts.push_back(std::move(contact));
+                }
+                return Outcome::Done();
+            }
+        }
         return Outcome::Failed("",
                                "line 1: the header names no columns of a known contacts export "
                                "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
     }
-    for (size_t i = 1; i < rows.size(); ++i) {
+    const Columns columns(rows[header].fields);
+    for (size_t i = header + 1; i < rows.size(); ++i) {
         Contact contact = read(columns, rows[i]);
         contact.where = "line " + std::to_string(rows[i].line);
         contacts.push_back(std::move(contact));

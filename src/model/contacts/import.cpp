@@ -1,5 +1,7 @@
 #include "model/contacts/import.h"
 
+#include "model/addressbook/pasted_address.h"
+#include "model/contacts/us_address.h"
 #include "text/text.h"
 
 namespace qm {
@@ -14,6 +16,62 @@ std::string RecordKey(std::string_view name, std::string_view street, std::strin
     return key;
 }
 
+// The street and its suite on one line: "77 Commerce St Suite 210".
+std::string JoinStreetAndSuite(const std::string& street, const std::string& suite) {
+    const std::string s = TrimBlanks(street), t = TrimBlanks(suite);
+    return t.empty() ? s : s.empty() ? t : s + " " + t;
+}
+
+// "CITY ST ZIP" of a contact, for saying which address was not taken.
+std::string JoinedAddressEnd(const Contact& c) {
+    std::string text = TrimBlanks(c.city);
+    for (const std::string& part : {TrimBlanks(c.state), TrimBlanks(c.zip)}) {
+        if (!part.empty()) text += (text.empty() ? "" : " ") + part;
+    }
+    return text.empty() ? "no city, state or ZIP" : text;
+}
+
+// "ń as n, ł as l": each character and the plain letter the book holds.
+std::string WhatEachBecame(const std::vector<std::string>& replaced) {
+    std::string text;
+    for (const std::string& character : replaced) {
+        text += (text.empty() ? "" : ", ") + character + " as " + Cp1252ToUtf8(Utf8ToCp1252Plain(character));
+    }
+    return text;
+}
+
+// An address given as one text ("123 Home St\nHome City, HM 12345", or
+// "1600 Amphitheatre Pkwy, Mountain View, CA 94043") split by the rules of a
+// pasted address block: its lines, or its commas made line breaks one by
+// one until the last line reads as a US city line.
+void SplitFreeText(Contact& c) {
+    if (!IsBlank(c.city) || !IsBlank(c.state) || !IsBlank(c.zip) || IsBlank(c.street)) return;
+    std::string text = c.street + (IsBlank(c.suite) ? "" : "\n" + c.suite);
+    for (;;) {
+        const std::optional<AddresseeForm> form = SplitAddressBlock("name\n" + text);
+        // A city holds no comma, and a street is wanted: else the next comma breaks the line.
+        if (form && !IsBlank(form->Street) && form->City.find(',') == std::string::npos) {
+            c.street = form->Street;
+            c.suite = form->Suite;
+            c.city = form->City;
+            c.state = form->State;
+            c.zip = form->Zip;
+            return;
+        }
+        const size_t comma = text.find(',');
+        if (comma == std::string::npos) return;
+        text.replace(comma, 1, "\n");
+    }
+}
+
+// A company's address reads, in the order the Postal Service wants: the
+// person, the company, the street with its suite.
+void PutCompanyFirst(Contact& c) {
+    if (!c.workAddress || IsBlank(c.company) || IsBlank(c.name)) return;
+    c.suite = JoinStreetAndSuite(c.street, c.suite);
+    c.street = TrimBlanks(c.company);
+}
+
 }  // namespace
 
 void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
@@ -25,34 +83,49 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
         }
         report.bookKnown = true;
     }
-    for (const Contact& c : contacts) {
-        auto skip = [&](const char* reason) { report.skipped.push_back({fileName, c.where, reason}); };
-        if (IsBlank(c.name)) {
-            skip("no name");
+    for (const Contact& read : contacts) {
+        Contact c = read;
+        SplitFreeText(c);
+        PutCompanyFirst(c);
+        auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
+        if (!c.problem.empty()) {
+            skip(c.problem);
             continue;
         }
         if (IsBlank(c.street) || (IsBlank(c.city) && IsBlank(c.zip))) {
             skip("no postal address");
             continue;
         }
-        if (!IsUnitedStates(c.country)) {
-            skip("an address outside the United States");
+        if (IsBlank(c.name)) {
+            skip("no name");
+            continue;
+        }
+        if (!IsUsAddress(c.country, c.state, c.zip)) {
+            if (!IsUnitedStates(c.country))
+                skip("an address outside the United States (" + TrimBlanks(c.country) + ")");
+            else if (IsBlank(c.country))
+                skip("an address outside the United States (" + JoinedAddressEnd(c) + ")");
+            else
+                skip("no US state and ZIP (" + JoinedAddressEnd(c) + ")");
             continue;
         }
         std::vector<std::string> replaced;
         AddresseeForm form{ToBookText(c.name, replaced), ToBookText(c.street, replaced), ToBookText(c.suite, replaced),
                            ToBookText(c.city, replaced), ToBookText(c.state, replaced),  ToBookText(c.zip, replaced)};
-        if (!replaced.empty()) {
-            std::string characters;
-            for (const std::string& character : replaced) characters += (characters.empty() ? "" : " ") + character;
-            report.replaced.push_back({fileName, c.where, characters});
+        if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
+        if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
+        // An empty city or state comes from the ZIP database; a ZIP it does
+        // not know is kept (the database is not complete) and said.
+        const ZipEntry* known = zips.Find(std::string_view(form.Zip).substr(0, 5));
+        if (known && (IsBlank(form.City) || IsBlank(form.State))) {
+            form.City = known->City;
+            form.State = known->State;
         }
-        if (IsBlank(form.City) && IsBlank(form.State) && !form.Zip.empty()) {
-            if (const ZipEntry* entry = zips.Find(std::string_view(form.Zip).substr(0, 5))) {
-                form.City = entry->City;
-                form.State = entry->State;
-            }
+        if (IsBlank(form.State)) {
+            skip("no state, and the ZIP database does not know " + form.Zip);
+            continue;
         }
+        if (!known && zips.Size() > 0) report.unknownZips.push_back({fileName, c.where, form.Zip});
         if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
             ++report.present;
             continue;
@@ -65,8 +138,10 @@ std::string ImportReportText(const ImportReport& report, bool dryRun) {
     std::string text;
     for (const ImportReport::Entry& e : report.skipped)
         text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
-    for (const ImportReport::Entry& e : report.replaced) {
-        text += "replaced: " + e.file + ", " + e.where + ": " + e.what + " written as plain letters\n";
+    for (const ImportReport::Entry& e : report.replaced)
+        text += "replaced: " + e.file + ", " + e.where + ": " + e.what + "\n";
+    for (const ImportReport::Entry& e : report.unknownZips) {
+        text += "note: " + e.file + ", " + e.where + ": the ZIP database does not know " + e.what + "; kept as given\n";
     }
     text += std::string(dryRun ? "would add " : "added ") + std::to_string(report.added.size()) + ", already present " +
             std::to_string(report.present) + ", skipped " + std::to_string(report.skipped.size()) + "\n";

@@ -20,7 +20,8 @@ struct ImportReport {
     std::vector<AddresseeForm> added;  // in the order read, as the book holds them
     int present = 0;                   // equal to a record already there (name, street and ZIP)
     std::vector<Entry> skipped;
-    std::vector<Entry> replaced;  // characters the book cannot hold, written as plain letters
+    std::vector<Entry> replaced;     // characters the book cannot hold, written as plain letters
+    std::vector<Entry> unknownZips;  // added with a ZIP the ZIP database does not know
 
     // The name, street and ZIP of every record of the book and every contact
     // planned so far, so each new contact is compared in constant time.
@@ -29,10 +30,12 @@ struct ImportReport {
 };
 
 // Adds to `report` what one file's contacts give: each one converted to the
-// book's text and, with city and state empty, filled from the ZIP database;
-// skipped without a name, without a postal address (a street and a city or
-// ZIP) or outside the United States; counted as present when its name,
-// street and ZIP equal a record of the book or one added before.
+// book's text, its state written as its code and, with city or state empty,
+// both filled from the ZIP database; skipped when its card could not be read,
+// without a name, without a postal address (a street and a city or ZIP),
+// outside the United States (see IsUsAddress) or without a state the ZIP
+// database can give; counted as present when its name, street and ZIP equal
+// a record of the book or one added before.
 void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
                 const ZipTable& zips, ImportReport& report);
 

@@ -1,7 +1,9 @@
 // vCard 2.1, 3.0 and 4.0: folded lines, quoted-printable values, declared
 // character sets, and the name and address of each card.
 #include "model/contacts/contact_fields.h"
+#include "model/contacts/contact_text.h"
 #include "model/contacts/contacts.h"
+#include "model/contacts/us_address.h"
 #include "text/text.h"
 
 namespace qm {
@@ -141,11 +143,16 @@ Property ParseProperty(const std::string& line) {
     if (AsciiLower(p.Param("ENCODING")) == "quoted-printable" || p.Has("", "QUOTED-PRINTABLE")) {
         p.value = DecodeQuotedPrintable(p.value);
     }
-    const std::string charset = AsciiLower(p.Param("CHARSET"));
-    // A declared single-byte set, or undeclared bytes that are not UTF-8 (an
-    // old phone's Latin-1), read as Windows-1252.
-    const bool declaredSingleByte = !charset.empty() && charset != "utf-8" && charset != "us-ascii";
-    if (declaredSingleByte || (charset.empty() && !IsValidUtf8(p.value))) p.value = SingleByteToUtf8(p.value);
+    const std::string charset = AsciiLower(TrimBlanks(p.Param("CHARSET")));
+    // A declared set is converted from (an unknown one read as Windows-1252);
+    // undeclared bytes that are not UTF-8 (an old phone's Latin-1) are read as
+    // Windows-1252.
+    if (!charset.empty() && charset != "utf-8" && charset != "utf8" && charset != "us-ascii") {
+        std::optional<std::string> converted = CharsetToUtf8(p.value, charset);
+        p.value = converted ? std::move(*converted) : SingleByteToUtf8(p.value);
+    } else if (!IsValidUtf8(p.value)) {
+        p.value = SingleByteToUtf8(p.value);
+    }
     return p;
 }
 
@@ -155,10 +162,49 @@ bool Preferred(const Property& p) {
     return !pref.empty() && pref == "1";
 }
 
+struct CardAddress {
+    std::vector<std::string> parts;  // the seven ADR components
+    bool preferred = false, home = false, work = false, us = false;
+    bool stated = false;  // the state is given, not left to the ZIP database
+};
+
+CardAddress ReadAddress(const Property& p) {
+    CardAddress a;
+    a.parts = Components(p.value, ';');
+    a.parts.resize(7);
+    a.preferred = Preferred(p);
+    a.home = p.Has("TYPE", "home");
+    a.work = p.Has("TYPE", "work");
+    auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
+    std::string state = first(a.parts[4]), zip = first(a.parts[5]);
+    PartStateFromZip(state, zip);
+    a.parts[4] = state;
+    a.parts[5] = zip;
+    a.us = IsUsAddress(first(a.parts[6]), state, zip);
+    a.stated = !IsBlank(state);
+    return a;
+}
+
+// Of several addresses: the preferred US one, else the home, work or first
+// US one, else the first (which is then reported as not in the US). One
+// that gives its state goes before one whose state the ZIP must give.
+const CardAddress* ChooseAddress(const std::vector<CardAddress>& addresses) {
+    for (const bool stated : {true, false}) {
+        for (bool (*wanted)(const CardAddress&) :
+             {+[](const CardAddress& a) { return a.preferred; }, +[](const CardAddress& a) { return a.home; },
+              +[](const CardAddress& a) { return a.work; }, +[](const CardAddress&) { return true; }}) {
+            for (const CardAddress& a : addresses) {
+                if (a.us && a.stated == stated && wanted(a)) return &a;
+            }
+        }
+    }
+    return addresses.empty() ? nullptr : &addresses.front();
+}
+
 Contact CardContact(const std::vector<Property>& card) {
     Contact contact;
     std::string fn, n, org;
-    const Property* address = nullptr;
+    std::vector<CardAddress> addresses;
     for (const Property& p : card) {
         if (p.name == "FN" && fn.empty()) fn = TrimBlanks(Components(p.value, '\x01')[0]);
         if (p.name == "N" && n.empty()) {
@@ -173,12 +219,25 @@ Contact CardContact(const std::vector<Property>& card) {
             n = JoinNonEmpty(ordered, " ");
         }
         if (p.name == "ORG" && org.empty()) org = TrimBlanks(Components(p.value, ';')[0]);
-        if (p.name == "ADR" && (!address || (Preferred(p) && !Preferred(*address)))) address = &p;
+        if (p.name == "ADR") addresses.push_back(ReadAddress(p));
     }
     contact.name = !fn.empty() ? fn : !n.empty() ? n : org;
-    if (address) {
-        std::vector<std::string> parts = Components(address->value, ';');
-        parts.resize(7);
+    if (contact.name != org) contact.company = org;
+    // A delivery label alone stands for an address of free text.
+    if (addresses.empty()) {
+        for (const Property& p : card) {
+            if (p.name != "LABEL") continue;
+            CardAddress label;
+            label.parts.assign(7, "");
+            label.parts[2] = Components(p.value, '\x01')[0];
+            label.work = p.Has("TYPE", "work");
+            addresses.push_back(std::move(label));
+            break;
+        }
+    }
+    if (const CardAddress* address = ChooseAddress(addresses)) {
+        contact.workAddress = address->work && !address->home;
+        const std::vector<std::string>& parts = address->parts;
         auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
         std::string street = Components(parts[2], '\x01')[0];
         if (TrimBlanks(street).empty()) street = parts[0];  // a PO box alone
@@ -196,35 +255,49 @@ Contact CardContact(const std::vector<Property>& card) {
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts) {
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
     std::vector<Property> card;
-    bool inCard = false;
+    int depth = 0;  // 1 inside a card, more inside a card it holds (a 2.1 AGENT)
     size_t cardNumber = 0, cardLine = 0;
+    auto where = [&] { return "card " + std::to_string(cardNumber) + " (line " + std::to_string(cardLine) + ")"; };
+    auto problem = [&](std::string place, std::string what) {
+        Contact broken;
+        broken.where = std::move(place);
+        broken.problem = std::move(what);
+        contacts.push_back(std::move(broken));
+    };
     for (const auto& [line, number] : LogicalLines(content)) {
         const std::string trimmed = TrimBlanks(line);
         if (trimmed.empty()) continue;
         const std::string lower = AsciiLower(trimmed);
-        if (lower == "begin:vcard") {
-            if (inCard) {
-                return Outcome::Failed("", "line " + std::to_string(number) +
-                                               ": a card begins inside the card of line " + std::to_string(cardLine));
+        // A card an AGENT holds (on its line, or on the lines after an empty
+        // AGENT) is skipped whole; any other BEGIN inside a card means that
+        // card was never ended.
+        const bool agentAfter = depth == 1 && !card.empty() && card.back().name == "AGENT" && card.back().value.empty();
+        const bool begins = lower == "begin:vcard" || (depth > 0 && lower.ends_with(":begin:vcard"));
+        if (begins) {
+            if (depth > 1 || agentAfter || lower != "begin:vcard") {
+                ++depth;
+                continue;
             }
-            inCard = true;
+            if (depth == 1)
+                problem(where(), "the card is never ended: line " + std::to_string(number) + " begins another");
+            depth = 1;
             card.clear();
             cardLine = number;
             ++cardNumber;
         } else if (lower == "end:vcard") {
-            if (!inCard) {
-                return Outcome::Failed("", "line " + std::to_string(number) + ": END:VCARD without BEGIN:VCARD");
+            if (depth == 0) {
+                problem("line " + std::to_string(number), "END:VCARD without BEGIN:VCARD");
+                continue;
             }
+            if (--depth > 0) continue;
             Contact contact = CardContact(card);
-            contact.where = "card " + std::to_string(cardNumber) + " (line " + std::to_string(cardLine) + ")";
+            contact.where = where();
             contacts.push_back(std::move(contact));
-            inCard = false;
-        } else if (inCard) {
+        } else if (depth == 1) {
             card.push_back(ParseProperty(trimmed));
         }
     }
-    if (inCard)
-        return Outcome::Failed("", "line " + std::to_string(cardLine) + ": the card is never ended (END:VCARD)");
+    if (depth > 0) problem(where(), "the card is never ended (END:VCARD)");
     return Outcome::Done();
 }
 

@@ -15,8 +15,10 @@
 namespace qm {
 namespace {
 
-// A contact as one line: name|street|suite|city|state|zip|country.
+// A contact as one line: name|street|suite|city|state|zip|country, or for a
+// card that could not be read "! where: problem".
 std::string Line(const Contact& c) {
+    if (!c.problem.empty()) return "! " + c.where + ": " + c.problem;
     return c.name + "|" + c.street + "|" + c.suite + "|" + c.city + "|" + c.state + "|" + c.zip + "|" + c.country;
 }
 
@@ -40,72 +42,208 @@ void CheckReads(ContactFormat format, const std::vector<ReaderCase>& cases) {
 }
 
 TEST(CsvContacts, EachDialectGivesNameAndPostalAddress) {
-    CheckReads(ContactFormat::Csv,
-               {
-                   {"plain header, a quoted comma and a two-line street",
-                    "Name,Street,Suite,City,State,ZIP\r\n\"Lincoln, Abraham\",\"413 S. 8th St\nRear "
-                    "door\",,Springfield,IL,62701\r\n",
-                    {"Lincoln, Abraham|413 S. 8th St|Rear door|Springfield|IL|62701|"}},
-                   {"Google: the home address before the first",
-                    "First Name,Last Name,Address 1 - Type,Address 1 - Street,Address 1 - City,Address 1 - Region,"
-                    "Address 1 - Postal Code,Address 2 - Type,Address 2 - Street,Address 2 - City,Address 2 - Region,"
-                    "Address 2 - Postal Code\n"
-                    "Grace,Hopper,Work,1 Navy Yd,Washington,DC,20374,Home,33 Oak Street,Arlington,VA,22201\n",
-                    {"Grace Hopper|33 Oak Street||Arlington|VA|22201|"}},
-                   {"Outlook: street 2 and 3 to the suite, the company without a person",
-                    "First Name,Last Name,Company,Home Street,Home Street 2,Home Street 3,Home City,Home State,"
-                    "Home Postal Code,Business Street,Business City,Business State,Business Postal Code\n"
-                    "Ada,Lovelace,,5 Byron Ct,Flat 3,Rear,Cambridge,MA,02138,,,,\n"
-                    ",,\"Gears, Cogs & Co\",,,,,,,77 Sprocket Rd,Toledo,OH,43604\n",
-                    {"Ada Lovelace|5 Byron Ct|Flat 3, Rear|Cambridge|MA|02138|",
-                     "Gears, Cogs & Co|77 Sprocket Rd||Toledo|OH|43604|"}},
-                   {"Thunderbird: the display name and the home address",
-                    "First Name,Last Name,Display Name,Home Address,Home Address 2,Home City,Home State,Home "
-                    "ZipCode,Home Country\n"
-                    "Tom,Bird,Tommy B,9 Nest Rd,Unit 2,Salem,OR,97301,USA\n",
-                    {"Tommy B|9 Nest Rd|Unit 2|Salem|OR|97301|USA"}},
-                   {"a header of no known export",
-                    "Foo,Bar\n1,2\n",
-                    {},
-                    "line 1: the header names no columns of a known contacts export (Name, Street, Suite, City, State, "
-                    "ZIP or a "
-                    "contact manager's)"},
-                   {"a quoted field never closed",
-                    "Name,Street,ZIP\r\nAnn,\"1 Open St,12345\r\n",
-                    {},
-                    "line 2: a quoted field is not closed"},
-                   {"an empty file", "", {}},
-               });
+    CheckReads(
+        ContactFormat::Csv,
+        {
+            {"plain header, a quoted comma and a two-line street",
+             "Name,Street,Suite,City,State,ZIP\r\n\"Lincoln, Abraham\",\"413 S. 8th St\nRear "
+             "door\",,Springfield,IL,62701\r\n",
+             {"Lincoln, Abraham|413 S. 8th St|Rear door|Springfield|IL|62701|"}},
+            {"Google: the home address before the first",
+             "First Name,Last Name,Address 1 - Type,Address 1 - Street,Address 1 - City,Address 1 - Region,"
+             "Address 1 - Postal Code,Address 2 - Type,Address 2 - Street,Address 2 - City,Address 2 - Region,"
+             "Address 2 - Postal Code\n"
+             "Grace,Hopper,Work,1 Navy Yd,Washington,DC,20374,Home,33 Oak Street,Arlington,VA,22201\n",
+             {"Grace Hopper|33 Oak Street||Arlington|VA|22201|"}},
+            {"Outlook: street 2 and 3 to the suite, the company without a person",
+             "First Name,Last Name,Company,Home Street,Home Street 2,Home Street 3,Home City,Home State,"
+             "Home Postal Code,Business Street,Business City,Business State,Business Postal Code\n"
+             "Ada,Lovelace,,5 Byron Ct,Flat 3,Rear,Cambridge,MA,02138,,,,\n"
+             ",,\"Gears, Cogs & Co\",,,,,,,77 Sprocket Rd,Toledo,OH,43604\n",
+             {"Ada Lovelace|5 Byron Ct|Flat 3, Rear|Cambridge|MA|02138|",
+              "Gears, Cogs & Co|77 Sprocket Rd||Toledo|OH|43604|"}},
+            {"Thunderbird: the display name and the home address",
+             "First Name,Last Name,Display Name,Home Address,Home Address 2,Home City,Home State,Home "
+             "ZipCode,Home Country\n"
+             "Tom,Bird,Tommy B,9 Nest Rd,Unit 2,Salem,OR,97301,USA\n",
+             {"Tommy B|9 Nest Rd|Unit 2|Salem|OR|97301|USA"}},
+            {"a header of no known export",
+             "Foo,Bar\n1,2\n",
+             {},
+             "line 1: the header names no columns of a known contacts export (Name, Street, Suite, City, State, "
+             "ZIP or a "
+             "contact manager's)"},
+            {"a quoted field never closed",
+             "Name,Street,ZIP\r\nAnn,\"1 Open St,12345\r\n",
+             {},
+             "line 2: a quoted field is not closed"},
+            {"an empty file", "", {}},
+            {"semicolons, and a paragraph of notes above the header",
+             "Notes:\nExported for the holiday cards\n\nName;Street;City;State;ZIP\nAnn;1 A St;Ames;IA;50010\n",
+             {"Ann|1 A St||Ames|IA|50010|"}},
+            {"tabs", "Name\tStreet\tCity\tState\tZIP\nBo\t2 B St\tBend\tOR\t97701\n", {"Bo|2 B St||Bend|OR|97701|"}},
+            {"Thunderbird's columns with a Name column for the display name",
+             "Name,Home Address,Home City,Home State,Home ZipCode\nTom Bird,9 Nest Rd,Salem,OR,97301\n",
+             {"Tom Bird|9 Nest Rd||Salem|OR|97301|"}},
+            {"an export saved in Windows-1252",
+             "Name,Street,City,State,ZIP\r\nJos\xE9 M\xFCller,1 Caf\xE9 Rd,Reno,NV,89501\r\n",
+             {"Jos\xC3\xA9 M\xC3\xBCller|1 Caf\xC3\xA9 Rd||Reno|NV|89501|"}},
+            {"Thunderbird in German",
+             "Vorname,Nachname,Anzeigename,Prim\xC3\xA4re E-Mail-Adresse,Privat: Adresse,Privat: Adresse 2,"
+             "Privat: Ort,Privat: Bundesland,Privat: PLZ,Privat: Land\n"
+             "Hans,Meier,Hans M,hm@example.com,12 Elm St,Apt 3,Austin,TX,78701,USA\n",
+             {"Hans M|12 Elm St|Apt 3|Austin|TX|78701|USA"}},
+            {"Outlook in French: the business address of a person",
+             "Pr\xC3\xA9nom;Nom;Soci\xC3\xA9t\xC3\xA9;Rue (domicile);Ville (domicile);Code postal (domicile);"
+             "Rue (bureau);Ville (bureau);\xC3\x89tat/Prov (bureau);Code postal (bureau)\n"
+             "Marie;Curie;Institut;1 Rue Pierre;Paris;75005;5 Lab Way;Boston;MA;02115\n",
+             {"Marie Curie|5 Lab Way||Boston|MA|02115|"}},
+            {"a file with no address columns: every row without a postal address",
+             "Primary Email\ntest1@domain.tld\n",
+             {"||||||"}},
+            {"Outlook writing Zip for Postal Code and Work for Business",
+             "First Name,Last Name,Home Street,Home City,Home State,Home Zip,Business Street,Work City,Work State,"
+             "Work Zip\nAl,Ng,,,,,8 Lab Way,Boston,MA,02115\n",
+             {"Al Ng|8 Lab Way||Boston|MA|02115|"}},
+            {"state and ZIP in the ZIP's column",
+             "Name,Street,City,State,ZIP\nOra,500 Oracle Pkwy,Redwood Shores,,CA 94065\n",
+             {"Ora|500 Oracle Pkwy||Redwood Shores|CA|94065|"}},
+            {"Outlook: a foreign home address gives way to the US business one",
+             "First Name,Home Street,Home City,Home State,Home Postal Code,Home Country/Region,Business Street,"
+             "Business City,Business State,Business Postal Code\n"
+             "Ian,3 High St,Oxford,,OX1 4AA,United Kingdom,8 Lab Way,Boston,MA,02115\n",
+             {"Ian|8 Lab Way||Boston|MA|02115|"}},
+        });
 }
 
 TEST(VCardContacts, EachFormGivesNameAndPostalAddress) {
-    CheckReads(ContactFormat::VCard,
-               {
-                   {"3.0 with a folded line and the preferred of two addresses",
-                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dr. John Smith\r\nADR;TYPE=WORK:;;1 Work Way;Dayton;OH;45402;\r\n"
-                    "ADR;TYPE=HOME,PREF:;;12 Elm St;Aus\r\n tin;TX;78701;USA\r\nEND:VCARD\r\n",
-                    {"Dr. John Smith|12 Elm St||Austin|TX|78701|USA"}},
-                   {"2.1 quoted-printable with a soft break, in Latin-1",
-                    "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xFCller;Hans\n"
-                    "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;1 Caf=E9=\n Rd;Reno;NV;89501;\nEND:VCARD\n",
-                    {"Hans M\xC3\xBCller|1 Caf\xC3\xA9 Rd||Reno|NV|89501|"}},
-                   {"4.0: escaped comma in the name, the company when there is no name",
-                    "BEGIN:VCARD\nVERSION:4.0\nFN:Ola \\, Wiktor\nADR:;;9 Home Ln;Trenton;NJ;08608;US\nEND:VCARD\n"
-                    "BEGIN:VCARD\nVERSION:4.0\nORG:Widgets Unlimited;Sales\nADR:;Suite 210;77 Commerce St;New "
-                    "York;NY;10001;\nEND:VCARD\n",
-                    {"Ola , Wiktor|9 Home Ln||Trenton|NJ|08608|US",
-                     "Widgets Unlimited|77 Commerce St|Suite 210|New York|NY|10001|"}},
-                   {"quoted-printable soft breaks before the colon",
-                    "BEGIN:VCARD\nVERSION:2.1\nN;ENCODING=QUOTED-PRINTABLE=\n;CHARSET=UTF-8:Lee;A=\nnn\n"
-                    "ADR:;;1 Main St;Austin;TX;78701;\nEND:VCARD\n",
-                    {"Ann Lee|1 Main St||Austin|TX|78701|"}},
-                   {"a card inside a card",
-                    "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nEND:VCARD\n",
-                    {},
-                    "line 3: a card begins inside the card of line 1"},
-                   {"an end without a beginning", "FN:A\nEND:VCARD\n", {}, "line 2: END:VCARD without BEGIN:VCARD"},
-                   {"a card never ended", "BEGIN:VCARD\nFN:A\n", {}, "line 1: the card is never ended (END:VCARD)"},
-               });
+    CheckReads(
+        ContactFormat::VCard,
+        {
+            {"3.0 with a folded line and the preferred of two addresses",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dr. John Smith\r\nADR;TYPE=WORK:;;1 Work Way;Dayton;OH;45402;\r\n"
+             "ADR;TYPE=HOME,PREF:;;12 Elm St;Aus\r\n tin;TX;78701;USA\r\nEND:VCARD\r\n",
+             {"Dr. John Smith|12 Elm St||Austin|TX|78701|USA"}},
+            {"2.1 quoted-printable with a soft break, in Latin-1",
+             "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xFCller;Hans\n"
+             "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;1 Caf=E9=\n Rd;Reno;NV;89501;\nEND:VCARD\n",
+             {"Hans M\xC3\xBCller|1 Caf\xC3\xA9 Rd||Reno|NV|89501|"}},
+            {"4.0: escaped comma in the name, the company when there is no name",
+             "BEGIN:VCARD\nVERSION:4.0\nFN:Ola \\, Wiktor\nADR:;;9 Home Ln;Trenton;NJ;08608;US\nEND:VCARD\n"
+             "BEGIN:VCARD\nVERSION:4.0\nORG:Widgets Unlimited;Sales\nADR:;Suite 210;77 Commerce St;New "
+             "York;NY;10001;\nEND:VCARD\n",
+             {"Ola , Wiktor|9 Home Ln||Trenton|NJ|08608|US",
+              "Widgets Unlimited|77 Commerce St|Suite 210|New York|NY|10001|"}},
+            {"quoted-printable soft breaks before the colon",
+             "BEGIN:VCARD\nVERSION:2.1\nN;ENCODING=QUOTED-PRINTABLE=\n;CHARSET=UTF-8:Lee;A=\nnn\n"
+             "ADR:;;1 Main St;Austin;TX;78701;\nEND:VCARD\n",
+             {"Ann Lee|1 Main St||Austin|TX|78701|"}},
+            // Each card stands alone: a broken one is said with its line, the others are read.
+            {"a card never ended before the next begins",
+             "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nFN:B\nADR:;;1 B St;Bend;OR;97701;\nEND:VCARD\n",
+             {"! card 1 (line 1): the card is never ended: line 3 begins another", "B|1 B St||Bend|OR|97701|"}},
+            {"an end without a beginning",
+             "FN:A\nEND:VCARD\nBEGIN:VCARD\nFN:C\nEND:VCARD\n",
+             {"! line 2: END:VCARD without BEGIN:VCARD", "C||||||"}},
+            {"a card never ended", "BEGIN:VCARD\nFN:A\n", {"! card 1 (line 1): the card is never ended (END:VCARD)"}},
+            {"a 2.1 AGENT holding a card, on its line and on the lines after",
+             "BEGIN:VCARD\nVERSION:2.1\nFN:Boss\nAGENT:BEGIN:VCARD\nFN:Agent\nADR:;;9 X St;Nome;AK;99762;\n"
+             "END:VCARD\nADR:;;1 Top St;Juneau;AK;99801;\nEND:VCARD\n"
+             "BEGIN:VCARD\nVERSION:2.1\nFN:Chief\nAGENT:\nBEGIN:VCARD\nFN:Aide\nEND:VCARD\nEND:VCARD\n",
+             {"Boss|1 Top St||Juneau|AK|99801|", "Chief||||||"}},
+            {"an iPhone's CR CR LF line ends, and CR alone",
+             "BEGIN:VCARD\r\r\nFN:Pat\r\r\nADR;TYPE=HOME:;;1 Main St;Austin;TX;78701;\r\r\nEND:VCARD\r\r\n"
+             "BEGIN:VCARD\rFN:Lou\rEND:VCARD\r",
+             {"Pat|1 Main St||Austin|TX|78701|", "Lou||||||"}},
+            {"UTF-16 little-endian with a byte-order mark",
+             std::string("\xFF\xFE"
+                         "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\n\0F\0N\0:\0\xE9\0v\0\n\0"
+                         "E\0N\0D\0:\0V\0C\0A\0R\0D\0\n\0",
+                         58),
+             {"\xC3\xA9v||||||"}},
+            {"UTF-16 big-endian without a mark",
+             std::string("\0B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\n\0F\0N\0:\x01\x44\0\n"
+                         "\0E\0N\0D\0:\0V\0C\0A\0R\0D\0\n",
+                         54),
+             {"\xC5\x84||||||"}},
+            {"declared character sets: ISO-8859-2, WINDOWS-1250, UTF8 without its dash",
+             "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-2:Pozna\xF1\nEND:VCARD\n"
+             "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=WINDOWS-1250:\x8Ar\xF3"
+             "dka\nEND:VCARD\n"
+             "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=UTF8:G\xC3\xBCnther\nEND:VCARD\n"
+             "BEGIN:VCARD\nVERSION:2.1\nFN:G\xFCnther Bl\xFC"
+             "mchen\nEND:VCARD\n",
+             {"Pozna\xC5\x84||||||",
+              "\xC5\xA0r\xC3\xB3"
+              "dka||||||",
+              "G\xC3\xBCnther||||||", "G\xC3\xBCnther Bl\xC3\xBCmchen||||||"}},
+            {"of several addresses the US one, though foreign or free text comes first",
+             "BEGIN:VCARD\nFN:Sean\nADR;TYPE=HOME:;;1 Grafton St;Dublin 2;;;Ireland\n"
+             "ADR;TYPE=WORK:;;5 Wall St;New York;NY;10005;\nEND:VCARD\n"
+             "BEGIN:VCARD\nFN:Una\nADR;TYPE=WORK:;;7 Work Rd;Ulm;;89073;\nADR;TYPE=HOME:;;2 Elm St;Ames;IA;50010;\n"
+             "ADR;TYPE=WORK,PREF:;;3 Oak St;Ames;IA;50011-1234;\nEND:VCARD\n",
+             {"Sean|5 Wall St||New York|NY|10005|", "Una|3 Oak St||Ames|IA|50011-1234|"}},
+        });
+}
+
+// A contact of name, street, suite, city, state, ZIP and country.
+Contact C(std::string name, std::string street, std::string suite, std::string city, std::string state, std::string zip,
+          std::string country, std::string where = "", std::string problem = "") {
+    Contact c;
+    c.name = std::move(name);
+    c.street = std::move(street);
+    c.suite = std::move(suite);
+    c.city = std::move(city);
+    c.state = std::move(state);
+    c.zip = std::move(zip);
+    c.country = std::move(country);
+    c.where = std::move(where);
+    c.problem = std::move(problem);
+    return c;
+}
+
+TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
+    ZipTable zips;
+    zips.AddEntryText("50010^AMES^IA");
+    const struct {
+        const char* what;
+        Contact contact;      // name, street, suite, city, state, zip, country
+        std::string added;    // name^street^suite^city^state^zip, or empty
+        std::string skipped;  // the reason, or empty
+    } cases[] = {
+        {"Dublin without a country", C("Sean", "1 Grafton St", "", "Dublin 2", "", "", "", "", ""), "",
+         "an address outside the United States (Dublin 2)"},
+        {"a German postcode without a country", C("Una", "7 Work Rd", "", "Ulm", "", "89073", "", "", ""), "",
+         "no state, and the ZIP database does not know 89073"},
+        {"a Swiss town with a made-up state", C("Urs", "1 Dorf", "", "Urt", "UR", "00000", "", "", ""), "",
+         "an address outside the United States (Urt UR 00000)"},
+        {"a UK postcode", C("Ian", "3 High St", "", "Oxford", "", "OX1 4AA", "United Kingdom", "", ""), "",
+         "an address outside the United States (United Kingdom)"},
+        {"a state written out", C("Tex", "1 Main St", "", "Austin", "Texas", "78701", "USA", "", ""),
+         "Tex^1 Main St^^Austin^TX^78701", ""},
+        {"city and state from the database", C("Ann", "1 A St", "", "", "", "50010", "", "", ""),
+         "Ann^1 A St^^AMES^IA^50010", ""},
+        {"military mail", C("Sgt Lee", "Unit 2050 Box 4190", "", "APO", "AP", "96278-2050", "", "", ""),
+         "Sgt Lee^Unit 2050 Box 4190^^APO^AP^96278-2050", ""},
+        {"a card that could not be read", C("", "", "", "", "", "", "", "card 2 (line 9)", "the card is never ended"),
+         "", "the card is never ended"},
+    };
+    for (const auto& c : cases) {
+        ImportReport report;
+        PlanImport("f", {c.contact}, RecordStore{}, zips, report);
+        std::string added;
+        for (const AddresseeForm& f : report.added)
+            added = f.Name + "^" + f.Street + "^" + f.Suite + "^" + f.City + "^" + f.State + "^" + f.Zip;
+        EXPECT_EQ(added, c.added) << c.what;
+        EXPECT_EQ(report.skipped.empty() ? "" : report.skipped[0].what, c.skipped) << c.what;
+    }
+    // A ZIP the database does not know, with a state, is kept and said.
+    ImportReport report;
+    PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips, report);
+    ASSERT_EQ(report.added.size(), 1u);
+    EXPECT_EQ(ImportReportText(report, false),
+              "note: f, line 2: the ZIP database does not know 18940; kept as given\nadded 1, already present 0, "
+              "skipped 0\n");
 }
 
 TEST(ContactFormat, ContentBeforeTheFileName) {
@@ -117,6 +255,12 @@ TEST(ContactFormat, ContentBeforeTheFileName) {
     EXPECT_EQ(FormatOf("  begin:vcard\n", "x.txt"), ContactFormat::VCard);
     EXPECT_EQ(FormatOf("Name,Street\n", "CONTACTS.VCARD"), ContactFormat::VCard);
     EXPECT_EQ(FormatOf("Name,Street\n", "x.txt"), ContactFormat::Csv);
+    EXPECT_EQ(FormatOf(std::string("\xFF\xFE"
+                                   "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\r\0\n\0",
+                                   28),
+                       "x.txt"),
+              ContactFormat::VCard);
+    EXPECT_EQ(FormatOf("BEGIN:VCARD\r\r\nFN:A\r\r\n", "x.txt"), ContactFormat::VCard);
 }
 
 TEST(ContactExport, CsvAndVCardReadBackAsTheSameRecords) {

@@ -1,0 +1,120 @@
+#include "model/contacts/us_address.h"
+
+#include <array>
+#include <utility>
+
+#include "model/contacts/contacts.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 62> kStates = {{
+    {"AL", "alabama"},
+    {"AK", "alaska"},
+    {"AZ", "arizona"},
+    {"AR", "arkansas"},
+    {"CA", "california"},
+    {"CO", "colorado"},
+    {"CT", "connecticut"},
+    {"DE", "delaware"},
+    {"DC", "district of columbia"},
+    {"FL", "florida"},
+    {"GA", "georgia"},
+    {"HI", "hawaii"},
+    {"ID", "idaho"},
+    {"IL", "illinois"},
+    {"IN", "indiana"},
+    {"IA", "iowa"},
+    {"KS", "kansas"},
+    {"KY", "kentucky"},
+    {"LA", "louisiana"},
+    {"ME", "maine"},
+    {"MD", "maryland"},
+    {"MA", "massachusetts"},
+    {"MI", "michigan"},
+    {"MN", "minnesota"},
+    {"MS", "mississippi"},
+    {"MO", "missouri"},
+    {"MT", "montana"},
+    {"NE", "nebraska"},
+    {"NV", "nevada"},
+    {"NH", "new hampshire"},
+    {"NJ", "new jersey"},
+    {"NM", "new mexico"},
+    {"NY", "new york"},
+    {"NC", "north carolina"},
+    {"ND", "north dakota"},
+    {"OH", "ohio"},
+    {"OK", "oklahoma"},
+    {"OR", "oregon"},
+    {"PA", "pennsylvania"},
+    {"RI", "rhode island"},
+    {"SC", "south carolina"},
+    {"SD", "south dakota"},
+    {"TN", "tennessee"},
+    {"TX", "texas"},
+    {"UT", "utah"},
+    {"VT", "vermont"},
+    {"VA", "virginia"},
+    {"WA", "washington"},
+    {"WV", "west virginia"},
+    {"WI", "wisconsin"},
+    {"WY", "wyoming"},
+    {"AS", "american samoa"},
+    {"GU", "guam"},
+    {"MP", "northern mariana islands"},
+    {"PR", "puerto rico"},
+    {"VI", "virgin islands"},
+    {"FM", "federated states of micronesia"},
+    {"MH", "marshall islands"},
+    {"PW", "palau"},
+    {"AA", "armed forces americas"},
+    {"AE", "armed forces europe"},
+    {"AP", "armed forces pacific"},
+}};
+
+bool Digits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string UsStateCode(std::string_view state) {
+    const std::string lower = AsciiLower(TrimBlanks(state));
+    for (const auto& [code, name] : kStates) {
+        if (lower == AsciiLower(code) || lower == name) return code;
+    }
+    return {};
+}
+
+bool IsUsZip(std::string_view zip) {
+    const std::string z = TrimBlanks(zip);
+    if (z.size() == 5) return Digits(z);
+    if (z.size() == 10 && (z[5] == '-' || z[5] == ' ')) return Digits(z.substr(0, 5)) && Digits(z.substr(6));
+    if (z.size() == 9) return Digits(z);
+    return false;
+}
+
+void PartStateFromZip(std::string& state, std::string& zip) {
+    if (!IsBlank(state)) return;
+    const std::string z = TrimBlanks(zip);
+    const size_t blank = z.find(' ');
+    if (blank == std::string::npos) return;
+    const std::string code = UsStateCode(z.substr(0, blank));
+    const std::string rest = TrimBlanks(std::string_view(z).substr(blank + 1));
+    if (code.empty() || !IsUsZip(rest)) return;
+    state = code;
+    zip = rest;
+}
+
+bool IsUsAddress(std::string_view country, std::string_view state, std::string_view zip) {
+    if (!IsUnitedStates(country) || !IsUsZip(zip)) return false;
+    return IsBlank(std::string(state)) || !UsStateCode(state).empty();
+}
+
+}  // namespace qm

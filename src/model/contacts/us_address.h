@@ -1,0 +1,27 @@
+// What makes an address a US one: the country, the state (a state,
+// territory or military post office, by its code or its name) and the ZIP.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// The two-letter code of a US state, territory or military post office
+// written as its code or its name in any letter case ("Texas", "tx" -> "TX");
+// empty when it is none.
+std::string UsStateCode(std::string_view state);
+
+// Five digits, or ZIP+4 (five digits, a hyphen or blank, four digits).
+bool IsUsZip(std::string_view zip);
+
+// A state and ZIP written together in the ZIP's place ("CA 94065") with no
+// state of its own are parted.
+void PartStateFromZip(std::string& state, std::string& zip);
+
+// An address is a US one when its country is empty or names the United
+// States, its ZIP is a US ZIP, and its state is a US one or empty (the ZIP
+// database then gives it).
+bool IsUsAddress(std::string_view country, std::string_view state, std::string_view zip);
+
+}  // namespace qm

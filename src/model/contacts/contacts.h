@@ -18,6 +18,7 @@ struct Contact {
     std::string name, street, suite, city, state, zip, country;
     std::string where;         // "line 12" or "card 3 (line 40)"
     std::string problem;       // why the card could not be read, empty when it was
+    std::string note;          // what was wrong with a card read all the same
     std::string company;       // the organisation, when the card names a person too
     bool workAddress = false;  // the address is the company's (work, business)
 };

@@ -1,6 +1,7 @@
 #include "model/contacts/import.h"
 
 #include "model/addressbook/pasted_address.h"
+#include "model/contacts/contact_fields.h"
 #include "model/contacts/us_address.h"
 #include "text/text.h"
 
@@ -45,8 +46,18 @@ std::string WhatEachBecame(const std::vector<std::string>& replaced) {
 // pasted address block: its lines, or its commas made line breaks one by
 // one until the last line reads as a US city line.
 void SplitFreeText(Contact& c) {
-    if (!IsBlank(c.city) || !IsBlank(c.state) || !IsBlank(c.zip) || IsBlank(c.street)) return;
-    std::string text = c.street + (IsBlank(c.suite) ? "" : "\n" + c.suite);
+    if (!IsBlank(c.city) || !IsBlank(c.state) || !IsBlank(c.zip)) return;
+    std::vector<std::string> lines;
+    for (const std::string* part : {&c.street, &c.suite}) {
+        for (const std::string& line : SplitOn(*part, '\n')) {
+            if (!IsBlank(line)) lines.push_back(TrimBlanks(line));
+        }
+    }
+    // A last line naming the country goes; a state written out becomes its code.
+    if (!lines.empty() && !IsBlank(lines.back()) && IsUnitedStates(lines.back())) lines.pop_back();
+    if (lines.empty()) return;
+    lines.back() = WithStateCode(lines.back());
+    std::string text = JoinNonEmpty(lines, "\n");
     for (;;) {
         const std::optional<AddresseeForm> form = SplitAddressBlock("name\n" + text);
         // A city holds no comma, and a street is wanted: else the next comma breaks the line.
@@ -85,6 +96,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
     }
     for (const Contact& read : contacts) {
         Contact c = read;
+        if (!c.note.empty()) report.notes.push_back({fileName, c.where, c.note});
         SplitFreeText(c);
         PutCompanyFirst(c);
         auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
@@ -140,6 +152,7 @@ std::string ImportReportText(const ImportReport& report, bool dryRun) {
         text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
     for (const ImportReport::Entry& e : report.replaced)
         text += "replaced: " + e.file + ", " + e.where + ": " + e.what + "\n";
+    for (const ImportReport::Entry& e : report.notes) text += "note: " + e.file + ", " + e.where + ": " + e.what + "\n";
     for (const ImportReport::Entry& e : report.unknownZips) {
         text += "note: " + e.file + ", " + e.where + ": the ZIP database does not know " + e.what + "; kept as given\n";
     }

@@ -22,6 +22,7 @@ struct ImportReport {
     std::vector<Entry> skipped;
     std::vector<Entry> replaced;     // characters the book cannot hold, written as plain letters
     std::vector<Entry> unknownZips;  // added with a ZIP the ZIP database does not know
+    std::vector<Entry> notes;        // cards read although something was wrong with them
 
     // The name, street and ZIP of every record of the book and every contact
     // planned so far, so each new contact is compared in constant time.

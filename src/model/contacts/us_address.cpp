@@ -100,6 +100,21 @@ bool IsUsZip(std::string_view zip) {
     return false;
 }
 
+std::string WithStateCode(std::string_view cityLine) {
+    const std::string line = TrimBlanks(cityLine);
+    const size_t blank = line.rfind(' ');
+    if (blank == std::string::npos || !IsUsZip(line.substr(blank + 1))) return line;
+    const std::string before = AsciiLower(TrimBlanks(std::string_view(line).substr(0, blank)));
+    for (const auto& [code, name] : kStates) {
+        const std::string n = name;
+        if (before.size() < n.size() || before.compare(before.size() - n.size(), n.size(), n) != 0) continue;
+        const size_t at = before.size() - n.size();
+        if (at > 0 && before[at - 1] != ' ' && before[at - 1] != ',') continue;  // a whole word
+        return TrimBlanks(line.substr(0, at)) + (at > 0 ? " " : "") + code + " " + line.substr(blank + 1);
+    }
+    return line;
+}
+
 void PartStateFromZip(std::string& state, std::string& zip) {
     if (!IsBlank(state)) return;
     const std::string z = TrimBlanks(zip);

@@ -15,6 +15,11 @@ std::string UsStateCode(std::string_view state);
 // Five digits, or ZIP+4 (five digits, a hyphen or blank, four digits).
 bool IsUsZip(std::string_view zip);
 
+// A city line whose state is written out before its ZIP ("Albany, New York
+// 12345") with the state's code instead ("Albany, NY 12345"); any other line
+// as it is.
+std::string WithStateCode(std::string_view cityLine);
+
 // A state and ZIP written together in the ZIP's place ("CA 94065") with no
 // state of its own are parted.
 void PartStateFromZip(std::string& state, std::string& zip);

@@ -1,5 +1,7 @@
 // vCard 2.1, 3.0 and 4.0: folded lines, quoted-printable values, declared
 // character sets, and the name and address of each card.
+#include <algorithm>
+
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/contact_text.h"
 #include "model/contacts/contacts.h"
@@ -254,39 +256,69 @@ Contact CardContact(const std::vector<Property>& card) {
 
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts) {
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-    std::vector<Property> card;
-    int depth = 0;  // 1 inside a card, more inside a card it holds (a 2.1 AGENT)
+    const std::vector<std::pair<std::string, size_t>> lines = LogicalLines(content);
+    // Each line's step of the BEGIN/END count, and from each line on the
+    // lowest count reached: a BEGIN inside a card holds a card of its own
+    // only when the outer card is still ended afterwards.
+    std::vector<int> count(lines.size() + 1, 0), lowestAfter(lines.size() + 1, 0);
+    std::vector<std::string> lowered(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lowered[i] = AsciiLower(TrimBlanks(lines[i].first));
+        const int step = lowered[i] == "begin:vcard" || lowered[i].ends_with(":begin:vcard") ? 1
+                         : lowered[i] == "end:vcard"                                         ? -1
+                                                                                             : 0;
+        count[i + 1] = count[i] + step;
+    }
+    lowestAfter[lines.size()] = count[lines.size()];
+    for (size_t i = lines.size(); i-- > 0;) lowestAfter[i] = std::min(count[i + 1], lowestAfter[i + 1]);
+
+    std::vector<Property> card, loose;  // loose: lines outside any card
+    size_t looseLine = 0;
+    int depth = 0;     // 1 inside a card, more inside a card it holds
+    int cardBase = 0;  // the count before the card's BEGIN
     size_t cardNumber = 0, cardLine = 0;
     auto where = [&] { return "card " + std::to_string(cardNumber) + " (line " + std::to_string(cardLine) + ")"; };
-    auto problem = [&](std::string place, std::string what) {
-        Contact broken;
-        broken.where = std::move(place);
-        broken.problem = std::move(what);
-        contacts.push_back(std::move(broken));
+    // A card read as far as it goes, with what was wrong with it said.
+    auto readAnyway = [&](const std::vector<Property>& properties, std::string place, std::string note) {
+        Contact contact = CardContact(properties);
+        contact.where = std::move(place);
+        contact.note = std::move(note);
+        contacts.push_back(std::move(contact));
     };
-    for (const auto& [line, number] : LogicalLines(content)) {
-        const std::string trimmed = TrimBlanks(line);
-        if (trimmed.empty()) continue;
-        const std::string lower = AsciiLower(trimmed);
-        // A card an AGENT holds (on its line, or on the lines after an empty
-        // AGENT) is skipped whole; any other BEGIN inside a card means that
-        // card was never ended.
-        const bool agentAfter = depth == 1 && !card.empty() && card.back().name == "AGENT" && card.back().value.empty();
-        const bool begins = lower == "begin:vcard" || (depth > 0 && lower.ends_with(":begin:vcard"));
-        if (begins) {
-            if (depth > 1 || agentAfter || lower != "begin:vcard") {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& lower = lowered[i];
+        const size_t number = lines[i].second;
+        if (lower.empty()) continue;
+        const bool begins = count[i + 1] > count[i];
+        if (begins && depth > 0) {
+            // Held by this card (a 2.1 AGENT, or nested as Android writes it) when the card still ends later.
+            if (depth > 1 || lowestAfter[i + 1] <= cardBase) {
                 ++depth;
                 continue;
             }
-            if (depth == 1)
-                problem(where(), "the card is never ended: line " + std::to_string(number) + " begins another");
+            readAnyway(card, where(), "the card is never ended; line " + std::to_string(number) + " begins another");
+            depth = 0;
+        }
+        if (begins && lower == "begin:vcard") {
             depth = 1;
+            cardBase = count[i];
             card.clear();
+            loose.clear();
             cardLine = number;
             ++cardNumber;
-        } else if (lower == "end:vcard") {
+        } else if (begins) {
+            continue;  // "AGENT:BEGIN:VCARD" outside a card
+        } else if (count[i + 1] < count[i]) {
             if (depth == 0) {
-                problem("line " + std::to_string(number), "END:VCARD without BEGIN:VCARD");
+                if (loose.empty()) {
+                    Contact broken;
+                    broken.where = "line " + std::to_string(number);
+                    broken.problem = "END:VCARD without BEGIN:VCARD";
+                    contacts.push_back(std::move(broken));
+                } else {
+                    readAnyway(loose, "line " + std::to_string(looseLine), "the card has no BEGIN:VCARD");
+                    loose.clear();
+                }
                 continue;
             }
             if (--depth > 0) continue;
@@ -294,10 +326,13 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
             contact.where = where();
             contacts.push_back(std::move(contact));
         } else if (depth == 1) {
-            card.push_back(ParseProperty(trimmed));
+            card.push_back(ParseProperty(TrimBlanks(lines[i].first)));
+        } else if (depth == 0) {
+            if (loose.empty()) looseLine = number;
+            loose.push_back(ParseProperty(TrimBlanks(lines[i].first)));
         }
     }
-    if (depth > 0) problem(where(), "the card is never ended (END:VCARD)");
+    if (depth > 0) readAnyway(card, where(), "the card is never ended (END:VCARD)");
     return Outcome::Done();
 }
 

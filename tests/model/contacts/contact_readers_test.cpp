@@ -19,7 +19,8 @@ namespace {
 // card that could not be read "! where: problem".
 std::string Line(const Contact& c) {
     if (!c.problem.empty()) return "! " + c.where + ": " + c.problem;
-    return c.name + "|" + c.street + "|" + c.suite + "|" + c.city + "|" + c.state + "|" + c.zip + "|" + c.country;
+    return c.name + "|" + c.street + "|" + c.suite + "|" + c.city + "|" + c.state + "|" + c.zip + "|" + c.country +
+           (c.note.empty() ? "" : " [" + c.where + ": " + c.note + "]");
 }
 
 struct ReaderCase {
@@ -139,13 +140,21 @@ TEST(VCardContacts, EachFormGivesNameAndPostalAddress) {
              "ADR:;;1 Main St;Austin;TX;78701;\nEND:VCARD\n",
              {"Ann Lee|1 Main St||Austin|TX|78701|"}},
             // Each card stands alone: a broken one is said with its line, the others are read.
+            // Each card stands alone: a broken one is read as far as it goes and said, or said
+            // with its line when nothing of it can be read; the others are read.
             {"a card never ended before the next begins",
              "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nFN:B\nADR:;;1 B St;Bend;OR;97701;\nEND:VCARD\n",
-             {"! card 1 (line 1): the card is never ended: line 3 begins another", "B|1 B St||Bend|OR|97701|"}},
+             {"A|||||| [card 1 (line 1): the card is never ended; line 3 begins another]", "B|1 B St||Bend|OR|97701|"}},
             {"an end without a beginning",
-             "FN:A\nEND:VCARD\nBEGIN:VCARD\nFN:C\nEND:VCARD\n",
-             {"! line 2: END:VCARD without BEGIN:VCARD", "C||||||"}},
-            {"a card never ended", "BEGIN:VCARD\nFN:A\n", {"! card 1 (line 1): the card is never ended (END:VCARD)"}},
+             "END:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:C\nEND:VCARD\n",
+             {"! line 1: END:VCARD without BEGIN:VCARD", "A|||||| [line 2: the card has no BEGIN:VCARD]", "C||||||"}},
+            {"a card never ended",
+             "BEGIN:VCARD\nFN:A\n",
+             {"A|||||| [card 1 (line 1): the card is never ended (END:VCARD)]"}},
+            {"cards nested as Android writes them",
+             "BEGIN:VCARD\nN:parent\nBEGIN:VCARD\nN:one\nEND:VCARD\nBEGIN:VCARD\nN:two\nEND:VCARD\n"
+             "ADR:;;1 P St;Provo;UT;84601;\nEND:VCARD\n",
+             {"parent|1 P St||Provo|UT|84601|"}},
             {"a 2.1 AGENT holding a card, on its line and on the lines after",
              "BEGIN:VCARD\nVERSION:2.1\nFN:Boss\nAGENT:BEGIN:VCARD\nFN:Agent\nADR:;;9 X St;Nome;AK;99762;\n"
              "END:VCARD\nADR:;;1 Top St;Juneau;AK;99801;\nEND:VCARD\n"

@@ -1,18 +1,25 @@
-// Fuzzes the contact readers on any input: CSV and vCard readers and the
-// conversion to book text never crash, and a field CSV writes reads back as
-// the same field.
+// Fuzzes the contact readers on any input: CSV and vCard readers (through the
+// encoding and line-end handling of a file as read), the planning of an
+// import and the conversion to book text never crash, and a field CSV writes
+// reads back as the same field.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "model/contacts/contacts.h"
 #include "model/contacts/csv.h"
+#include "model/contacts/import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<qm::Contact> contacts;
     (void)qm::ReadCsvContacts(text, contacts);  // any outcome will do: only a crash is a fault
     (void)qm::ReadVCardContacts(text, contacts);
+    (void)qm::ReadContacts(text, qm::ContactFormat::Csv, contacts);
+    (void)qm::ReadContacts(text, qm::ContactFormat::VCard, contacts);
+    qm::ImportReport report;
+    qm::PlanImport("fuzz", contacts, qm::RecordStore{}, qm::ZipTable{}, report);
+    (void)qm::ImportReportText(report, true);
     std::vector<std::string> replaced;
     (void)qm::ToBookText(text, replaced);
 

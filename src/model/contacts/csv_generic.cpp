@@ -30,8 +30,7 @@ Words WordsOf(const std::string& text) {
 }
 
 // Whether the words hold the phrase's words one after another.
-bool Holds(const Words& words, const char* phrase) {
-    const Words wanted = WordsOf(phrase);
+bool Holds(const Words& words, const Words& wanted) {
     if (wanted.empty() || wanted.size() > words.size()) return false;
     for (size_t i = 0; i + wanted.size() <= words.size(); ++i) {
         if (std::equal(wanted.begin(), wanted.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
@@ -39,48 +38,114 @@ bool Holds(const Words& words, const char* phrase) {
     return false;
 }
 
-bool HoldsAny(const Words& words, std::initializer_list<const char*> phrases) {
-    return std::any_of(phrases.begin(), phrases.end(), [&](const char* p) { return Holds(words, p); });
+// A list of phrases, each split into its words once.
+class Phrases {
+public:
+    Phrases(std::initializer_list<const char*> phrases) {
+        for (const char* p : phrases) words_.push_back(WordsOf(p));
+    }
+    bool HeldBy(const Words& words) const {
+        return std::any_of(words_.begin(), words_.end(), [&](const Words& p) { return Holds(words, p); });
+    }
+
+private:
+    std::vector<Words> words_;
+};
+
+const Phrases& MailOrPhoneWords() {
+    static const Phrases phrases{"e mail",  "email",     "mail",     "courriel", "correo",   "phone",
+                                 "telefon", "téléphone", "telefono", "teléfono", "telefoon", "fax",
+                                 "mobile",  "web",       "url",      "screen",   "im"};
+    return phrases;
 }
 
-bool IsMailOrPhone(const Words& w) {
-    return HoldsAny(w, {"e mail", "email", "mail", "courriel", "correo", "phone", "telefon", "téléphone", "telefono",
-                        "teléfono", "telefoon", "fax", "mobile", "web", "url", "screen", "im"});
+const Phrases& WorkWords() {
+    static const Phrases phrases{
+        "work",      "business", "dienstlich", "geschäftlich", "bureau", "professionnel", "professionnelle",
+        "travail",   "trabajo",  "lavoro",     "ufficio",      "werk",   "zakelijk",      "trabalho",
+        "comercial", "służbowy", "służbowa",   "praca"};
+    return phrases;
 }
+
+const Phrases& OtherWords() {
+    static const Phrases phrases{"other", "sonstige", "andere", "autre", "otro", "otra",
+                                 "altro", "overig",   "outro",  "inny",  "inna"};
+    return phrases;
+}
+
+const Phrases& ZipWords() {
+    static const Phrases phrases{"zip",         "zipcode",       "postal",        "postcode", "plz", "postleitzahl",
+                                 "code postal", "código postal", "codigo postal", "cap",      "cep", "kod pocztowy"};
+    return phrases;
+}
+
+const Phrases& StateWords() {
+    static const Phrases phrases{"state",       "bundesland",  "région",      "region",     "provincia", "province",
+                                 "prov",        "état",        "etat",        "estado",     "stato",     "provincie",
+                                 "województwo", "wojewodztwo", "département", "departement"};
+    return phrases;
+}
+
+const Phrases& CountryWords() {
+    static const Phrases phrases{"country", "land", "pays", "país", "pais", "paese", "nazione", "kraj"};
+    return phrases;
+}
+
+const Phrases& CityWords() {
+    static const Phrases phrases{"city",   "ort",       "stadt",    "ville",      "ciudad",
+                                 "città",  "citta",     "plaats",   "woonplaats", "cidade",
+                                 "miasto", "localidad", "località", "localita",   "town"};
+    return phrases;
+}
+
+const Phrases& StreetWords() {
+    static const Phrases phrases{"street", "address",   "adresse",   "anschrift", "straße",    "strasse",
+                                 "rue",    "dirección", "direccion", "calle",     "indirizzo", "via",
+                                 "adres",  "straat",    "endereço",  "endereco",  "rua",       "ulica"};
+    return phrases;
+}
+
+const Phrases& DisplayNameWords() {
+    static const Phrases phrases{
+        "display name", "anzeigename",      "nom à afficher",     "nombre para mostrar", "nome visualizzato",
+        "weergavenaam", "nome de exibição", "nome para exibição", "nazwa wyświetlana",   "full name",
+        "name"};
+    return phrases;
+}
+
+const Phrases& FirstNameWords() {
+    static const Phrases phrases{"first name", "given name", "vorname",  "prénom", "prenom",
+                                 "nombre",     "nome",       "voornaam", "imię",   "imie"};
+    return phrases;
+}
+
+const Phrases& LastNameWords() {
+    static const Phrases phrases{"last name", "family name", "nachname",  "nom",     "apellidos", "apellido",
+                                 "cognome",   "achternaam",  "sobrenome", "apelido", "nazwisko"};
+    return phrases;
+}
+
+const Phrases& CompanyWords() {
+    static const Phrases phrases{"company", "organization", "organisation", "firma",       "société",    "societe",
+                                 "empresa", "azienda",      "organisatie",  "organização", "organizacja"};
+    return phrases;
+}
+
+bool IsMailOrPhone(const Words& w) { return MailOrPhoneWords().HeldBy(w); }
 
 int KindOf(const Words& w) {
-    if (HoldsAny(w, {"work", "business", "dienstlich", "geschäftlich", "bureau", "professionnel", "professionnelle",
-                     "travail", "trabajo", "lavoro", "ufficio", "werk", "zakelijk", "trabalho", "comercial", "służbowy",
-                     "służbowa", "praca", "company address"})) {
-        return 1;
-    }
-    if (HoldsAny(
-            w, {"other", "sonstige", "andere", "autre", "otro", "otra", "altro", "overig", "outro", "inny", "inna"})) {
-        return 2;
-    }
+    if (WorkWords().HeldBy(w)) return 1;
+    if (OtherWords().HeldBy(w)) return 2;
     return 0;  // home, or said of no kind
 }
 
 // Which address field the column holds, or -1.
 int FieldOf(const Words& w) {
-    if (HoldsAny(w, {"zip", "zipcode", "postal", "postcode", "plz", "postleitzahl", "code postal", "código postal",
-                     "codigo postal", "cap", "cep", "kod pocztowy"})) {
-        return GenericLayout::Zip;
-    }
-    if (HoldsAny(w,
-                 {"state", "bundesland", "région", "region", "provincia", "province", "prov", "état", "etat", "estado",
-                  "stato", "provincie", "województwo", "wojewodztwo", "département", "departement", "region"})) {
-        return GenericLayout::State;
-    }
-    if (HoldsAny(w, {"country", "land", "pays", "país", "pais", "paese", "nazione", "kraj"}))
-        return GenericLayout::Country;
-    if (HoldsAny(w, {"city", "ort", "stadt", "ville", "ciudad", "città", "citta", "plaats", "woonplaats", "cidade",
-                     "miasto", "localidad", "località", "localita", "town"})) {
-        return GenericLayout::City;
-    }
-    if (HoldsAny(w,
-                 {"street", "address", "adresse", "anschrift", "straße", "strasse", "rue", "dirección", "direccion",
-                  "calle", "indirizzo", "via", "adres", "straat", "endereço", "endereco", "rua", "ulica", "adres"})) {
+    if (ZipWords().HeldBy(w)) return GenericLayout::Zip;
+    if (StateWords().HeldBy(w)) return GenericLayout::State;
+    if (CountryWords().HeldBy(w)) return GenericLayout::Country;
+    if (CityWords().HeldBy(w)) return GenericLayout::City;
+    if (StreetWords().HeldBy(w)) {
         const bool second = !w.empty() && (w.back() == "2" || w.back() == "3");
         return second ? GenericLayout::Street2 : GenericLayout::Street;
     }
@@ -111,21 +176,16 @@ std::optional<GenericLayout> GenericLayoutOf(const std::vector<std::string>& hea
             if (slot < 0) slot = column;
             layout.anyAddress = true;
             contactColumn = true;
-        } else if (HoldsAny(w, {"display name", "anzeigename", "nom à afficher", "nombre para mostrar",
-                                "nome visualizzato", "weergavenaam", "nome de exibição", "nome para exibição",
-                                "nazwa wyświetlana", "full name", "name"})) {
-            if (layout.displayName < 0) layout.displayName = column;
-            contactColumn = true;
-        } else if (HoldsAny(w, {"first name", "given name", "vorname", "prénom", "prenom", "nombre", "nome", "voornaam",
-                                "imię", "imie"})) {
+        } else if (FirstNameWords().HeldBy(w)) {  // before the display name: "First Name" holds "Name"
             if (layout.firstName < 0) layout.firstName = column;
             contactColumn = true;
-        } else if (HoldsAny(w, {"last name", "family name", "nachname", "nom", "apellidos", "apellido", "cognome",
-                                "achternaam", "sobrenome", "apelido", "nazwisko"})) {
+        } else if (LastNameWords().HeldBy(w)) {
             if (layout.lastName < 0) layout.lastName = column;
             contactColumn = true;
-        } else if (HoldsAny(w, {"company", "organization", "organisation", "firma", "société", "societe", "empresa",
-                                "azienda", "organisatie", "organização", "organizacja"})) {
+        } else if (DisplayNameWords().HeldBy(w)) {
+            if (layout.displayName < 0) layout.displayName = column;
+            contactColumn = true;
+        } else if (CompanyWords().HeldBy(w)) {
             if (layout.company < 0) layout.company = column;
             contactColumn = true;
         }

@@ -53,12 +53,21 @@ void SplitFreeText(Contact& c) {
             if (!IsBlank(line)) lines.push_back(TrimBlanks(line));
         }
     }
-    // A last line naming the country goes; a state written out becomes its code.
+    // A last line (or last part of it) naming the country goes; a state
+    // written out becomes its code.
     if (!lines.empty() && !IsBlank(lines.back()) && IsUnitedStates(lines.back())) lines.pop_back();
     if (lines.empty()) return;
+    if (const size_t comma = lines.back().rfind(','); comma != std::string::npos) {
+        const std::string last = lines.back().substr(comma + 1);
+        if (!IsBlank(last) && IsUnitedStates(last)) lines.back() = TrimBlanks(lines.back().substr(0, comma));
+    }
     lines.back() = WithStateCode(lines.back());
     std::string text = JoinNonEmpty(lines, "\n");
-    for (;;) {
+    // An address is a few short lines: a longer text is no address to split.
+    constexpr size_t kLongestAddress = 1000;
+    constexpr int kMostCommas = 8;
+    if (text.size() > kLongestAddress) return;
+    for (int commas = 0; commas <= kMostCommas; ++commas) {
         const std::optional<AddresseeForm> form = SplitAddressBlock("name\n" + text);
         // A city holds no comma, and a street is wanted: else the next comma breaks the line.
         if (form && !IsBlank(form->Street) && form->City.find(',') == std::string::npos) {
@@ -94,6 +103,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
         }
         report.bookKnown = true;
     }
+    if (contacts.empty()) report.notes.push_back({fileName, "", "no contact in it"});
     for (const Contact& read : contacts) {
         Contact c = read;
         if (!c.note.empty()) report.notes.push_back({fileName, c.where, c.note});
@@ -152,7 +162,9 @@ std::string ImportReportText(const ImportReport& report, bool dryRun) {
         text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
     for (const ImportReport::Entry& e : report.replaced)
         text += "replaced: " + e.file + ", " + e.where + ": " + e.what + "\n";
-    for (const ImportReport::Entry& e : report.notes) text += "note: " + e.file + ", " + e.where + ": " + e.what + "\n";
+    for (const ImportReport::Entry& e : report.notes) {
+        text += "note: " + e.file + (e.where.empty() ? "" : ", " + e.where) + ": " + e.what + "\n";
+    }
     for (const ImportReport::Entry& e : report.unknownZips) {
         text += "note: " + e.file + ", " + e.where + ": the ZIP database does not know " + e.what + "; kept as given\n";
     }

@@ -1,6 +1,7 @@
 // vCard 2.1, 3.0 and 4.0: folded lines, quoted-printable values, declared
 // character sets, and the name and address of each card.
 #include <algorithm>
+#include <utility>
 
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/contact_text.h"
@@ -221,7 +222,10 @@ Contact CardContact(const std::vector<Property>& card) {
             n = JoinNonEmpty(ordered, " ");
         }
         if (p.name == "ORG" && org.empty()) org = TrimBlanks(Components(p.value, ';')[0]);
-        if (p.name == "ADR") addresses.push_back(ReadAddress(p));
+        // An ADR of empty parts is none.
+        if (p.name == "ADR" && p.value.find_first_not_of("; ,\t") != std::string::npos) {
+            addresses.push_back(ReadAddress(p));
+        }
     }
     contact.name = !fn.empty() ? fn : !n.empty() ? n : org;
     if (contact.name != org) contact.company = org;
@@ -242,8 +246,10 @@ Contact CardContact(const std::vector<Property>& card) {
         const std::vector<std::string>& parts = address->parts;
         auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
         std::string street = Components(parts[2], '\x01')[0];
-        if (TrimBlanks(street).empty()) street = parts[0];  // a PO box alone
-        SetStreet(contact, street, parts[1]);
+        std::string extended = parts[1], box = parts[0];
+        if (TrimBlanks(street).empty()) street = std::exchange(box, std::string());       // a PO box alone
+        if (TrimBlanks(street).empty()) street = std::exchange(extended, std::string());  // the street put first
+        SetStreet(contact, street, JoinNonEmpty({extended, box}, ", "));  // a box beside a street goes below it
         contact.city = first(parts[3]);
         contact.state = first(parts[4]);
         contact.zip = first(parts[5]);

@@ -1,5 +1,6 @@
 // quillmark-batch: print --pdf of books of 1,000 and 10,000 records, imports
-// of 10,000 and 100,000 vCard contacts and of a long folded note. Each run is a process of its own, so its
+// of 10,000 and 100,000 vCard contacts, of a long folded note and of a
+// 200 MB phone export with photos. Each run is a process of its own, so its
 // time is the command's whole run and its peak memory the command's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -102,6 +103,27 @@ void BM_ImportFoldedQuotedPrintable(benchmark::State& state) {
     TimeImports(state, cards, folder + "Folded");
 }
 BENCHMARK(BM_ImportFoldedQuotedPrintable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A phone's export: 2,000 cards, each with a 100 KB photo folded as vCard
+// 3.0 writes it, 200 MB in all. Read as it streams, the photos dropped.
+void BM_ImportPhoneExportWithPhotos(benchmark::State& state) {
+    const std::string folder = qm::bench::BenchFolder();
+    const std::string cards = folder + "phone-with-photos.vcf";
+    {
+        std::ofstream out(cards, std::ios::binary);
+        const std::string fold = std::string(74, 'A') + "\r\n ";
+        std::string photo;
+        while (photo.size() < 100'000) photo += fold;
+        for (int i = 0; i < 2000; ++i) {
+            out << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Pat Person" << i << "\r\nPHOTO;ENCODING=b;TYPE=JPEG:" << photo
+                << "AA\r\nADR;TYPE=HOME:;;" << i << " Maple Avenue;Springfield;IL;62701;USA\r\nEND:VCARD\r\n";
+        }
+    }
+    TimeImports(state, cards, folder + "Phone");
+    state.counters["file_MB"] =
+        static_cast<double>(std::ifstream(cards, std::ios::ate | std::ios::binary).tellg()) / 1e6;
+}
+BENCHMARK(BM_ImportPhoneExportWithPhotos)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "model/addressbook/address_book.h"
+#include "model/contacts/contact_file.h"
 #include "model/contacts/contacts.h"
 #include "model/contacts/export.h"
 #include "model/contacts/import.h"
@@ -319,14 +320,10 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     std::vector<std::string> unreadable;
     for (const QString& name : files) {
         const std::string path = QFile::encodeName(name).toStdString();
-        std::string content;
-        if (const platform::FileResult r = platform::ReadWholeFile(path, content, kMaxBookBytes); !r.ok) {
-            unreadable.push_back("cannot read " + path + ": " + platform::ErrorText(r.error));
-            continue;
-        }
         std::vector<Contact> contacts;
-        if (const Outcome r = ReadContacts(content, FormatOf(content, path), contacts); !r) {
-            unreadable.push_back(path + ": " + r.reason);
+        if (const Outcome r = ReadContactsFile(path, contacts); !r) {
+            // The system's reason names the file; a reader's names the line.
+            unreadable.push_back((r.path.empty() ? path : "cannot read " + path) + ": " + r.reason);
             continue;
         }
         read.emplace_back(path, std::move(contacts));

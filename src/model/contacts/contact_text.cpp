@@ -10,30 +10,6 @@ namespace qm {
 
 namespace {
 
-enum class Encoding { Utf8, Utf16Le, Utf16Be };
-
-// By the byte-order mark, else by where the NUL bytes of ASCII text stand.
-Encoding Detect(std::string_view& raw) {
-    auto starts = [&raw](std::string_view mark) { return raw.substr(0, mark.size()) == mark; };
-    if (starts("\xEF\xBB\xBF")) {
-        raw.remove_prefix(3);
-        return Encoding::Utf8;
-    }
-    if (starts("\xFF\xFE")) {
-        raw.remove_prefix(2);
-        return Encoding::Utf16Le;
-    }
-    if (starts("\xFE\xFF")) {
-        raw.remove_prefix(2);
-        return Encoding::Utf16Be;
-    }
-    if (raw.size() >= 4) {
-        if (raw[0] != '\0' && raw[1] == '\0' && raw[2] != '\0' && raw[3] == '\0') return Encoding::Utf16Le;
-        if (raw[0] == '\0' && raw[1] != '\0' && raw[2] == '\0' && raw[3] != '\0') return Encoding::Utf16Be;
-    }
-    return Encoding::Utf8;
-}
-
 void AppendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -52,48 +28,8 @@ void AppendUtf8(std::string& out, uint32_t c) {
     }
 }
 
-// UTF-16 to UTF-8; a lone surrogate or an odd last byte becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view raw, bool littleEndian) {
-    std::string out;
-    out.reserve(raw.size() / 2);
-    auto unit = [&](size_t i) -> uint32_t {
-        const auto a = static_cast<uint8_t>(raw[i]), b = static_cast<uint8_t>(raw[i + 1]);
-        return littleEndian ? static_cast<uint32_t>(a | (b << 8)) : static_cast<uint32_t>((a << 8) | b);
-    };
-    constexpr uint32_t kReplacement = 0xFFFD;
-    size_t i = 0;
-    for (; i + 1 < raw.size(); i += 2) {
-        const uint32_t u = unit(i);
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < raw.size()) {
-            const uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
-    }
-    if (i < raw.size()) AppendUtf8(out, kReplacement);
-    return out;
-}
-
-// CR CR LF, CR LF and a lone CR become LF.
-std::string OneLineEnd(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
-        size_t next = i + 1;
-        if (next < text.size() && text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ++next;
-        if (next < text.size() && text[next] == '\n') i = next;
-        out += '\n';
-    }
-    return out;
-}
+constexpr uint32_t kReplacement = 0xFFFD;
+constexpr size_t kDetectBytes = 4;
 
 struct IconvClose {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
@@ -101,13 +37,100 @@ struct IconvClose {
 
 }  // namespace
 
-std::string ContactFileText(std::string_view raw) {
-    switch (Detect(raw)) {
-        case Encoding::Utf16Le: return OneLineEnd(Utf16ToUtf8(raw, true));
-        case Encoding::Utf16Be: return OneLineEnd(Utf16ToUtf8(raw, false));
-        case Encoding::Utf8: break;
+void ContactTextDecoder::Put(std::string& out, char c) {
+    // CR CR LF, CR LF and a lone CR each end one line.
+    if (c == '\r') {
+        if (pendingCr_ == 2) out += '\n';
+        pendingCr_ = pendingCr_ == 2 ? 2 : pendingCr_ + 1;
+        return;
     }
-    return OneLineEnd(raw);
+    if (c == '\n') {
+        out += '\n';
+        pendingCr_ = 0;
+        return;
+    }
+    for (; pendingCr_ > 0; --pendingCr_) out += '\n';
+    out += c;
+}
+
+void ContactTextDecoder::Feed(std::string_view piece, std::string& out) {
+    if (encoding_ == Encoding::Unknown) {
+        head_.append(piece);
+        if (head_.size() < kDetectBytes) return;  // too little to tell yet
+        std::string_view raw = head_;
+        auto starts = [&raw](std::string_view mark) { return raw.substr(0, mark.size()) == mark; };
+        encoding_ = Encoding::Utf8;
+        if (starts("\xEF\xBB\xBF")) {
+            raw.remove_prefix(3);
+        } else if (starts("\xFF\xFE")) {
+            raw.remove_prefix(2);
+            encoding_ = Encoding::Utf16Le;
+        } else if (starts("\xFE\xFF")) {
+            raw.remove_prefix(2);
+            encoding_ = Encoding::Utf16Be;
+        } else if (raw[0] != '\0' && raw[1] == '\0' && raw[2] != '\0' && raw[3] == '\0') {
+            encoding_ = Encoding::Utf16Le;
+        } else if (raw[0] == '\0' && raw[1] != '\0' && raw[2] == '\0' && raw[3] != '\0') {
+            encoding_ = Encoding::Utf16Be;
+        }
+        const std::string first(raw);
+        head_.clear();
+        Feed(first, out);
+        return;
+    }
+    if (encoding_ == Encoding::Utf8) {
+        out.reserve(out.size() + piece.size());
+        for (char c : piece) Put(out, c);
+        return;
+    }
+    // UTF-16: whole units, a surrogate pair kept together across pieces.
+    carry_.append(piece);
+    const bool little = encoding_ == Encoding::Utf16Le;
+    auto unit = [&](size_t i) -> uint32_t {
+        const auto x = static_cast<uint8_t>(carry_[i]), y = static_cast<uint8_t>(carry_[i + 1]);
+        return little ? static_cast<uint32_t>(x | (y << 8)) : static_cast<uint32_t>((x << 8) | y);
+    };
+    std::string utf8;
+    size_t i = 0;
+    for (; i + 1 < carry_.size(); i += 2) {
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00) {
+            if (i + 3 >= carry_.size()) break;  // its pair is in the next piece
+            const uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(utf8, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(utf8, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
+    }
+    carry_.erase(0, i);
+    for (char c : utf8) Put(out, c);
+}
+
+void ContactTextDecoder::Finish(std::string& out) {
+    if (encoding_ == Encoding::Unknown) {
+        encoding_ = Encoding::Utf8;  // fewer bytes than a mark: as they are
+        const std::string first = std::move(head_);
+        head_.clear();
+        Feed(first, out);
+    }
+    if (!carry_.empty()) {
+        std::string utf8;
+        AppendUtf8(utf8, kReplacement);  // a lone surrogate or an odd last byte
+        carry_.clear();
+        for (char c : utf8) Put(out, c);
+    }
+    for (; pendingCr_ > 0; --pendingCr_) out += '\n';
+}
+
+std::string ContactFileText(std::string_view raw) {
+    ContactTextDecoder decoder;
+    std::string out;
+    decoder.Feed(raw, out);
+    decoder.Finish(out);
+    return out;
 }
 
 std::optional<std::string> CharsetToUtf8(std::string_view text, const std::string& charset) {

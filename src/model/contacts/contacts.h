@@ -40,6 +40,11 @@ Outcome ReadContacts(std::string_view content, ContactFormat format, std::vector
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts);    // csv_dialects.cpp
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts);  // vcard_reader.cpp
 
+// The cards of a piece of a vCard file whose first line is line `firstLine`
+// of the file, numbered after the `cardsBefore` cards before it; returns how
+// many cards began in it.
+size_t ReadVCardPiece(std::string_view text, size_t firstLine, size_t cardsBefore, std::vector<Contact>& contacts);
+
 // UTF-8 to the book's Windows-1252. A character the code page cannot hold
 // becomes its closest plain letter where it has one ("ł" to "l"), else "?";
 // `replaced` collects each such character (in UTF-8).

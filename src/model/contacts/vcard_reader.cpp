@@ -262,6 +262,11 @@ Contact CardContact(const std::vector<Property>& card) {
 
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts) {
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    (void)ReadVCardPiece(content, 1, 0, contacts);  // a whole file: nothing to add
+    return Outcome::Done();
+}
+
+size_t ReadVCardPiece(std::string_view content, size_t firstLine, size_t cardsBefore, std::vector<Contact>& contacts) {
     const std::vector<std::pair<std::string, size_t>> lines = LogicalLines(content);
     // Each line's step of the BEGIN/END count, and from each line on the
     // lowest count reached: a BEGIN inside a card holds a card of its own
@@ -282,7 +287,7 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
     size_t looseLine = 0;
     int depth = 0;     // 1 inside a card, more inside a card it holds
     int cardBase = 0;  // the count before the card's BEGIN
-    size_t cardNumber = 0, cardLine = 0;
+    size_t cardNumber = cardsBefore, cardLine = 0;
     auto where = [&] { return "card " + std::to_string(cardNumber) + " (line " + std::to_string(cardLine) + ")"; };
     // A card read as far as it goes, with what was wrong with it said.
     auto readAnyway = [&](const std::vector<Property>& properties, std::string place, std::string note) {
@@ -293,7 +298,7 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& lower = lowered[i];
-        const size_t number = lines[i].second;
+        const size_t number = lines[i].second + firstLine - 1;
         if (lower.empty()) continue;
         const bool begins = count[i + 1] > count[i];
         if (begins && depth > 0) {
@@ -339,7 +344,7 @@ Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contac
         }
     }
     if (depth > 0) readAnyway(card, where(), "the card is never ended (END:VCARD)");
-    return Outcome::Done();
+    return cardNumber - cardsBefore;
 }
 
 }  // namespace qm

@@ -1,0 +1,155 @@
+#include "model/contacts/contact_file.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "model/contacts/contact_text.h"
+#include "os/files.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+struct FileClose {
+    void operator()(std::FILE* file) const { (void)std::fclose(file); }  // read only: nothing to lose
+};
+
+constexpr size_t kPieceBytes = 256 * 1024;
+constexpr size_t kFormatBytes = 64 * 1024;  // enough text to tell vCard from CSV
+
+bool IsPictureName(std::string_view line) {
+    size_t end = line.find_first_of(";:");
+    if (end == std::string_view::npos) return false;
+    std::string_view name = line.substr(0, end);
+    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    const std::string upper = AsciiLower(name);
+    return upper == "photo" || upper == "logo" || upper == "sound" || upper == "key";
+}
+
+// Splits the text into lines and hands the cards on one at a time, their
+// pictures left out (as empty lines, so that line numbers stay true).
+class VCardStream {
+public:
+    explicit VCardStream(std::vector<Contact>& contacts) : contacts_(contacts) {}
+
+    void Add(std::string_view text) {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const size_t end = text.find('\n', pos);
+            const std::string_view piece = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+            if (!dropping_) {
+                if (partial_.empty() && IsPictureName(piece))
+                    dropping_ = true;  // no need to hold it
+                else if (partial_.size() + piece.size() <= kMaxCardBytes)
+                    partial_.append(piece);
+                else
+                    dropping_ = true;  // a line longer than a card may be: no contact's text
+            }
+            if (end == std::string_view::npos) return;
+            Line(partial_, dropping_);
+            partial_.clear();
+            dropping_ = false;
+            pos = end + 1;
+        }
+    }
+
+    void Finish() {
+        if (!partial_.empty() || dropping_) Line(partial_, dropping_);
+        Flush();
+    }
+
+private:
+    void Line(const std::string& line, bool dropped) {
+        ++lineNumber_;
+        // A picture's data: its folded lines, or a 2.1 block of lines without
+        // a colon up to a blank line.
+        if (inPicture_) {
+            const bool continues =
+                !line.empty() && (line[0] == ' ' || line[0] == '\t' || line.find(':') == std::string::npos);
+            if (continues || line.empty()) {
+                Keep("");
+                if (line.empty()) inPicture_ = false;
+                return;
+            }
+            inPicture_ = false;
+        }
+        if (dropped || IsPictureName(line)) {
+            inPicture_ = true;
+            Keep("");
+            return;
+        }
+        const std::string lower = AsciiLower(TrimBlanks(line));
+        if (lower == "begin:vcard" || lower.ends_with(":begin:vcard")) ++depth_;
+        const bool ends = lower == "end:vcard";
+        if (ends && depth_ > 0) --depth_;
+        Keep(line);
+        if ((ends && depth_ == 0) || card_.size() > kMaxCardBytes) Flush();
+    }
+
+    void Keep(std::string_view line) {
+        if (card_.empty()) firstLine_ = lineNumber_;
+        card_.append(line);
+        card_ += '\n';
+    }
+
+    void Flush() {
+        if (card_.find_first_not_of('\n') != std::string::npos) {
+            cardsSeen_ += ReadVCardPiece(card_, firstLine_, cardsSeen_, contacts_);
+        }
+        card_.clear();
+        depth_ = 0;
+    }
+
+    std::vector<Contact>& contacts_;
+    std::string partial_;  // the line being read
+    bool dropping_ = false;
+    bool inPicture_ = false;
+    std::string card_;  // the lines of the card being read
+    size_t firstLine_ = 1, lineNumber_ = 0, cardsSeen_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts) {
+    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return Outcome::Failed(path, platform::ErrorText(errno));
+    ContactTextDecoder decoder;
+    std::vector<char> buffer(kPieceBytes);
+    std::string text;
+    bool ended = false;
+    auto readPiece = [&]() -> bool {
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (got > 0) decoder.Feed(std::string_view(buffer.data(), got), text);
+        if (got < buffer.size()) {
+            if (std::ferror(file.get())) return false;
+            decoder.Finish(text);
+            ended = true;
+        }
+        return true;
+    };
+    while (!ended && text.size() < kFormatBytes) {
+        if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+    }
+    if (FormatOf(text, path) == ContactFormat::Csv) {
+        while (!ended) {
+            if (text.size() > kMaxCsvBytes) return Outcome::Failed(path, "the CSV file is larger than 64 MiB");
+            if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+        }
+        return ReadCsvContacts(text, contacts);  // already decoded
+    }
+    VCardStream cards(contacts);
+    for (;;) {
+        cards.Add(text);
+        text.clear();
+        if (ended) break;
+        if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+    }
+    cards.Finish();
+    return Outcome::Done();
+}
+
+}  // namespace qm

@@ -1,0 +1,100 @@
+// Contacts files read as they stream: text split anywhere between pieces
+// decodes as a whole, pictures are dropped as they are read, and a file far
+// over any bound on a whole file is read.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/contacts/contact_file.h"
+#include "model/contacts/contact_text.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+TEST(ContactTextDecoder, APieceBoundaryAnywhereGivesTheSameText) {
+    const std::string cases[] = {
+        "A\r\r\nB\rC\r\nD\n\r",  // every line end, one at the very end
+        std::string("\xFF\xFE"
+                    "A\0\r\0\n\0\x3D\xD8\x00\xDE\xE9\0",
+                    14),                                     // UTF-16 LE with a surrogate pair
+        std::string("\0A\0\r\0\r\0\n\xD8\x3D\xDE\x00", 14),  // UTF-16 BE without a mark
+        "\xEF\xBB\xBFX\r",                                   // a UTF-8 mark
+        "ab",                                                // fewer bytes than a mark
+    };
+    for (const std::string& raw : cases) {
+        const std::string whole = ContactFileText(raw);
+        for (size_t size = 1; size <= 3; ++size) {
+            ContactTextDecoder decoder;
+            std::string pieces;
+            for (size_t at = 0; at < raw.size(); at += size) decoder.Feed(raw.substr(at, size), pieces);
+            decoder.Finish(pieces);
+            EXPECT_EQ(pieces, whole) << "pieces of " << size;
+        }
+    }
+    EXPECT_EQ(ContactFileText("A\r\r\nB\rC\r\nD\n\r"), "A\nB\nC\nD\n\n");
+    EXPECT_EQ(ContactFileText(std::string("\xFF\xFE"
+                                          "A\0\r\0\n\0\x3D\xD8\x00\xDE\xE9\0",
+                                          14)),
+              "A\n\xF0\x9F\x98\x80\xC3\xA9");
+}
+
+// A card with a photo of `photoBytes` written as 3.0 folds it, and a 2.1
+// card whose photo is a block of unindented lines ended by a blank line.
+std::string CardsWithPhotos(size_t photoBytes, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const std::string number = std::to_string(i);
+        text += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Person " + number + "\r\nPHOTO;ENCODING=b;TYPE=JPEG:";
+        for (size_t b = 0; b < photoBytes; b += 74) text += std::string(74, 'Q') + "\r\n ";
+        text += "QQ\r\nADR;TYPE=HOME:;;" + number + " Main St;Austin;TX;78701;\r\nEND:VCARD\r\n";
+        text += "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Old " + number + "\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n";
+        for (size_t b = 0; b < photoBytes; b += 76) text += std::string(76, 'Z') + "\r\n";
+        text += "\r\nADR;HOME:;;" + number + " Elm St;Ames;IA;50010;\r\nEND:VCARD\r\n";
+    }
+    return text;
+}
+
+TEST(ContactFile, PhotosAreDroppedAndAFileOfAnySizeIsRead) {
+    test::TempFolder folder;
+    const std::string path = folder.File("phone.vcf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        // About 70 MB: more than any whole-file bound, two cards a round.
+        for (int round = 0; round < 12; ++round) out << CardsWithPhotos(3u << 20, 1);
+    }
+    std::vector<Contact> contacts;
+    ASSERT_TRUE(ReadContactsFile(path, contacts));
+    ASSERT_EQ(contacts.size(), 24u);
+    EXPECT_EQ(contacts[0].name, "Person 0");
+    EXPECT_EQ(contacts[0].street, "0 Main St");
+    EXPECT_EQ(contacts[1].name, "Old 0");
+    EXPECT_EQ(contacts[1].street, "0 Elm St");
+    EXPECT_EQ(contacts[23].where.rfind("card 24 (line ", 0), 0u) << contacts[23].where;
+    for (const Contact& c : contacts) EXPECT_TRUE(c.problem.empty() && c.note.empty()) << c.where;
+}
+
+TEST(ContactFile, CardsAndLinesAreNumberedAcrossTheFile) {
+    test::TempFolder folder;
+    const std::string path = folder.File("few.vcf");
+    test::WriteBytes(path, CardsWithPhotos(300, 2) + "END:VCARD\r\nBEGIN:VCARD\r\nFN:Last\r\n");
+    std::vector<Contact> contacts;
+    ASSERT_TRUE(ReadContactsFile(path, contacts));
+    ASSERT_EQ(contacts.size(), 6u);
+    // Each card of CardsWithPhotos(300) takes 11 lines: its photo 6 (a line
+    // and five folds) or 5 (a header, four lines of data and the blank line).
+    EXPECT_EQ(contacts[2].where, "card 3 (line 23)");
+    EXPECT_EQ(contacts[4].problem, "END:VCARD without BEGIN:VCARD");
+    EXPECT_EQ(contacts[4].where, "line 45");
+    EXPECT_EQ(contacts[5].where, "card 5 (line 46)");
+    EXPECT_EQ(contacts[5].note, "the card is never ended (END:VCARD)");
+
+    std::vector<Contact> none;
+    const Outcome missing = ReadContactsFile(folder.File("missing.vcf"), none);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.path, folder.File("missing.vcf"));
+    EXPECT_EQ(missing.reason, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace qm

@@ -40,13 +40,12 @@ public:
         while (pos < text.size()) {
             const size_t end = text.find('\n', pos);
             const std::string_view piece = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+            // A picture's line is not held, nor a line longer than a card may
+            // be (no contact's text).
             if (!dropping_) {
-                if (partial_.empty() && IsPictureName(piece))
-                    dropping_ = true;  // no need to hold it
-                else if (partial_.size() + piece.size() <= kMaxCardBytes)
-                    partial_.append(piece);
-                else
-                    dropping_ = true;  // a line longer than a card may be: no contact's text
+                const bool picture = partial_.empty() && IsPictureName(piece);
+                dropping_ = picture || partial_.size() + piece.size() > kMaxCardBytes;
+                if (!dropping_) partial_.append(piece);
             }
             if (end == std::string_view::npos) return;
             Line(partial_, dropping_);

@@ -137,8 +137,8 @@ std::optional<std::string> CharsetToUtf8(std::string_view text, const std::strin
     std::string name = charset;
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     if (name == "UTF8") name = "UTF-8";
-    const iconv_t opened = iconv_open("UTF-8", name.c_str());
-    if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    auto* const opened = iconv_open("UTF-8", name.c_str());
+    if (reinterpret_cast<std::intptr_t>(opened) == -1) return std::nullopt;  // iconv's "(iconv_t) -1": no such set
     const std::unique_ptr<void, IconvClose> cd(opened);
     std::string in(text), out(text.size() * 4 + 16, '\0');
     char* inPtr = in.data();
@@ -148,7 +148,7 @@ std::optional<std::string> CharsetToUtf8(std::string_view text, const std::strin
     while (inLeft > 0) {
         if (iconv(opened, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) continue;
         if (errno != E2BIG) return std::nullopt;  // not text of that set
-        const size_t done = static_cast<size_t>(outPtr - out.data());
+        const auto done = static_cast<size_t>(outPtr - out.data());
         out.resize(out.size() * 2);
         outPtr = out.data() + done;
         outLeft = out.size() - done;

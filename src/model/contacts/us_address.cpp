@@ -101,7 +101,7 @@ bool IsUsZip(std::string_view zip) {
 }
 
 std::string WithStateCode(std::string_view cityLine) {
-    const std::string line = TrimBlanks(cityLine);
+    std::string line = TrimBlanks(cityLine);
     const size_t blank = line.rfind(' ');
     if (blank == std::string::npos || !IsUsZip(line.substr(blank + 1))) return line;
     const std::string before = AsciiLower(TrimBlanks(std::string_view(line).substr(0, blank)));

@@ -1,11 +1,13 @@
 #include "model/contacts/contact_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "model/contacts/contact_text.h"
+#include "model/contacts/csv_contacts.h"
 #include "os/files.h"
 #include "text/text.h"
 
@@ -111,6 +113,32 @@ private:
     int depth_ = 0;
 };
 
+// Where the last whole row of the text ends: after its last line feed
+// outside quotes; 0 when no row is whole yet.
+size_t LastRowEnd(std::string_view text) {
+    size_t end = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] == '\n' && !quoted) end = i + 1;
+    }
+    return end;
+}
+
+// The length of the text without a UTF-8 character cut off at its end (when
+// more text follows).
+size_t WholeUtf8(std::string_view text, bool ended) {
+    if (ended) return text.size();
+    size_t end = text.size();
+    for (int back = 0; back < 3 && end > 0; ++back) {
+        const auto c = static_cast<unsigned char>(text[end - 1]);
+        if (c < 0x80) break;
+        --end;
+        if (c >= 0xC0) break;  // the lead byte of the cut character
+    }
+    return end;
+}
+
 }  // namespace
 
 Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts) {
@@ -134,11 +162,31 @@ Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts
         if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
     }
     if (FormatOf(text, path) == ContactFormat::Csv) {
-        while (!ended) {
-            if (text.size() > kMaxCsvBytes) return Outcome::Failed(path, "the CSV file is larger than 64 MiB");
+        // Row by row: the pieces are parsed up to their last whole row.
+        const bool singleByte = !IsValidUtf8(std::string_view(text).substr(0, WholeUtf8(text, ended)));
+        const char separator = SniffSeparator(text);
+        CsvContactReader reader;
+        size_t line = 1;
+        for (;;) {
+            const size_t cut = ended ? text.size() : LastRowEnd(text);
+            if (cut == 0 && text.size() > kMaxCsvRowBytes) {
+                return Outcome::Failed("", "line " + std::to_string(line) +
+                                               ": a row longer than 1 MiB (a quoted field that is never closed?)");
+            }
+            if (cut > 0) {
+                const std::string_view part = std::string_view(text).substr(0, cut);
+                // Undeclared text that is not UTF-8 is an older export's Windows-1252.
+                const std::string rowsText = singleByte ? Cp1252ToUtf8(part) : std::string(part);
+                std::vector<CsvRow> rows;
+                if (Outcome parsed = ParseCsv(rowsText, rows, separator, line); !parsed) return parsed;
+                line += static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
+                reader.Add(rows, contacts);
+                text.erase(0, cut);
+            }
+            if (ended) break;
             if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
         }
-        return ReadCsvContacts(text, contacts);  // already decoded
+        return reader.Finish(contacts);
     }
     VCardStream cards(contacts);
     for (;;) {

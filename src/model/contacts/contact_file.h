@@ -2,7 +2,8 @@
 // export of thousands of cards with their photos is read in pieces, and the
 // pictures (PHOTO, LOGO, SOUND, KEY) are dropped as they are read. Only one
 // card is held at a time, bounded by kMaxCardBytes of text without its
-// pictures; a CSV export is read whole, bounded by kMaxCsvBytes.
+// pictures; a CSV export is read row by row, one row bounded by
+// kMaxCsvRowBytes.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@
 namespace qm {
 
 inline constexpr size_t kMaxCardBytes = 1u << 20;
-inline constexpr uint64_t kMaxCsvBytes = 64ull << 20;
+inline constexpr size_t kMaxCsvRowBytes = 1u << 20;
 
 // The contacts of the file at `path`, added to `contacts`, as ReadContacts
 // gives them; failed with the system's reason (and the path) when the file

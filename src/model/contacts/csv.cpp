@@ -2,9 +2,9 @@
 
 namespace qm {
 
-Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator) {
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator, size_t firstLine) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    size_t line = 1;
+    size_t line = firstLine;
     size_t i = 0;
     while (i < text.size()) {
         CsvRow row;

@@ -16,8 +16,9 @@ struct CsvRow {
 };
 
 // The rows, or failed with the reason naming the line of a quoted field that
-// is never closed. Empty lines give no row.
-Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator = ',');
+// is never closed. Empty lines give no row. Lines are numbered from
+// `firstLine` (a piece of a file read in pieces).
+Outcome ParseCsv(std::string_view text, std::vector<CsvRow>& rows, char separator = ',', size_t firstLine = 1);
 
 // A field as CSV writes it: quoted when it holds a comma, quote or line break.
 std::string CsvField(std::string_view field);

@@ -1,11 +1,14 @@
 // The CSV exports of contact managers: Google Contacts, Outlook, Thunderbird,
 // and a plain header of Name, Street, Suite, City, State, ZIP; separated by
 // commas, semicolons or tabs, the header among the first ten lines.
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/contacts.h"
 #include "model/contacts/csv.h"
+#include "model/contacts/csv_contacts.h"
 #include "model/contacts/csv_generic.h"
 #include "model/contacts/us_address.h"
 #include "text/text.h"
@@ -195,8 +198,10 @@ Reader ReaderFor(const Columns& columns) {
     return nullptr;
 }
 
-// The separator of the first line with any: the one of comma, semicolon and
-// tab found most often outside quotes.
+constexpr size_t kHeaderSearchLines = 10;
+
+}  // namespace
+
 char SniffSeparator(std::string_view text) {
     size_t counts[3] = {0, 0, 0};
     const char separators[3] = {',', ';', '\t'};
@@ -218,9 +223,73 @@ char SniffSeparator(std::string_view text) {
     return separators[best];
 }
 
-constexpr size_t kHeaderSearchLines = 10;
+struct CsvContactReader::Header {
+    Reader read = nullptr;                 // a known export, or
+    std::optional<GenericLayout> generic;  // columns known by their words
+    std::optional<Columns> columns;
+    Contact ContactOf(const CsvRow& row) const {
+        Contact contact = read ? read(*columns, row) : GenericContact(*generic, row);
+        contact.where = "line " + std::to_string(row.line);
+        return contact;
+    }
+};
 
-}  // namespace
+CsvContactReader::CsvContactReader() = default;
+CsvContactReader::~CsvContactReader() = default;
+
+// Looks for the header once ten rows are in (or the file has no more): a
+// known export's first, else the first row with columns known by their words.
+void CsvContactReader::Decide(bool last) {
+    if (decided_ || (!last && waiting_.size() < kHeaderSearchLines)) return;
+    decided_ = true;
+    const size_t searched = std::min(waiting_.size(), kHeaderSearchLines);
+    for (size_t row = 0; row < searched; ++row) {
+        if (const Reader read = ReaderFor(Columns(waiting_[row].fields))) {
+            header_ = std::make_unique<Header>();
+            header_->read = read;
+            header_->columns.emplace(waiting_[row].fields);
+            waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(row) + 1);
+            return;
+        }
+    }
+    for (size_t row = 0; row < searched; ++row) {
+        if (std::optional<GenericLayout> layout = GenericLayoutOf(waiting_[row].fields)) {
+            header_ = std::make_unique<Header>();
+            header_->generic = layout;
+            waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(row) + 1);
+            return;
+        }
+    }
+}
+
+void CsvContactReader::Add(std::vector<CsvRow>& rows, std::vector<Contact>& contacts) {
+    for (CsvRow& row : rows) {
+        if (header_) {
+            contacts.push_back(header_->ContactOf(row));
+            continue;
+        }
+        if (decided_) continue;  // no header: Finish says so
+        waiting_.push_back(std::move(row));
+        Decide(false);
+        if (header_) {
+            for (const CsvRow& waiting : waiting_) contacts.push_back(header_->ContactOf(waiting));
+            waiting_.clear();
+        }
+    }
+}
+
+Outcome CsvContactReader::Finish(std::vector<Contact>& contacts) {
+    Decide(true);
+    if (header_) {
+        for (const CsvRow& waiting : waiting_) contacts.push_back(header_->ContactOf(waiting));
+        waiting_.clear();
+        return Outcome::Done();
+    }
+    if (waiting_.empty()) return Outcome::Done();  // an empty file
+    return Outcome::Failed("",
+                           "line 1: the header names no columns of a known contacts export "
+                           "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
+}
 
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts) {
     // Undeclared text that is not UTF-8 is an older export's Windows-1252.
@@ -231,37 +300,9 @@ Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts
     }
     std::vector<CsvRow> rows;
     if (Outcome parsed = ParseCsv(content, rows, SniffSeparator(content)); !parsed) return parsed;
-    if (rows.empty()) return Outcome::Done();
-    // The header may stand below a few lines of notes.
-    size_t header = 0;
-    Reader read = nullptr;
-    for (; header < rows.size() && header < kHeaderSearchLines; ++header) {
-        if ((read = ReaderFor(Columns(rows[header].fields)))) break;
-    }
-    if (!read) {
-        // No export known by name: the columns are known by their words, in
-        // the first row that has any.
-        for (header = 0; header < rows.size() && header < kHeaderSearchLines; ++header) {
-            if (const std::optional<GenericLayout> layout = GenericLayoutOf(rows[header].fields)) {
-                for (size_t i = header + 1; i < rows.size(); ++i) {
-                    Contact contact = GenericContact(*layout, rows[i]);
-                    contact.where = "line " + std::to_string(rows[i].line);
-                    contacts.push_back(std::move(contact));
-                }
-                return Outcome::Done();
-            }
-        }
-        return Outcome::Failed("",
-                               "line 1: the header names no columns of a known contacts export "
-                               "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
-    }
-    const Columns columns(rows[header].fields);
-    for (size_t i = header + 1; i < rows.size(); ++i) {
-        Contact contact = read(columns, rows[i]);
-        contact.where = "line " + std::to_string(rows[i].line);
-        contacts.push_back(std::move(contact));
-    }
-    return Outcome::Done();
+    CsvContactReader reader;
+    reader.Add(rows, contacts);
+    return reader.Finish(contacts);
 }
 
 }  // namespace qm

@@ -96,5 +96,42 @@ TEST(ContactFile, CardsAndLinesAreNumberedAcrossTheFile) {
     EXPECT_EQ(missing.reason, "No such file or directory");
 }
 
+// Read row by row, a CSV file gives what it gives read whole: quoted line
+// breaks and characters across the pieces it is read in, its line numbers,
+// a Windows-1252 export told by its first piece.
+TEST(ContactFile, ACsvFileReadInPiecesGivesWhatItGivesWhole) {
+    test::TempFolder folder;
+    for (const bool windows1252 : {false, true}) {
+        std::string text = "Exported by hand\nName;Street;City;State;ZIP\n";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string name = windows1252 ? "Jos\xE9 " + n : "Jos\xC3\xA9 " + n;
+            text += name + ";\"" + n + " Main St\nRear door; side\";Ames;IA;500" + std::to_string(10 + i % 80) + "\n";
+        }
+        const std::string path = folder.File(windows1252 ? "cp1252.csv" : "utf8.csv");
+        test::WriteBytes(path, text);
+        std::vector<Contact> streamed, whole;
+        ASSERT_TRUE(ReadContactsFile(path, streamed));
+        ASSERT_TRUE(ReadContacts(text, ContactFormat::Csv, whole));
+        ASSERT_EQ(streamed.size(), 20000u);
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); i += 997) {
+            EXPECT_EQ(streamed[i].name, whole[i].name);
+            EXPECT_EQ(streamed[i].street, whole[i].street);
+            EXPECT_EQ(streamed[i].suite, whole[i].suite);
+            EXPECT_EQ(streamed[i].where, whole[i].where);
+        }
+        EXPECT_EQ(streamed[19999].name, "Jos\xC3\xA9 19999");
+        EXPECT_EQ(streamed[19999].suite, "Rear door; side");
+        EXPECT_EQ(streamed[19999].where, "line 40001");  // two lines a row, after the notes and the header
+    }
+    // A quoted field never closed is said with its line, at once.
+    const std::string open = folder.File("open.csv");
+    test::WriteBytes(open, "Name,Street,ZIP\nAnn,\"1 Open St,12345\n" + std::string(3u << 20, 'x') + "\n");
+    std::vector<Contact> none;
+    const Outcome failed = ReadContactsFile(open, none);
+    EXPECT_EQ(failed.reason, "line 2: a row longer than 1 MiB (a quoted field that is never closed?)");
+}
+
 }  // namespace
 }  // namespace qm

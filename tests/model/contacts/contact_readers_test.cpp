@@ -151,6 +151,9 @@ TEST(VCardContacts, EachFormGivesNameAndPostalAddress) {
             {"a card never ended",
              "BEGIN:VCARD\nFN:A\n",
              {"A|||||| [card 1 (line 1): the card is never ended (END:VCARD)]"}},
+            {"the street in the extended address's place, the flat in the street's",
+             "BEGIN:VCARD\nFN:John Doe\nADR;TYPE=HOME:;123 Main St;Apt 10;Austin;TX;12345;USA\nEND:VCARD\n",
+             {"John Doe|123 Main St|Apt 10|Austin|TX|12345|USA"}},
             {"cards nested as Android writes them",
              "BEGIN:VCARD\nN:parent\nBEGIN:VCARD\nN:one\nEND:VCARD\nBEGIN:VCARD\nN:two\nEND:VCARD\n"
              "ADR:;;1 P St;Provo;UT;84601;\nEND:VCARD\n",

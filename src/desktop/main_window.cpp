@@ -4,8 +4,10 @@
 
 #include "text/text.h"
 #include "printing/printers.h"
+#include "widgets/dialogs.h"
 #include "widgets/window.h"
 #include "model/envelope/fonts.h"
+#include "model/settings/settings_file.h"
 #include "desktop/controls.h"
 #include "desktop/printer_state_line.h"
 #include "model/zip/zip_table.h"
@@ -327,6 +329,12 @@ void SetBlueHintsShown(Program& program, bool shown) {
 
 void SaveSettingsFromWindow(Program& program) {
     SaveBookSettings(program.app, program.book, ReadBookSettingsForm(program));
+    // A UTF-8 settings file whose text the save could not keep was kept as it was.
+    for (const std::string& kept : SettingsFile::TakeKeptOriginals()) {
+        platform::SystemDialogs().ShowMessage(
+            "Settings", "The settings file held text this program cannot write. The file as it was is kept in " + kept,
+            platform::MessageButtons::Ok);
+    }
 }
 
 }  // namespace qm

@@ -189,6 +189,34 @@ TEST_F(MainWindowTest, AStartFolderWithoutTheZipDatabaseSaysSoOnce) {
     EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
+TEST_F(MainWindowTest, AUtf8SettingsFileWhoseNameIsEditedIsKeptAndSaidOnce) {
+    // A settings file another tool wrote in UTF-8, a name in Chinese.
+    Start();
+    StopProgram(program);
+    Pump();
+    const std::string settings = DataFolder() + "Addresses.inf";
+    std::string text = test::ReadBytes(settings);  // the first start's file, all ASCII
+    const size_t name = text.find("Name = ");
+    ASSERT_NE(name, std::string::npos);
+    text.insert(name + 7, "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");
+    test::WriteBytes(settings, "\xEF\xBB\xBF" + text);
+    Start();
+    SaveSettingsFromWindow(program);  // nothing edited: the name keeps its bytes, nothing said
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(test::Exists(settings + ".orig"));
+    SetText(SenderNameField, "Wang Xiaoming");
+    dialogs.ExpectMessage();
+    SaveSettingsFromWindow(program);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages()[0].text,
+        "The settings file held text this program cannot write. The file as it was is kept in " + settings + ".orig");
+    EXPECT_NE(test::ReadBytes(settings + ".orig").find("\xE7\x8E\x8B"), std::string::npos);
+    SetText(SenderNameField, "Wang X");
+    SaveSettingsFromWindow(program);
+    EXPECT_EQ(dialogs.messages().size(), 1u);  // said once
+}
+
 TEST_F(MainWindowTest, TabRunsThroughTheSenderThenTheAddresseeWithZipBeforeCity) {
     Start();
     Focus(SenderNameField);

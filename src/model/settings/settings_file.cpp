@@ -1,5 +1,7 @@
 #include "model/settings/settings_file.h"
 
+#include <utility>
+
 #include <cerrno>
 #include <new>
 
@@ -9,6 +11,32 @@
 namespace qm {
 
 namespace {
+
+// The .orig files kept, until the program asks.
+std::vector<std::string>& KeptOriginals() {
+    static std::vector<std::string> kept;
+    return kept;
+}
+
+// Whether some text of the UTF-8 file that the code page cannot hold (its
+// words outside Windows-1252) is missing from what is to be written.
+bool LosesText(const std::string& original, const std::string& rendered) {
+    std::string word;
+    auto check = [&]() -> bool {
+        const bool lost =
+            !word.empty() && Cp1252ToUtf8(Utf8ToCp1252(word)) != word && rendered.find(word) == std::string::npos;
+        word.clear();
+        return lost;
+    };
+    for (char c : original) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=' || c == ';' || c == '[' || c == ']') {
+            if (check()) return true;
+        } else {
+            word += c;
+        }
+    }
+    return check();
+}
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -96,6 +124,7 @@ void SettingsFile::Parse(const std::string& content) {
     size_t pos = 0;
     if (content.compare(0, 3, kUtf8Preamble) == 0) {
         utf8_ = true;
+        original_ = content;
         pos = 3;
     }
     auto convert = [this](const std::string& text) { return utf8_ ? Utf8ToCp1252(text) : text; };
@@ -178,6 +207,8 @@ std::optional<size_t> SettingsFile::FindKey(const std::string& key) const {
     return std::nullopt;
 }
 
+std::vector<std::string> SettingsFile::TakeKeptOriginals() { return std::exchange(KeptOriginals(), {}); }
+
 size_t SettingsFile::EndOfCurrentGroup() const {
     size_t i = currentGroup_ ? *currentGroup_ + 1 : 0;
     while (i < entries_.size() && entries_[i].kind != Kind::Group) ++i;
@@ -258,8 +289,14 @@ void SettingsFile::WriteComment(const std::string& text) {
 void SettingsFile::CloseSettings() {
     // A failed rewrite leaves the old file whole; settings errors are silent.
     if (changed_ && (mode_ == Mode::ReadWrite || mode_ == Mode::Failed)) {
-        (void)platform::ReplaceFile(path_, Render());
+        const std::string rendered = Render();
+        if (utf8_ && LosesText(original_, rendered)) {
+            const std::string kept = path_ + ".orig";
+            if (platform::CreateNewFile(kept, original_).ok) KeptOriginals().push_back(kept);  // never over one there
+        }
+        (void)platform::ReplaceFile(path_, rendered);
     }
+    original_.clear();
     entries_.clear();
     currentGroup_.reset();
     lastTouched_.reset();

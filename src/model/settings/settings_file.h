@@ -71,8 +71,14 @@ public:
     void WriteInteger(const std::string& key, int32_t value);
     void WriteComment(const std::string& text);
 
-    // Writes the file back when it changed, then releases it.
+    // Writes the file back when it changed, then releases it. A UTF-8 file
+    // holding text the program's code page cannot (a name in Chinese or
+    // Greek) that the rewrite would lose is first kept as it was beside it,
+    // as PATH.orig, never overwritten; see TakeKeptOriginals.
     void CloseSettings();
+
+    // The ".orig" files kept since the last call, each named once.
+    static std::vector<std::string> TakeKeptOriginals();
 
     bool IsOpen() const { return mode_ != Mode::Closed; }
 
@@ -100,6 +106,7 @@ private:
     std::optional<std::string> pendingGroup_;
     bool changed_ = false;
     bool utf8_ = false;
+    std::string original_;  // a UTF-8 file as read, to keep when a rewrite would lose its text
     Mode mode_ = Mode::Closed;
     std::string path_;
 };

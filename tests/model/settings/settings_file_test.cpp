@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "os/files.h"
 #include "support/temp_folder.h"
@@ -157,6 +158,49 @@ TEST_F(SettingsFileTest, Utf8FileRoundTripsWithItsPreamble) {
     file.CloseSettings();
     // A value nobody changed keeps the bytes it was read as, even where the code page has no letter for them.
     EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nName = Ren\xC3\xA9\r\nOther = \xE4\xB8\xAD\r\n");
+}
+
+// Text the code page cannot hold that a rewrite would lose (an edited value,
+// a comment) is kept first: the file as it was, in PATH.orig, never replaced.
+TEST_F(SettingsFileTest, AUtf8FileWhoseTextARewriteWouldLoseIsKeptAsItWas) {
+    (void)SettingsFile::TakeKeptOriginals();
+    const std::string chinese = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", greek = "\xCE\xA9\xCE\xBC";
+    const std::string original = "\xEF\xBB\xBF[A]\r\nName = " + chinese + " " + greek + "\r\nCity = Reno\r\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string key, value;  // what is written
+        bool kept;
+    } cases[] = {
+        {"nothing of it changed", original, "City", "Reno", false},
+        {"another value changed", original, "City", "Ames", false},
+        {"the value holding it edited", original, "Name", "Pat", true},
+        {"a comment holding it", "\xEF\xBB\xBF; " + greek + "\r\n[A]\r\nCity = Reno\r\n", "City", "Ames", true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path(), c.file);
+        std::filesystem::remove(Path() + ".orig");
+        ASSERT_TRUE(file.OpenForUpdate(Path()));
+        file.SelectGroup("A");
+        file.WriteText(c.key, c.value);
+        file.CloseSettings();
+        EXPECT_EQ(test::Exists(Path() + ".orig"), c.kept) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(ReadBytes(Path() + ".orig"), c.file) << c.what;
+            EXPECT_EQ(SettingsFile::TakeKeptOriginals(), std::vector<std::string>{Path() + ".orig"}) << c.what;
+        } else {
+            EXPECT_NE(ReadBytes(Path()).find(chinese + " " + greek), std::string::npos) << c.what;
+            EXPECT_TRUE(SettingsFile::TakeKeptOriginals().empty()) << c.what;
+        }
+    }
+    // A kept file is never replaced: the next loss keeps nothing more.
+    WriteBytes(Path(), original);
+    ASSERT_TRUE(file.OpenForUpdate(Path()));
+    file.SelectGroup("A");
+    file.WriteText("Name", "Lee");
+    file.CloseSettings();
+    EXPECT_TRUE(SettingsFile::TakeKeptOriginals().empty());
+    EXPECT_NE(ReadBytes(Path() + ".orig").find(greek + "\r\n[A]"), std::string::npos);  // still the comment case's
 }
 
 TEST_F(SettingsFileTest, PathsInAUtf8FileAreTheBytesAfterTheMark) {

@@ -8,10 +8,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QImage>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "book_generator.h"
@@ -22,6 +25,7 @@
 #include "desktop/preview.h"
 #include "desktop/print_command.h"
 #include "desktop/printer_state_line.h"
+#include "printing/logo.h"
 #include "printing/spooler.h"
 
 namespace {
@@ -121,6 +125,63 @@ void BM_AskPrinterStateGivesUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AskPrinterStateGivesUp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The process's peak resident memory since the last reset, in MB (Linux:
+// VmHWM, reset through /proc/self/clear_refs).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+double CurrentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// A 6000 x 6000 logo (a PNG of a few hundred KB, and a 1-bit BMP of 4.5 MB)
+// loaded as the logo box loads it: its time, and how far the process's
+// memory rises above what it held before, at its peak.
+void BM_LoadHugeLogo(benchmark::State& state, const char* kind) {
+    const std::string file = qm::bench::BenchFolder() + "huge-logo." + kind;
+    if (std::string(kind) == "png") {
+        QImage image(6000, 6000, QImage::Format_RGB32);
+        image.fill(0xFF336699);
+        if (!image.save(QString::fromStdString(file))) state.SkipWithError("cannot write the PNG");
+    } else {
+        std::string bmp(62, '\0');
+        const uint32_t stride = 752, data = stride * 6000, fields[] = {62 + data, 0, 62, 40, 6000, 6000};
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        std::memcpy(&bmp[2], &fields[0], 4);
+        std::memcpy(&bmp[10], &fields[2], 4);
+        std::memcpy(&bmp[14], &fields[3], 4);
+        std::memcpy(&bmp[18], &fields[4], 4);
+        std::memcpy(&bmp[22], &fields[5], 4);
+        bmp[26] = 1;  // planes
+        bmp[28] = 1;  // bits per pixel
+        const uint32_t white = 0x00FFFFFF;
+        std::memcpy(&bmp[58], &white, 4);  // palette: black, white
+        bmp.append(data, '\x55');
+        std::ofstream(file, std::ios::binary) << bmp;
+    }
+    // The first load, measured before any other has left memory to reuse.
+    const double before = CurrentMegabytes();
+    ResetPeakMemory();
+    (void)qm::LoadLogo(file, true);
+    state.counters["peak_rise_MB"] = PeakMegabytes() - before;
+    for (auto _ : state) {
+        const qm::LogoState logo = qm::LoadLogo(file, true);
+        if (!logo.present) state.SkipWithError("the logo did not load");
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadHugeLogo, png, "png")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LoadHugeLogo, bmp, "bmp")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

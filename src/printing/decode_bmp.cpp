@@ -49,7 +49,7 @@ std::optional<PictureSize> BmpSize(std::string_view b) {
     return size;
 }
 
-std::optional<Picture> DecodeBmp(std::string_view b) {
+std::optional<Picture> DecodeBmp(std::string_view b, int maxWidth) {
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
     const uint32_t dataOffset = U32(b, 10);
     const uint32_t headerSize = U32(b, 14);
@@ -114,13 +114,11 @@ std::optional<Picture> DecodeBmp(std::string_view b) {
     const uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
     if (dataOffset > b.size() || stride * static_cast<uint64_t>(height) > b.size() - dataOffset) return std::nullopt;
 
-    Picture picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.pixels.resize(static_cast<size_t>(width * height));
+    ReducingPicture picture(static_cast<int>(width), static_cast<int>(height), maxWidth);
+    std::vector<uint32_t> decoded(static_cast<size_t>(width));
     for (int64_t row = 0; row < height; ++row) {
         const char* line = b.data() + dataOffset + stride * static_cast<uint64_t>(topDown ? row : height - 1 - row);
-        uint32_t* out = picture.pixels.data() + row * width;
+        uint32_t* out = decoded.data();
         for (int64_t x = 0; x < width; ++x) {
             uint32_t color = 0;
             if (bpp <= 8) {
@@ -137,8 +135,9 @@ std::optional<Picture> DecodeBmp(std::string_view b) {
             }
             out[x] = color;
         }
+        picture.AddRow(decoded.data());
     }
-    return picture;
+    return picture.Take();
 }
 
 }  // namespace qm::platform

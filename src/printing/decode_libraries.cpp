@@ -1,6 +1,10 @@
 // JPEG, PNG and TIFF decoding through libjpeg, libpng and libtiff, and the
 // choice of decoder by the file's first bytes.
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -44,7 +48,8 @@ void ReadFromMemory(jpeg_decompress_struct& info, std::string_view bytes) {
 
 // Holds no C++ objects across setjmp/longjmp other than the ones declared
 // before setjmp, so a decoding error unwinds cleanly.
-bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsigned char>& row) {
+bool DecodeJpegInto(std::string_view bytes, int maxWidth, std::optional<ReducingPicture>& picture,
+                    std::vector<unsigned char>& row, std::vector<uint32_t>& pixels) {
     jpeg_decompress_struct info;
     JpegError error;
     UseQuietErrors(info, error);
@@ -56,18 +61,26 @@ bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsign
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // libjpeg's own scaling (1/2, 1/4, 1/8) down to no less than the width wanted.
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    for (const unsigned denom : {8u, 4u, 2u}) {
+        if (maxWidth > 0 && info.image_width / denom >= static_cast<unsigned>(maxWidth)) {
+            info.scale_denom = denom;
+            break;
+        }
+    }
     jpeg_start_decompress(&info);
     if (static_cast<int64_t>(info.output_width) * info.output_height > kMaxPixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    picture.width = static_cast<int>(info.output_width);
-    picture.height = static_cast<int>(info.output_height);
-    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    picture.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), maxWidth);
     row.resize(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+    pixels.resize(info.output_width);
     while (info.output_scanline < info.output_height) {
         unsigned char* line = row.data();
-        uint32_t* out = picture.pixels.data() + static_cast<size_t>(info.output_scanline) * info.output_width;
+        uint32_t* out = pixels.data();
         jpeg_read_scanlines(&info, &line, 1);
         for (unsigned x = 0; x < info.output_width; ++x) {
             const unsigned char* p = line + x * static_cast<unsigned>(info.output_components);
@@ -79,6 +92,7 @@ bool DecodeJpegInto(std::string_view bytes, Picture& picture, std::vector<unsign
             }
             out[x] = 0xFF000000u | r << 16 | g << 8 | bl;
         }
+        picture->AddRow(out);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -100,11 +114,12 @@ std::optional<PictureSize> JpegSize(std::string_view bytes) {
     return size;
 }
 
-std::optional<Picture> DecodeJpeg(std::string_view bytes) {
-    Picture picture;
+std::optional<Picture> DecodeJpeg(std::string_view bytes, int maxWidth) {
+    std::optional<ReducingPicture> picture;
     std::vector<unsigned char> row;
-    if (!DecodeJpegInto(bytes, picture, row)) return std::nullopt;
-    return picture;
+    std::vector<uint32_t> pixels;
+    if (!DecodeJpegInto(bytes, maxWidth, picture, row, pixels)) return std::nullopt;
+    return picture->Take();
 }
 
 uint32_t BigEndian32(std::string_view b, size_t at) {
@@ -119,25 +134,87 @@ std::optional<PictureSize> PngSize(std::string_view b) {
     return PictureSize{BigEndian32(b, 16), BigEndian32(b, 20)};
 }
 
-std::optional<Picture> DecodePng(std::string_view bytes) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    if (static_cast<int64_t>(image.width) * image.height > kMaxPixels) {
-        png_image_free(&image);
-        return std::nullopt;
+struct PngMemory {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* memory = static_cast<PngMemory*>(png_get_io_ptr(png));
+    if (memory->at + count > memory->bytes.size()) png_error(png, "the file ends early");
+    std::memcpy(out, memory->bytes.data() + memory->at, count);
+    memory->at += count;
+}
+[[noreturn]] void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuiet(png_structp, png_const_charp) {}
+
+// An interlaced picture of more pixels than this is read from its first
+// pass alone, one pixel in eight each way, which needs no picture-sized
+// buffer; a smaller one is read whole.
+constexpr int64_t kMostInterlacedPixels = 8LL * 1024 * 1024;
+
+// Holds no C++ objects across setjmp/longjmp other than the caller's.
+bool DecodePngInto(std::string_view bytes, int maxWidth, std::optional<ReducingPicture>& picture,
+                   std::vector<unsigned char>& rows) {
+    PngMemory memory{bytes};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
     }
-    image.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: 0xAARRGGBB on a little-endian host
-    Picture picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
+    png_set_read_fn(png, &memory, PngRead);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    // Every kind to 8-bit B, G, R, A: 0xAARRGGBB on a little-endian host.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const bool firstPassOnly = interlaced && static_cast<int64_t>(width) * height > kMostInterlacedPixels;
+    if (interlaced && !firstPassOnly) (void)png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
+    if (firstPassOnly) {
+        // The first pass: every eighth pixel of every eighth row.
+        const png_uint_32 passWidth = (width + 7) / 8, passHeight = (height + 7) / 8;
+        picture.emplace(static_cast<int>(passWidth), static_cast<int>(passHeight), maxWidth);
+        rows.resize(stride);
+        for (png_uint_32 y = 0; y < passHeight; ++y) {
+            png_read_row(png, rows.data(), nullptr);
+            picture->AddRow(reinterpret_cast<const uint32_t*>(rows.data()));
+        }
+    } else if (interlaced) {
+        picture.emplace(static_cast<int>(width), static_cast<int>(height), maxWidth);
+        rows.resize(stride * height);
+        std::vector<png_bytep> pointers(height);
+        for (png_uint_32 y = 0; y < height; ++y) pointers[y] = rows.data() + stride * y;
+        png_read_image(png, pointers.data());
+        for (png_uint_32 y = 0; y < height; ++y) picture->AddRow(reinterpret_cast<const uint32_t*>(pointers[y]));
+    } else {
+        picture.emplace(static_cast<int>(width), static_cast<int>(height), maxWidth);
+        rows.resize(stride);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, rows.data(), nullptr);
+            picture->AddRow(reinterpret_cast<const uint32_t*>(rows.data()));
+        }
     }
-    return picture;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+std::optional<Picture> DecodePng(std::string_view bytes, int maxWidth, bool& firstPassOnly) {
+    std::optional<ReducingPicture> picture;
+    std::vector<unsigned char> rows;
+    if (!DecodePngInto(bytes, maxWidth, picture, rows)) return std::nullopt;
+    const std::optional<PictureSize> size = PngSize(bytes);
+    firstPassOnly = size && picture && size->width * size->height > kMostInterlacedPixels && bytes.size() > 28 &&
+                    bytes[28] != 0;  // IHDR's interlace method
+    return picture->Take();
 }
 
 struct TiffSource {
@@ -189,23 +266,37 @@ public:
         return PictureSize{width, height};
     }
 
-    std::optional<Picture> Decode() const {
+    // Read in bands of rows, so that no picture-sized buffer is needed.
+    std::optional<Picture> Decode(int maxWidth) const {
         const std::optional<PictureSize> size = Size();
         if (!size || size->width <= 0 || size->height <= 0 || size->width * size->height > kMaxPixels) {
             return std::nullopt;
         }
         const auto width = static_cast<uint32_t>(size->width), height = static_cast<uint32_t>(size->height);
-        std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
-        if (!TIFFReadRGBAImageOriented(tif_, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
-        Picture picture;
-        picture.width = static_cast<int>(width);
-        picture.height = static_cast<int>(height);
-        picture.pixels.resize(raster.size());
-        for (size_t i = 0; i < raster.size(); ++i) {
-            const uint32_t p = raster[i];
-            picture.pixels[i] = (p & 0xFF000000u) | TIFFGetR(p) << 16 | TIFFGetG(p) << 8 | TIFFGetB(p);
+        char message[1024] = {};
+        TIFFRGBAImage image{};
+        if (!TIFFRGBAImageOK(tif_, message) || !TIFFRGBAImageBegin(&image, tif_, 0, message)) return std::nullopt;
+        image.req_orientation = ORIENTATION_TOPLEFT;
+        constexpr uint32_t kBand = 64;
+        std::vector<uint32_t> raster(static_cast<size_t>(width) * kBand), row(width);
+        ReducingPicture picture(static_cast<int>(width), static_cast<int>(height), maxWidth);
+        bool read = true;
+        for (uint32_t top = 0; read && top < height; top += kBand) {
+            const uint32_t rows = std::min(kBand, height - top);
+            image.row_offset = static_cast<int>(top);
+            image.col_offset = 0;
+            read = TIFFRGBAImageGet(&image, raster.data(), width, rows) != 0;
+            for (uint32_t y = 0; read && y < rows; ++y) {
+                for (uint32_t x = 0; x < width; ++x) {
+                    const uint32_t p = raster[static_cast<size_t>(y) * width + x];
+                    row[x] = (p & 0xFF000000u) | TIFFGetR(p) << 16 | TIFFGetG(p) << 8 | TIFFGetB(p);
+                }
+                picture.AddRow(row.data());
+            }
         }
-        return picture;
+        TIFFRGBAImageEnd(&image);
+        if (!read) return std::nullopt;
+        return picture.Take();
     }
 
 private:
@@ -215,7 +306,7 @@ private:
 
 std::optional<PictureSize> TiffSizeOf(std::string_view bytes) { return TiffImage(bytes).Size(); }
 
-std::optional<Picture> DecodeTiff(std::string_view bytes) { return TiffImage(bytes).Decode(); }
+std::optional<Picture> DecodeTiff(std::string_view bytes, int maxWidth) { return TiffImage(bytes).Decode(maxWidth); }
 
 enum class Kind { Unknown, Jpeg, Png, Tiff, Bmp };
 
@@ -232,6 +323,17 @@ Kind KindOf(std::string_view b) {
 }
 
 constexpr size_t kKindBytes = 8;
+
+// Whether a decoded picture has the header's size, or (asked for at most
+// `maxWidth`) that size reduced; a scaled decode may round its width and
+// height up or down by its scale.
+bool DecodedAsClaimed(const Picture& picture, PictureSize size, int maxWidth, bool scaled) {
+    if (picture.width == size.width && picture.height == size.height) return true;
+    if (maxWidth <= 0 || picture.width > maxWidth) return false;
+    if (scaled) return picture.width > 0 && picture.height > 0;
+    const int64_t height = std::max<int64_t>(1, std::llround(static_cast<double>(size.height) * maxWidth / size.width));
+    return picture.width == maxWidth && picture.height == height;
+}
 
 void Report(PictureProblem* problem, PictureProblem value) {
     if (problem) *problem = value;
@@ -256,7 +358,7 @@ bool PictureSizeAllowed(PictureSize size) {
            size.width <= kMaxPictureWideness * size.height;
 }
 
-std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem) {
+std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem, int maxWidth, PictureSize* fullSize) {
     Report(problem, PictureProblem::Unreadable);
     const std::optional<PictureSize> size = ReadPictureSize(b);
     if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
@@ -265,24 +367,31 @@ std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem
         return std::nullopt;
     }
     std::optional<Picture> picture;
+    // The size the decoded picture must have: the header's, or that reduced to
+    // the width asked for (JPEG's scaling and a PNG's first pass land near it).
+    bool firstPassOnly = false;
     try {
         switch (KindOf(b)) {
-            case Kind::Jpeg: picture = DecodeJpeg(b); break;
-            case Kind::Png: picture = DecodePng(b); break;
-            case Kind::Tiff: picture = DecodeTiff(b); break;
-            case Kind::Bmp: picture = DecodeBmp(b); break;
+            case Kind::Jpeg: picture = DecodeJpeg(b, maxWidth); break;
+            case Kind::Png: picture = DecodePng(b, maxWidth, firstPassOnly); break;
+            case Kind::Tiff: picture = DecodeTiff(b, maxWidth); break;
+            case Kind::Bmp: picture = DecodeBmp(b, maxWidth); break;
             case Kind::Unknown: break;
         }
     } catch (const std::bad_alloc&) {
         picture.reset();
     }
     // What was decoded must be what the header claimed, or it is not trusted.
-    if (picture && (picture->width != size->width || picture->height != size->height)) picture.reset();
+    if (picture && !DecodedAsClaimed(*picture, *size, maxWidth, KindOf(b) == Kind::Jpeg || firstPassOnly)) {
+        picture.reset();
+    }
     if (picture) Report(problem, PictureProblem::None);
+    if (picture && fullSize) *fullSize = *size;
     return picture;
 }
 
-std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* problem) {
+std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* problem, int maxWidth,
+                                       PictureSize* fullSize) {
     Report(problem, PictureProblem::Unreadable);
     std::string bytes;
     if (!ReadFileStart(path, kKindBytes, bytes).ok || KindOf(bytes) == Kind::Unknown) return std::nullopt;
@@ -291,7 +400,7 @@ std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* 
         if (read.error == EFBIG) Report(problem, PictureProblem::TooLarge);
         return std::nullopt;
     }
-    return DecodePicture(bytes, problem);
+    return DecodePicture(bytes, problem, maxWidth, fullSize);
 }
 
 }  // namespace qm::platform

@@ -16,9 +16,13 @@ std::string PlaceholderPath(const std::string& startFolder) {
 LogoState LoadLogo(const std::string& path, bool present, platform::PictureProblem* problem) {
     LogoState logo;
     // The bounds keep the aspect ratio within ten, so the box's height stays small.
-    std::optional<Picture> picture = platform::LoadPictureFile(path, problem);
+    // A logo prints 250 device pixels wide: a wider picture is decoded reduced
+    // to a few times that, so a huge one costs little memory.
+    constexpr int kLogoDecodeWidth = 1000;
+    platform::PictureSize full;
+    std::optional<Picture> picture = platform::LoadPictureFile(path, problem, kLogoDecodeWidth, &full);
     if (picture && picture->width > 0 && picture->height > 0) {
-        logo.aspect = static_cast<float>(picture->height) / static_cast<float>(picture->width);
+        logo.aspect = static_cast<float>(full.height) / static_cast<float>(full.width);  // of the file's picture
         const int height = static_cast<int>(std::trunc(static_cast<double>(logo.aspect) * kLogoBoxWidth));
         logo.picture = platform::ResizePicture(*picture, kLogoBoxWidth, height);
         logo.present = present && logo.picture.width > 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/envelope/picture.h"
 
@@ -34,16 +35,45 @@ std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
 // Whether a picture of that size is within the bounds above.
 bool PictureSizeAllowed(PictureSize size);
 
+// A picture received row by row, top to bottom, kept at most `maxWidth`
+// pixels wide (0: as it comes): a wider one is reduced as its rows arrive,
+// each kept pixel the average of the ones it stands for, so that a few rows
+// of the whole picture are all that is ever held of it.
+class ReducingPicture {
+public:
+    ReducingPicture(int width, int height, int maxWidth);
+    // The next row: `width` pixels, 0xAARRGGBB.
+    void AddRow(const uint32_t* row);
+    int Rows() const { return rows_; }
+    // The picture, once every row is in.
+    Picture Take();
+
+private:
+    void Flush();
+    int width_, height_;
+    Picture out_;
+    std::vector<int> column_;     // the kept column of each column
+    std::vector<uint64_t> sums_;  // A, R, G, B of each kept pixel of the row being made
+    std::vector<uint32_t> counts_;
+    int rows_ = 0;
+    int64_t made_ = -1;  // the kept row being made
+};
+
 // The decoded file, or nothing when it cannot be read or decoded, or is too
 // large (`problem` then says which). The kind is recognised from the first
 // bytes and the file's size checked before the file is read whole; the
-// header's size is checked before anything is decoded.
-std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* problem = nullptr);
-std::optional<Picture> DecodePicture(std::string_view bytes, PictureProblem* problem = nullptr);
+// header's size is checked before anything is decoded. With `maxWidth`, a
+// wider picture is decoded reduced to that width (JPEG through libjpeg's own
+// scaling, the others row by row), so its memory stays small whatever its
+// size in pixels; `fullSize` then receives the size before it was reduced.
+std::optional<Picture> LoadPictureFile(const std::string& path, PictureProblem* problem = nullptr, int maxWidth = 0,
+                                       PictureSize* fullSize = nullptr);
+std::optional<Picture> DecodePicture(std::string_view bytes, PictureProblem* problem = nullptr, int maxWidth = 0,
+                                     PictureSize* fullSize = nullptr);
 
 // The BMP decoder: 1, 4, 8, 24 and 32 bits per pixel, bottom-up and
 // top-down, uncompressed and with bit-field masks.
-std::optional<Picture> DecodeBmp(std::string_view bytes);
+std::optional<Picture> DecodeBmp(std::string_view bytes, int maxWidth = 0);
 std::optional<PictureSize> BmpSize(std::string_view bytes);
 
 // Resizes with smooth (area-averaging) resampling.

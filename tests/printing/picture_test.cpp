@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "printing/logo.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
@@ -138,6 +140,69 @@ TEST(LoadPictureFile, PicturesTooLargeForALogoAreRefusedBeforeDecoding) {
     platform::PictureProblem problem = platform::PictureProblem::TooLarge;
     EXPECT_TRUE(platform::LoadPictureFile(folder.File("ten.png"), &problem));
     EXPECT_EQ(problem, platform::PictureProblem::None);
+}
+
+// A picture wider than asked is decoded reduced, each kind as it reads: the
+// size asked for, its colours kept, the halves of a two-coloured picture in
+// their places, and the full size given for the aspect ratio.
+TEST(LoadPictureFile, AWidePictureIsDecodedReduced) {
+    test::TempFolder folder;
+    test::WritePng(folder.File("big.png"), 6000, 3000, 0x336699);
+    test::WriteJpeg(folder.File("big.jpg"), 6000, 3000, 0x336699);
+    test::WriteTiff(folder.File("big.tif"), 6000, 3000, 0x336699);
+    test::WriteInterlacedPng(folder.File("interlaced.png"), 6000, 3000, 0x000000, 0xFFFFFF);
+    test::WriteInterlacedPng(folder.File("small-interlaced.png"), 2000, 1000, 0x000000, 0xFFFFFF);
+    test::BmpLayout bmp;  // 1 bit: black left, white right
+    bmp.bitsPerPixel = 1;
+    bmp.palette = {0x000000, 0xFFFFFF};
+    std::vector<uint32_t> row(2400, 0);
+    std::fill(row.begin() + 1200, row.end(), 1);
+    bmp.rows.assign(1200, row);
+    test::WriteBytes(folder.File("big.bmp"), test::BmpBytes(bmp));
+    const struct {
+        const char* name;
+        int width, height;
+        bool twoHalves;  // else every pixel 0x336699 (within JPEG's error)
+        int64_t fullWidth, fullHeight;
+    } cases[] = {
+        {"big.png", 1000, 500, false, 6000, 3000},
+        {"big.jpg", 1000, 500, false, 6000, 3000},
+        {"big.tif", 1000, 500, false, 6000, 3000},
+        // More pixels than an interlaced picture is read whole for: its first
+        // pass, one pixel in eight each way.
+        {"interlaced.png", 750, 375, true, 6000, 3000},
+        {"small-interlaced.png", 1000, 500, true, 2000, 1000},
+        {"big.bmp", 1000, 500, true, 2400, 1200},
+    };
+    for (const auto& c : cases) {
+        platform::PictureSize full;
+        const std::optional<Picture> picture = platform::LoadPictureFile(folder.File(c.name), nullptr, 1000, &full);
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->width, c.width) << c.name;
+        EXPECT_NEAR(picture->height, c.height, 1) << c.name;
+        EXPECT_EQ(full.width, c.fullWidth) << c.name;
+        EXPECT_EQ(full.height, c.fullHeight) << c.name;
+        auto at = [&](int x, int y) {
+            return picture
+                ->pixels[static_cast<size_t>(y) * static_cast<size_t>(picture->width) + static_cast<size_t>(x)];
+        };
+        const int w = picture->width, h = picture->height;
+        if (c.twoHalves) {
+            EXPECT_EQ(at(w / 10, h / 2), 0xFF000000u) << c.name;
+            EXPECT_EQ(at(w - w / 10, h / 2), 0xFFFFFFFFu) << c.name;
+        } else {
+            for (int shift : {16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((at(w / 2, h / 2) >> shift) & 0xFF), (0x336699 >> shift) & 0xFF, 3)
+                    << c.name;
+            }
+        }
+    }
+    // Not wider than asked: as it is.
+    test::WritePng(folder.File("narrow.png"), 800, 400, 0x336699);
+    const std::optional<Picture> narrow = platform::LoadPictureFile(folder.File("narrow.png"), nullptr, 1000);
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(narrow->width, 800);
+    EXPECT_EQ(narrow->height, 400);
 }
 
 TEST(LoadLogo, ATooLargePictureGivesNoLogoAndNoPicture) {

@@ -45,6 +45,37 @@ void WritePng(const std::string& path, int width, int height, uint32_t rgb) {
     }
 }
 
+void WriteInterlacedPng(const std::string& path, int width, int height, uint32_t left, uint32_t right) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        throw std::runtime_error("png write failed");
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t rgb = x < width / 2 ? left : right;
+        row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(rgb >> 16);
+        row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(rgb >> 8);
+        row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(rgb);
+    }
+    // Every row alike: each pass writes its rows from the one row.
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 void WriteJpeg(const std::string& path, int width, int height, uint32_t rgb) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) throw std::runtime_error("cannot write " + path);

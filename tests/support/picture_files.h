@@ -12,6 +12,10 @@ void WritePng(const std::string& path, int width, int height, uint32_t rgb);
 void WriteJpeg(const std::string& path, int width, int height, uint32_t rgb);
 void WriteTiff(const std::string& path, int width, int height, uint32_t rgb);
 
+// An Adam7-interlaced PNG: the left half of every row `left`, the right half
+// `right` (0xRRGGBB).
+void WriteInterlacedPng(const std::string& path, int width, int height, uint32_t left, uint32_t right);
+
 // BMP files by hand: `rows` top to bottom, pixels as palette indexes (for 1,
 // 4 and 8 bits) or 0xRRGGBB.
 struct BmpLayout {

@@ -18,7 +18,7 @@ TEST(ContactTextDecoder, APieceBoundaryAnywhereGivesTheSameText) {
         std::string("\xFF\xFE"
                     "A\0\r\0\n\0\x3D\xD8\x00\xDE\xE9\0",
                     14),                                     // UTF-16 LE with a surrogate pair
-        std::string("\0A\0\r\0\r\0\n\xD8\x3D\xDE\x00", 14),  // UTF-16 BE without a mark
+        std::string("\0A\0\r\0\r\0\n\xD8\x3D\xDE\x00", 12),  // UTF-16 BE without a mark
         "\xEF\xBB\xBFX\r",                                   // a UTF-8 mark
         "ab",                                                // fewer bytes than a mark
     };

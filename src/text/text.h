@@ -44,6 +44,9 @@ std::string UpperCase(std::string_view text);
 
 // Windows-1252 <-> UTF-8. Characters outside the code page become "?", and so
 // do malformed UTF-8 sequences.
+// Appends the code point as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, char32_t cp);
+
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 

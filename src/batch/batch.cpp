@@ -339,7 +339,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     }
     RecordStore store;
     if (platform::FileSize(book.location.Path())) {
-        if (const Outcome loaded = ReadAddressBook(book.location.Path(), store.entries); !loaded) {
+        if (const Outcome loaded = ReadAddressBook(book.location.Path(), store.entries, &store.bookStamp); !loaded) {
             return Fail(io, "the address book " + loaded.path + " cannot be read: " + loaded.reason);
         }
     }

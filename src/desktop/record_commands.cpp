@@ -33,9 +33,9 @@ void WriteForm(Program& program, AddresseeFormAccess& access, const AddresseeFor
     std::optional<AddresseeRecord> before;
     const int32_t current = store.CurrentRecord;
     if (replace) before = CopyFormIntoCurrentEntry(store, form);
-    if (Outcome written = HoldCurrentBook(program)
-                              ? WriteAddressBook(program.CurrentBook(), *program.bookLock, store, form)
-                              : program.bookHold;
+    if (Outcome written = HoldCurrentBook(program) ? WriteAddressBook(program.CurrentBook(), *program.bookLock, store,
+                                                                      form, before ? &*before : nullptr)
+                                                   : program.bookHold;
         !written) {
         // The book kept its content; what was typed stays.
         ReportBookSaveFailure(written);

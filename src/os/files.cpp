@@ -136,7 +136,18 @@ FileResult WriteAll(int fd, const std::string& content) {
     return FileResult::Success();
 }
 
+FileStamp StampFrom(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
@@ -205,7 +216,7 @@ void RemoveLeftoverTemporaries(const std::string& path) {
     RemoveDeadTemporaryFiles(FolderOf(target), NameOf(target));
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes) {
+FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes, FileStamp* stamp) {
     content.clear();
     // Non-blocking, so that a pipe or device in the file's place cannot hang
     // the program; only regular files are read.
@@ -216,6 +227,7 @@ FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t
     if (S_ISDIR(info.st_mode)) return FileResult::Failure(EISDIR);
     if (!S_ISREG(info.st_mode)) return FileResult::Failure(EINVAL);
     if (static_cast<uint64_t>(info.st_size) > maxBytes) return FileResult::Failure(EFBIG);
+    if (stamp) *stamp = StampFrom(info);
     try {
         if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
         char buffer[1 << 16];
@@ -291,7 +303,8 @@ std::string FollowLinks(const std::string& path) {
     return current;
 }
 
-FileResult ReplaceFile(const std::string& requested, const std::string& content, int requestedMode) {
+FileResult ReplaceFile(const std::string& requested, const std::string& content, int requestedMode,
+                       FileStamp* written) {
     if (g_failSkip > 0) {
         --g_failSkip;
     } else if (g_failCount > 0) {
@@ -325,6 +338,10 @@ FileResult ReplaceFile(const std::string& requested, const std::string& content,
     FileResult result = WriteAll(fd.get(), content);
     if (result.ok && ::fchmod(fd.get(), mode) != 0) result = FileResult::Failure(errno);
     if (result.ok && ::fsync(fd.get()) != 0) result = FileResult::Failure(errno);
+    // The new file's stamp, taken before it is in place so that no later
+    // writer's can be taken for it; a rename keeps it.
+    struct stat made {};
+    if (result.ok && ::fstat(fd.get(), &made) != 0) result = FileResult::Failure(errno);
     if (fd.Close() != 0 && result.ok) result = FileResult::Failure(errno);
     if (result.ok && ::rename(temp.c_str(), path.c_str()) != 0) result = FileResult::Failure(errno);
     if (!result.ok) {
@@ -334,6 +351,7 @@ FileResult ReplaceFile(const std::string& requested, const std::string& content,
     // Make the rename itself durable.
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());
+    if (written) *written = StampFrom(made);
     return FileResult::Success();
 }
 
@@ -476,8 +494,15 @@ FileLock::~FileLock() { Release(); }
 
 void FileLock::Release() {
     if (fd_ < 0) return;
-    ::unlink(path_.c_str());  // removed while still held, so no one takes a lock on a file about to go
-    ::close(fd_);             // closing releases the lock
+    // Removed while still held, so no one takes a lock on a file about to go;
+    // a file that took its place after it was deleted is a newer holder's.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+        ::unlink(path_.c_str());
+    }
+    ::close(fd_);  // closing releases the lock
     fd_ = -1;
 }
 

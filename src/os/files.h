@@ -29,12 +29,29 @@ std::string ErrorText(int error);
 enum class FileAccess { ReadWrite, ReadOnly, None };
 FileAccess ProbeFileAccess(const std::string& path);
 
+// What tells one version of a file from another: the file itself (device
+// and inode; a replacement is a new inode), its size and its modification
+// time. Another program's rewrite or edit changes the stamp.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file at the path now, links followed; none when there is
+// no such file.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 // Reads the whole regular file into `content`; anything else (a folder, a
-// pipe) fails without waiting. A file larger than `maxBytes` fails with EFBIG
+// pipe) fails without waiting. `stamp`, when given, gets the stamp of the
+// file read. A file larger than `maxBytes` fails with EFBIG
 // before anything is read, and running out of memory fails with ENOMEM;
 // `content` is then empty.
 inline constexpr uint64_t kNoSizeLimit = UINT64_MAX;
-FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes = kNoSizeLimit);
+FileResult ReadWholeFile(const std::string& path, std::string& content, uint64_t maxBytes = kNoSizeLimit,
+                         FileStamp* stamp = nullptr);
 
 // Reads at most `count` bytes from the start of the regular file.
 FileResult ReadFileStart(const std::string& path, size_t count, std::string& content);
@@ -47,7 +64,9 @@ FileResult ReadFileStart(const std::string& path, size_t count, std::string& con
 // read-only one is not replaced (EACCES). On failure the old file is
 // untouched. Temporary files that a process which has ended left beside the
 // file are removed first; those of running processes are left alone.
-FileResult ReplaceFile(const std::string& path, const std::string& content, int mode = -1);
+// `written`, when given, gets the stamp of the new file.
+FileResult ReplaceFile(const std::string& path, const std::string& content, int mode = -1,
+                       FileStamp* written = nullptr);
 
 // Removes the temporary files that a rewrite of the file (ReplaceFile) left
 // when its process ended before it was done; those of running processes stay.
@@ -128,8 +147,9 @@ private:
 
 // An exclusive advisory lock on a lock file, held while the object lives and
 // released by the system when the process ends, however it ends. The lock
-// file is removed when the holder lets go; one left by a process that was
-// killed is taken over by the next holder.
+// file is removed when the holder lets go (unless another file has taken its
+// place, a newer holder's); one left by a process that was killed is taken
+// over by the next holder.
 class FileLock {
 public:
     // Creates the lock file when missing and takes the lock without waiting.

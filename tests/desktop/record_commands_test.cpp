@@ -2,10 +2,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 
 #include "support/hooks.h"
+#include "support/pdf_words.h"
 #include "model/addressbook/record_store.h"
 #include "desktop/search_window.h"
 #include "model/settings/app_state.h"
@@ -298,6 +302,60 @@ TEST_F(RecordCommandsTest, ASecondProgramOnTheBookReadsItButNeverWritesIt) {
     Command(KeyF4);
     EXPECT_NE(BookBytes().find("Dan First^"), std::string::npos);
     StopProgram(second);
+}
+
+// Another writer that got round the lock (its file deleted under the running
+// program) adds records; the program's next save keeps them.
+TEST_F(RecordCommandsTest, TwoProgramsOnABookWhoseLockWasDeletedLoseNoRecord) {
+    StartWithBook(kThree);
+    ASSERT_EQ(::unlink((DataFolder() + ".Addresses.adb.lock").c_str()), 0);
+    Program second;
+    ASSERT_TRUE(StartProgram(second, FoldersFromEnvironment()));
+    EXPECT_TRUE(dialogs.messages().empty()) << "the second program found no lock";
+    platform::SetControlText(second.ui.window, AddresseeNameField, "Dora Second");
+    DispatchEvent(second, {platform::EventKind::Command, second.ui.window, KeyF4});
+
+    FillForm({"Dan First", "4 D St", "", "Dville", "DD", "44444"});
+    Command(KeyF4);
+    PickRow(0);  // Alice Adams, in the book as it is now
+    Command(KeyF8);
+    const std::string book = BookBytes();
+    EXPECT_NE(book.find("Dora Second^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Dan First^"), std::string::npos) << book;
+    EXPECT_EQ(book.find("Alice Adams^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Carol Clark^"), std::string::npos) << book;
+    StopProgram(second);
+}
+
+// quillmark-batch import, run as its own process beside the running program.
+TEST_F(RecordCommandsTest, AnImportBesideTheProgramIsRefusedThroughLinksAndKeptWithoutTheLock) {
+    test::TempFolder elsewhere;
+    const std::string real = elsewhere.File("real.adb");
+    test::WriteBytes(real, kThree);
+    Start();
+    std::remove(BookFile().c_str());
+    ASSERT_EQ(::symlink(real.c_str(), BookFile().c_str()), 0);
+    Restart();  // on the book through the link
+    const std::string contacts = elsewhere.File("eve.vcf");
+    test::WriteBytes(contacts,
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve Import\r\nADR:;;5 E St;New York;NY;10001;\r\n"
+                     "END:VCARD\r\n");
+    const std::string import = "'" + std::string(QUILLMARK_BINARY_DIR) + "/bin/quillmark-batch' import --book '" +
+                               real + "' '" + contacts + "' 2>&1";
+    int code = -1;
+    std::string out = test::RunCommand(import, &code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("is open in another Quillmark program"), std::string::npos) << out;
+    EXPECT_EQ(test::ReadBytes(real), kThree);
+
+    ASSERT_EQ(::unlink(elsewhere.File(".real.adb.lock").c_str()), 0);
+    out = test::RunCommand(import, &code);
+    ASSERT_EQ(code, 0) << out;
+    FillForm({"Dan First", "4 D St", "", "Dville", "DD", "44444"});
+    Command(KeyF4);
+    const std::string book = test::ReadBytes(real);
+    EXPECT_NE(book.find("Eve Import^5 E St^^New York^NY^10001^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Dan First^"), std::string::npos) << book;
 }
 
 TEST(SearchRows, FilterByNamePrefixAndListFlag) {

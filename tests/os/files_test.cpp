@@ -101,6 +101,37 @@ TEST(FileLock, OneHolderAtATimeAndFreedWhenDropped) {
     EXPECT_EQ(result.error, EWOULDBLOCK);
     first.reset();
     EXPECT_TRUE(platform::FileLock::Acquire(path, result));
+
+    // A holder whose lock file was deleted, and taken anew by another, leaves
+    // the newer holder's file in place when it lets go.
+    first = platform::FileLock::Acquire(path, result);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    second = platform::FileLock::Acquire(path, result);
+    ASSERT_TRUE(second);
+    first.reset();
+    EXPECT_TRUE(test::Exists(path));
+    EXPECT_FALSE(platform::FileLock::Acquire(path, result)) << "still held by the second";
+}
+
+TEST(FileStamp, ChangesWithEveryRewriteAndEdit) {
+    test::TempFolder folder;
+    const std::string path = folder.File("book.adb");
+    test::WriteBytes(path, "a");
+    const std::optional<platform::FileStamp> read = platform::StampOf(path);
+    ASSERT_TRUE(read);
+    std::string content;
+    platform::FileStamp stamp;
+    ASSERT_TRUE(platform::ReadWholeFile(path, content, platform::kNoSizeLimit, &stamp).ok);
+    EXPECT_EQ(stamp, *read);
+
+    platform::FileStamp written;
+    ASSERT_TRUE(platform::ReplaceFile(path, "a", -1, &written).ok);  // the same bytes, a new file
+    EXPECT_NE(written, *read);
+    EXPECT_EQ(platform::StampOf(path), written);
+    test::WriteBytes(path, "ab");  // edited in place
+    EXPECT_NE(platform::StampOf(path), written);
+    EXPECT_FALSE(platform::StampOf(folder.File("missing.adb")));
 }
 
 TEST(ListFolder, MatchesWildcardsWithoutRegardToLetterCase) {

@@ -1,5 +1,6 @@
 #include "model/addressbook/address_book.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/addressbook/book_sort.h"
 #include "model/settings/file_in_folder.h"
 #include "os/files.h"
+#include "os/paths.h"
 #include "text/text.h"
 
 namespace qm {
@@ -23,8 +25,9 @@ Outcome SaveFailure(const BookLocation& book, int error) {
 
 // Reads the book whole, within the size and record bounds; `records` gets
 // how many records it holds.
-platform::FileResult ReadBookText(const std::string& path, std::string& content, size_t& records) {
-    platform::FileResult read = platform::ReadWholeFile(path, content, kMaxBookBytes);
+platform::FileResult ReadBookText(const std::string& path, std::string& content, size_t& records,
+                                  platform::FileStamp* stamp = nullptr) {
+    platform::FileResult read = platform::ReadWholeFile(path, content, kMaxBookBytes, stamp);
     records = read.ok ? CountBookRecords(content) : 0;
     if (records > kMaxBookRecords) {
         std::string().swap(content);
@@ -95,7 +98,14 @@ SortedBook SortContent(const std::string& content, size_t recordCount) {
 
 std::string BookLocation::BackupPath() const { return folder + BackupFileName(file); }
 
-std::string BookLocation::LockPath() const { return folder + "." + file + ".lock"; }
+std::string BookLocation::LockPath() const {
+    // The lock is the real file's: a book reached through a link and the
+    // same book by its own name share one.
+    const std::string real = platform::FollowLinks(Path());
+    const size_t slash = real.rfind(platform::kPathSeparator);
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return real.substr(0, nameAt) + "." + real.substr(nameAt) + ".lock";
+}
 
 std::optional<BookLock> BookLock::Acquire(const BookLocation& book, Outcome& outcome) {
     platform::FileResult result;
@@ -113,7 +123,9 @@ Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordSt
     store.entries.clear();
     try {
         size_t count = 0;
-        if (const platform::FileResult read = ReadBookText(book.Path(), content, count); !read.ok) {
+        platform::FileStamp stamp;
+        store.bookStamp.reset();
+        if (const platform::FileResult read = ReadBookText(book.Path(), content, count, &stamp); !read.ok) {
             // Unreadable: left alone.
             return Outcome::Failed(book.Path(), read.error == EFBIG ? kBookTooLarge : platform::ErrorText(read.error));
         }
@@ -125,7 +137,9 @@ Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordSt
         // another program. A failed sort rewrite is not reported: the book
         // keeps its order, and the store then reads the file as it is.
         const bool holds = lock && lock->Holds(book);
-        if (sorted.text != content && !(holds && platform::ReplaceFile(book.Path(), sorted.text).ok)) {
+        store.bookStamp = stamp;
+        if (sorted.text != content &&
+            !(holds && platform::ReplaceFile(book.Path(), sorted.text, -1, &*store.bookStamp).ok)) {
             for (size_t i = 0; i < records.size(); ++i) {
                 records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
             }
@@ -144,23 +158,28 @@ Outcome LoadAddressBook(const BookLocation& book, const BookLock* lock, RecordSt
     store.CurrentRecord = -1;
     if (!BookPresent(book)) {
         store.entries.clear();
+        store.bookStamp.reset();
         return Outcome::Done();
     }
     // Leaves the store as a read of the file gives it, numbered by position.
     return SortAddressBook(book, lock, store);
 }
 
-Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records) {
+Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records,
+                        std::optional<platform::FileStamp>* stamp) {
     records.clear();
+    if (stamp) stamp->reset();
     try {
         std::string content;
         size_t count = 0;
-        const platform::FileResult read = ReadBookText(path, content, count);
+        platform::FileStamp read_stamp;
+        const platform::FileResult read = ReadBookText(path, content, count, &read_stamp);
         if (!read.ok) return Outcome::Failed(path, platform::ErrorText(read.error));
         SortedBook sorted = SortContent(content, count);
         records = std::move(sorted.records);
         ApplyOrder(records, sorted.order);
         KeepWrittenRecords(records);
+        if (stamp) *stamp = read_stamp;
     } catch (const std::bad_alloc&) {
         std::vector<AddresseeRecord>().swap(records);
         return Outcome::Failed(path, platform::ErrorText(ENOMEM));
@@ -174,16 +193,47 @@ void ReloadAddressBook(const BookLocation& book, RecordStore& store) {
     try {
         std::string content;
         size_t count = 0;
-        if (ReadBookText(book.Path(), content, count).ok)
+        platform::FileStamp stamp;
+        store.bookStamp.reset();
+        if (ReadBookText(book.Path(), content, count, &stamp).ok) {
             store.entries = ParseBook(content, count);
-        else
+            store.bookStamp = stamp;
+        } else {
             store.entries.clear();
+        }
     } catch (const std::bad_alloc&) {
         std::vector<AddresseeRecord>().swap(store.entries);
+        store.bookStamp.reset();
     }
 }
 
 namespace {
+
+// Whether the book on disk is still the file the store was read from or last
+// wrote; another program's rewrite or edit gives it another stamp.
+bool StillTheFileRead(const BookLocation& book, const RecordStore& store) {
+    return platform::StampOf(book.Path()) == store.bookStamp;
+}
+
+// Fills `now` with the book as it is on disk now, as a load gives it. A book
+// that cannot be read fails, so that it is never replaced.
+Outcome RereadBook(const BookLocation& book, RecordStore& now) {
+    now.CurrentRecord = -1;
+    if (!platform::StampOf(book.Path())) {
+        now.entries.clear();
+        now.bookStamp.reset();
+        return Outcome::Done();
+    }
+    return ReadAddressBook(book.Path(), now.entries, &now.bookStamp);
+}
+
+// The same addressee: the six texts of the form alike.
+bool SameAddressee(const AddresseeRecord& a, const AddresseeRecord& b) {
+    for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+        if (a.Get(f) != b.Get(f)) return false;
+    }
+    return true;
+}
 
 // Writes the store and the new records sorted, after one backup copy.
 Outcome WriteWithNewRecords(const BookLocation& book, RecordStore& store, std::vector<AddresseeRecord>& fresh) {
@@ -210,7 +260,8 @@ Outcome WriteWithNewRecords(const BookLocation& book, RecordStore& store, std::v
     const std::string text = FormatInOrder(
         items.size(), order, [&items](uint32_t i) -> const AddresseeRecord& { return *items[i]; }, sizeHint);
 
-    platform::FileResult result = platform::ReplaceFile(book.Path(), text);
+    platform::FileStamp written;
+    platform::FileResult result = platform::ReplaceFile(book.Path(), text, -1, &written);
     if (!result.ok) return SaveFailure(book, result.error);
     std::vector<AddresseeRecord> loaded;
     loaded.reserve(items.size());
@@ -221,7 +272,33 @@ Outcome WriteWithNewRecords(const BookLocation& book, RecordStore& store, std::v
     SortByTrimmedName(loaded);
     store.entries = std::move(loaded);
     store.CurrentRecord = -1;
+    store.bookStamp = written;
     return Outcome::Done();
+}
+
+// Adds the new records to the book as another writer left it, re-read, so
+// that nothing that writer put in it is lost. `replaced`, when given, is an
+// entry as it was read that the new record takes the place of; it is found
+// by its six texts, and when the other writer has changed or removed it the
+// new record is added beside the others instead.
+Outcome AddToRereadBook(const BookLocation& book, RecordStore& store, std::vector<AddresseeRecord> fresh,
+                        const AddresseeRecord* replaced) {
+    RecordStore now;
+    if (Outcome reread = RereadBook(book, now); !reread) return reread;
+    if (replaced) {
+        auto same = std::ranges::find_if(now.entries,
+                                         [replaced](const AddresseeRecord& r) { return SameAddressee(r, *replaced); });
+        if (same != now.entries.end()) now.entries.erase(same);
+    }
+    Outcome written = WriteWithNewRecords(book, now, fresh);
+    if (written) store = std::move(now);
+    return written;
+}
+
+// Adds the new records to the book as it is now.
+Outcome AddToBookAsItIsNow(const BookLocation& book, RecordStore& store, std::vector<AddresseeRecord> fresh) {
+    if (StillTheFileRead(book, store)) return WriteWithNewRecords(book, store, fresh);
+    return AddToRereadBook(book, store, std::move(fresh), nullptr);
 }
 
 AddresseeRecord NewRecord(const AddresseeForm& form) {
@@ -230,13 +307,16 @@ AddresseeRecord NewRecord(const AddresseeForm& form) {
 
 }  // namespace
 
-Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store,
-                         const AddresseeForm& form) try {
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store, const AddresseeForm& form,
+                         const AddresseeRecord* replaced) try {
     if (!lock.Holds(book)) return NotHeld(book);
     const bool newEntry = store.NewEntryFlag || store.CurrentRecord == -1;
-    std::vector<AddresseeRecord> fresh;
-    if (newEntry) fresh.push_back(NewRecord(form));
-    return WriteWithNewRecords(book, store, fresh);
+    if (newEntry) return AddToBookAsItIsNow(book, store, {NewRecord(form)});
+    if (StillTheFileRead(book, store)) {
+        std::vector<AddresseeRecord> none;  // the form is already in the shown entry
+        return WriteWithNewRecords(book, store, none);
+    }
+    return AddToRereadBook(book, store, {NewRecord(form)}, replaced);
 } catch (const std::bad_alloc&) {
     return SaveFailure(book, ENOMEM);
 }
@@ -247,7 +327,7 @@ Outcome AddRecords(const BookLocation& book, const BookLock& lock, RecordStore& 
     std::vector<AddresseeRecord> fresh;
     fresh.reserve(forms.size());
     for (const AddresseeForm& form : forms) fresh.push_back(NewRecord(form));
-    return WriteWithNewRecords(book, store, fresh);
+    return AddToBookAsItIsNow(book, store, std::move(fresh));
 } catch (const std::bad_alloc&) {
     return SaveFailure(book, ENOMEM);
 }
@@ -257,23 +337,41 @@ Outcome RemoveRecord(const BookLocation& book, const BookLock& lock, RecordStore
     if (store.CurrentRecord < 0 || static_cast<size_t>(store.CurrentRecord) >= store.entries.size()) {
         return Outcome::Failed(book.Path(), "no record is picked");
     }
-    const int64_t target =
-        RecordNumberValue(store.entries[static_cast<size_t>(store.CurrentRecord)].Get(AddresseeRecord::RecordNumber));
+    const AddresseeRecord& picked = store.entries[static_cast<size_t>(store.CurrentRecord)];
+    // When another writer changed the book, the picked record is looked up
+    // in the book as it is now by its six texts; one already gone is done.
+    RecordStore now;
+    RecordStore* target = &store;
+    int64_t number = RecordNumberValue(picked.Get(AddresseeRecord::RecordNumber));
+    if (!StillTheFileRead(book, store)) {
+        if (Outcome reread = RereadBook(book, now); !reread) return reread;
+        target = &now;
+        auto same =
+            std::ranges::find_if(now.entries, [&picked](const AddresseeRecord& r) { return SameAddressee(r, picked); });
+        if (same == now.entries.end()) {
+            store = std::move(now);
+            return Outcome::Done();
+        }
+        number = RecordNumberValue(same->Get(AddresseeRecord::RecordNumber));
+    }
     if (Outcome backup = MakeBackupCopy(book); !backup) return backup;
 
-    auto removed = [target](const AddresseeRecord& r) {
-        return RecordNumberValue(r.Get(AddresseeRecord::RecordNumber)) == target;
+    auto removed = [number](const AddresseeRecord& r) {
+        return RecordNumberValue(r.Get(AddresseeRecord::RecordNumber)) == number;
     };
     std::string text;
     int64_t counter = 0;
-    for (const AddresseeRecord& r : store.entries) {
+    for (const AddresseeRecord& r : target->entries) {
         if (!removed(r) && !r.Get(AddresseeRecord::Name).empty()) AppendRecordLine(text, r, NumberToText(counter++));
     }
-    platform::FileResult result = platform::ReplaceFile(book.Path(), text);
+    platform::FileStamp written;
+    platform::FileResult result = platform::ReplaceFile(book.Path(), text, -1, &written);
     if (!result.ok) return SaveFailure(book, result.error);
     // What reloading the file reads back.
-    std::erase_if(store.entries, removed);
-    KeepWrittenRecords(store.entries);
+    std::erase_if(target->entries, removed);
+    KeepWrittenRecords(target->entries);
+    target->bookStamp = written;
+    if (target == &now) store = std::move(now);
     return Outcome::Done();
 } catch (const std::bad_alloc&) {
     return SaveFailure(book, ENOMEM);

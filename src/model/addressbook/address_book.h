@@ -27,7 +27,8 @@ struct BookLocation {
     std::string Path() const { return folder + file; }
     // The backup copy beside it (see BackupFileName).
     std::string BackupPath() const;
-    // The lock file that says which program holds the book: ".FILE.lock".
+    // The lock file that says which program holds the book: ".FILE.lock"
+    // beside the real file, the target of any link.
     std::string LockPath() const;
     friend bool operator==(const BookLocation&, const BookLocation&) = default;
 };
@@ -41,6 +42,13 @@ inline constexpr size_t kMaxBookRecords = 2'000'000;
 // records are ever lost to another's rewrite. A second program (a second
 // window, an import) can read the book but not change it. The hold ends with
 // the object, or with the program however it ends.
+//
+// The hold is not the only guard (a lock file can be deleted under a running
+// program): every rewrite first checks that the book is still the file the
+// store was read from or last wrote (RecordStore::bookStamp). When another
+// writer has changed it, the book is re-read and the one change (the record
+// saved, replaced, added or deleted) is applied to it as it is now, so that
+// nothing the other writer put in it is lost.
 class BookLock {
 public:
     // Fails with the reason kBookInUse when another program holds the book.
@@ -69,7 +77,9 @@ inline constexpr const char* kBookTooLarge = "it is larger than 64 MiB or holds 
 // The records a load would give, in the same order and numbering, read
 // without writing, sorting on disk or creating anything. Fails, with no
 // records, when the file is missing or cannot be read.
-Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records);
+// `stamp`, when given, gets the stamp of the file read.
+Outcome ReadAddressBook(const std::string& path, std::vector<AddresseeRecord>& records,
+                        std::optional<platform::FileStamp>* stamp = nullptr);
 
 // Fills the store from the file without sorting it, creating an empty file
 // when none exists. Leaves CurrentRecord and NewEntryFlag alone.
@@ -85,7 +95,12 @@ Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordSt
 // -1. Fails, with the store and book unchanged, when the book could not be
 // rewritten or the lock is not the book's. A backup copy that cannot be
 // written is skipped; a book that cannot be read is never replaced.
-Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store, const AddresseeForm& form);
+// Outside new-entry mode the form is already in the entry at CurrentRecord,
+// and `replaced` is that entry as it was read: when another writer changed
+// the book, the form takes the place of the record with replaced's six texts
+// (or is added, when that record is gone).
+Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordStore& store, const AddresseeForm& form,
+                         const AddresseeRecord* replaced = nullptr);
 
 // Adds the forms as new records (list flag "1") in one rewrite after one
 // backup copy, as WriteAddressBook adds one; CurrentRecord becomes -1.

@@ -3,9 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/files.h"
 
 namespace qm {
 
@@ -63,6 +66,9 @@ struct RecordStore {
     std::vector<AddresseeRecord> entries;  // in file order
     int32_t CurrentRecord = -1;            // record shown in the form, -1 for none
     bool NewEntryFlag = false;
+    // The book file the entries were last read from or written to (none: there
+    // was no file). A writer that finds another stamp on the book re-reads it.
+    std::optional<platform::FileStamp> bookStamp;
 };
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/book_fixture.h"
@@ -175,6 +176,119 @@ TEST_F(BookFaultsTest, TheHoldEndsWithItsProgram) {
     EXPECT_TRUE(BookLock::Acquire(Location(), outcome));
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST_F(BookFaultsTest, TheLockIsTheRealFilesWhateverLinkLeadsToIt) {
+    test::TempFolder elsewhere;
+    const std::string target = elsewhere.File("real.adb");
+    test::WriteBytes(target, "a^^^^^^0^1\r\n");
+    ASSERT_EQ(::symlink(target.c_str(), BookPath().c_str()), 0);
+    ASSERT_EQ(::symlink("Addresses.adb", folder.File("Second.adb").c_str()), 0);  // a link to the link
+    (void)Lock();                                                                 // held through the link
+    for (const BookLocation& other :
+         {BookLocation{elsewhere.path(), "real.adb"}, BookLocation{folder.path(), "Second.adb"}}) {
+        Outcome refused;
+        EXPECT_FALSE(BookLock::Acquire(other, refused)) << other.Path();
+        EXPECT_EQ(refused.reason, kBookInUse) << other.Path();
+    }
+    EXPECT_TRUE(test::Exists(elsewhere.File(".real.adb.lock")));
+    EXPECT_FALSE(test::Exists(folder.File(".Addresses.adb.lock")));
+}
+
+// Another program that took the book while the lock file was deleted changes
+// it and ends; this store's next change must keep what it did. The other
+// writer runs in a child process, as it would in life.
+class SecondWriterTest : public BookFaultsTest {
+protected:
+    using OtherChange = std::function<void(const BookLocation&, RecordStore&, const BookLock&)>;
+    // The other program: its own lock (on a new lock file, the first one
+    // deleted), a load, its change; then it ends.
+    void OtherProgramWrites(const OtherChange& change) {
+        ASSERT_EQ(::unlink(Location().LockPath().c_str()), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            Outcome held;
+            std::optional<BookLock> lock = BookLock::Acquire(Location(), held);
+            RecordStore store;
+            if (!lock || !LoadAddressBook(Location(), &*lock, store)) ::_exit(2);
+            change(Location(), store, *lock);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program could not write";
+    }
+    void Pick(const std::string& name) {
+        for (size_t i = 0; i < Store().entries.size(); ++i) {
+            if (Store().entries[i].Get(AddresseeRecord::Name) == name) Store().CurrentRecord = static_cast<int32_t>(i);
+        }
+    }
+    static constexpr const char* kBook = "Ann^1 A St^^Aville^AA^11111^0^1\r\nBob^2 B St^^Bville^BB^22222^1^1\r\n";
+};
+
+TEST_F(SecondWriterTest, EveryChangeIsAppliedToTheBookAsTheOtherWriterLeftIt) {
+    using Change = std::function<Outcome()>;
+    const OtherChange addZed = [](const BookLocation& book, RecordStore& store, const BookLock& lock) {
+        (void)WriteAddressBook(book, lock, store, {"Zed", "9 Z St", "", "Zville", "ZZ", "99999"});
+    };
+    const OtherChange moveBob = [](const BookLocation& book, RecordStore& store, const BookLock& lock) {
+        store.CurrentRecord = 1;
+        store.entries[1] = AddresseeRecord::FromFields({"Bob", "7 Other St", "", "Bville", "BB", "22222", "1", "1"});
+        (void)WriteAddressBook(book, lock, store, {"Bob", "7 Other St", "", "Bville", "BB", "22222"});
+    };
+    const OtherChange removeAnn = [](const BookLocation& book, RecordStore& store, const BookLock& lock) {
+        store.CurrentRecord = 0;
+        (void)RemoveRecord(book, lock, store);
+    };
+    const Change saveCy = [this] {
+        return WriteAddressBook(Location(), Lock(), Store(), {"Cy", "3 C St", "", "Cville", "CC", "33333"});
+    };
+    const Change replaceBob = [this] {
+        Pick("Bob");
+        const auto at = static_cast<size_t>(Store().CurrentRecord);
+        const AddresseeRecord before = Store().entries[at];
+        Store().entries[at] = AddresseeRecord::FromFields({"Bob", "5 New St", "", "Bville", "BB", "22222", "1", "1"});
+        return WriteAddressBook(Location(), Lock(), Store(), {"Bob", "5 New St", "", "Bville", "BB", "22222"}, &before);
+    };
+    const Change deleteAnn = [this] {
+        Pick("Ann");
+        return RemoveRecord(Location(), Lock(), Store());
+    };
+    const Change import = [this] {
+        return AddRecords(
+            Location(), Lock(), Store(),
+            {{"Cy", "3 C St", "", "Cville", "CC", "33333"}, {"Di", "4 D St", "", "Dville", "DD", "44444"}});
+    };
+    struct Case {
+        const char* what;
+        OtherChange other;
+        Change change;
+        std::vector<std::string> expected;  // names and streets
+    };
+    const Case cases[] = {
+        {"a new record", addZed, saveCy, {"Ann^1 A St", "Bob^2 B St", "Cy^3 C St", "Zed^9 Z St"}},
+        {"a record replaced", addZed, replaceBob, {"Ann^1 A St", "Bob^5 New St", "Zed^9 Z St"}},
+        {"a record deleted", addZed, deleteAnn, {"Bob^2 B St", "Zed^9 Z St"}},
+        {"an import", addZed, import, {"Ann^1 A St", "Bob^2 B St", "Cy^3 C St", "Di^4 D St", "Zed^9 Z St"}},
+        // Both changed Bob: neither version is lost.
+        {"a record the other changed too", moveBob, replaceBob, {"Ann^1 A St", "Bob^5 New St", "Bob^7 Other St"}},
+        {"a record the other deleted first", removeAnn, deleteAnn, {"Bob^2 B St"}},
+    };
+    for (const Case& c : cases) {
+        WriteBook(kBook);
+        ASSERT_TRUE(LoadAddressBook(Location(), &Lock(), Store())) << c.what;
+        OtherProgramWrites(c.other);
+        ASSERT_TRUE(c.change()) << c.what;
+        std::vector<std::string> names;
+        for (const AddresseeRecord& r : Store().entries) {
+            names.push_back(std::string(r.Get(AddresseeRecord::Name)) + "^" +
+                            std::string(r.Get(AddresseeRecord::Street)));
+        }
+        EXPECT_EQ(names, c.expected) << c.what << ": the store is the book as written";
+        std::vector<AddresseeRecord> onDisk;
+        ASSERT_TRUE(ReadAddressBook(BookPath(), onDisk));
+        EXPECT_EQ(onDisk, Store().entries) << c.what;
+    }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

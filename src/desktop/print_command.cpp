@@ -1,5 +1,8 @@
 #include "desktop/print_command.h"
 
+#include <optional>
+
+#include "desktop/progress_window.h"
 #include "printing/render_envelope.h"
 #include "printing/spooler.h"
 #include "text/text.h"
@@ -46,13 +49,31 @@ void PrintCommand(Program& program, PrintWindow& window) {
     }
     platform::PrintPack& pack = platform::Printing();
     std::string pdfFile;
-    for (int32_t copy = 1; copy <= copies; ++copy) {
+    // More than one envelope: a window shows how far the print has come and
+    // can stop it after the envelope being printed.
+    std::optional<ProgressWindow> progress;
+    if (copies > 1) progress.emplace(program.ui.window, "Printing", copies);
+    int32_t printed = 0;
+    while (printed < copies) {
         const Envelope envelope = BuildEnvelope(window.Fields(), program.book, program.logo);
-        if (Outcome printed = PrintOneEnvelope(pack, printer, envelope); !printed) {
-            ReportPrintFailure(printed);
+        if (Outcome done = PrintOneEnvelope(pack, printer, envelope); !done) {
+            progress.reset();
+            ReportPrintFailure(done);
             return;
         }
         pdfFile = pack.LastPdfFile();
+        ++printed;
+        if (progress &&
+            !progress->Advance(printed, NumberToText(printed) + " of " + NumberToText(copies) + " envelopes printed")) {
+            break;
+        }
+    }
+    progress.reset();
+    if (printed < copies) {
+        platform::SystemDialogs().ShowMessage("Print",
+                                              "Printing was cancelled: " + NumberToText(printed) + " of " +
+                                                  NumberToText(copies) + " envelopes were printed.",
+                                              platform::MessageButtons::Ok);
     }
     window.AfterLastCopy();
     if (!pdfFile.empty()) {

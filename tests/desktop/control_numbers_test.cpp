@@ -9,6 +9,7 @@
 #include "desktop/about_window.h"
 #include "desktop/controls.h"
 #include "desktop/preview.h"
+#include "desktop/progress_window.h"
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
 
@@ -82,6 +83,7 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          {AboutAuthorHeading, AboutAuthor, AboutVersionHeading, AboutVersion, AboutCopyrightHeading, AboutCopyright,
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
+        {"progress window", 600, 699, {ProgressBar, ProgressStatus, ProgressCancelButton}},
     };
     std::map<int, std::string> owner;
     for (const WindowNumbers& w : windows) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
 #include "desktop/controls.h"
 #include "desktop/program_fixture.h"
 #include "support/recording_pack.h"
@@ -175,6 +180,64 @@ TEST_F(PrintCommandTest, MoreThanAHundredCopiesAreAskedFor) {
         }
         EXPECT_EQ(pack.titles.size(), c.jobs) << c.copies;
         EXPECT_EQ(window.saveSteps, c.jobs ? 1 : 0) << c.copies << ": filed only when printed";
+    }
+}
+
+// The open "Printing" window, if any.
+QWidget* ProgressWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Printing")) return w;
+    }
+    return nullptr;
+}
+
+TEST_F(PrintCommandTest, ManyCopiesShowProgressAndStopWhenCancelled) {
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
+        {"the Cancel button",
+         [](QWidget* w) {
+             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")), Qt::LeftButton);
+         }},
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"the close box", [](QWidget* w) { w->close(); }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        pack.titles.clear();
+        pack.calls.clear();
+        window.saveSteps = 0;
+        window.copies = "10";
+        std::string statusAtThird;
+        bool cancelled = false;
+        pack.onJobEnd = [&, cancel = cancel](int ended) {
+            QWidget* shown = ProgressWindowShown();
+            ASSERT_TRUE(shown) << "job " << ended;
+            if (ended != 3) return;
+            statusAtThird = shown->findChild<QLabel*>(QStringLiteral("ProgressStatus"))->text().toStdString();
+            cancel(shown);
+            cancelled = true;
+        };
+        dialogs.ExpectMessage();
+        PrintCommand(program, window);
+        EXPECT_TRUE(cancelled) << way;
+        EXPECT_EQ(statusAtThird, "2 of 10 envelopes printed") << way;
+        EXPECT_EQ(pack.titles.size(), 3u) << way << ": stopped after the envelope being printed";
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back().text, "Printing was cancelled: 3 of 10 envelopes were printed.") << way;
+        EXPECT_EQ(window.saveSteps, 1) << way << ": what was printed is filed";
+        EXPECT_FALSE(ProgressWindowShown()) << way;
+    }
+
+    // One envelope needs no progress window; ten that all print end without a word.
+    for (const char* copies : {"1", "10"}) {
+        window.copies = copies;
+        pack.titles.clear();
+        pack.calls.clear();
+        int windows = 0;
+        pack.onJobEnd = [&windows](int) { windows += ProgressWindowShown() ? 1 : 0; };
+        const size_t messages = dialogs.messages().size();
+        PrintCommand(program, window);
+        EXPECT_EQ(pack.titles.size(), std::string(copies) == "1" ? 1u : 10u);
+        EXPECT_EQ(windows, std::string(copies) == "1" ? 0 : 10) << copies;
+        EXPECT_EQ(dialogs.messages().size(), messages) << copies;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     bool jobEnds = true;
     int previewHeight = 297;
     std::string pdfFile;  // what LastPdfFile answers
+    // Called as each job ends, with how many have ended.
+    std::function<void(int)> onJobEnd;
 
     Outcome OpenPrinter(const std::string& name, const std::string& settings) override {
         Log("open '" + name + "' " + settings);
@@ -69,6 +72,7 @@ public:
     }
     Outcome EndJob() override {
         Log("end");
+        if (onJobEnd) onJobEnd(static_cast<int>(Calls("end").size()));
         return Told(jobEnds, opened_);
     }
     int StartPreview(int width, int height) override {

@@ -15,7 +15,9 @@
 #include "model/contacts/export.h"
 #include "model/contacts/import.h"
 #include "model/envelope/envelope.h"
+#include "model/envelope/envelope_size.h"
 #include "model/settings/book_settings.h"
+#include "model/settings/printer_feed.h"
 #include "model/settings/startup.h"
 #include "model/zip/zip_table.h"
 #include "os/files.h"
@@ -49,6 +51,7 @@ const QCommandLineOption kPdfOption(QStringLiteral("pdf"), QStringLiteral("pdf")
 const QCommandLineOption kPrinterOption(QStringLiteral("printer"), QStringLiteral("printer"), QStringLiteral("NAME"));
 const QCommandLineOption kYesOption(QStringLiteral("yes"), QStringLiteral("yes"));
 const QCommandLineOption kCopiesOption(QStringLiteral("copies"), QStringLiteral("copies"), QStringLiteral("N"));
+const QCommandLineOption kSizeOption(QStringLiteral("size"), QStringLiteral("size"), QStringLiteral("NAME"));
 const QCommandLineOption kDryRunOption(QStringLiteral("dry-run"), QStringLiteral("dry run"));
 const QCommandLineOption kCsvOption(QStringLiteral("csv"), QStringLiteral("csv"), QStringLiteral("FILE"));
 const QCommandLineOption kVCardOption(QStringLiteral("vcard"), QStringLiteral("vcard"), QStringLiteral("FILE"));
@@ -221,6 +224,15 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
         return Usage(io, "--copies " + std::to_string(copies) + " is more than " + std::to_string(kCopiesWithoutYes) +
                              " envelopes a record; add --yes to print them");
     }
+    std::string sizeName;
+    if (parser.isSet(kSizeOption)) {
+        sizeName = FromUtf8Argument(parser.value(kSizeOption));
+        if (EnvelopeSizeNamed(sizeName).name != sizeName) {
+            std::string names;
+            for (const EnvelopeSize& size : EnvelopeSizes()) names += (names.empty() ? "" : ", ") + Utf8(size.name);
+            return Usage(io, "--size takes one of " + names);
+        }
+    }
 
     Book book = ResolveBook(parser);
     if (!NamesABook(book, io)) return kBatchFailed;
@@ -236,6 +248,9 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     const std::string& logoFile = book.settings.LogoFilename;
     if (!logoFile.empty() && !IsPlaceholderPath(logoFile)) logo = LoadLogo(logoFile, true);
 
+    if (sizeName.empty()) sizeName = book.settings.EnvelopeSize;
+    const std::string dataFolder = DataFolderFromEnvironment(platform::ProcessEnvironment());
+
     platform::PrintSystem system;
     platform::PrintPack& pack = platform::Printing();
     std::string destination;
@@ -243,7 +258,8 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     std::string printer;  // the printer printed on, empty for a named PDF file
     if (parser.isSet(kPdfOption)) {
         const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
-        opened = pack.OpenPdfFile(file, kEnvelopePageSettings);
+        // A named PDF file is made as the PDF printer makes its files, fed alike.
+        opened = OpenEnvelopePdfFile(pack, file, sizeName, ReadPrinterFeed(dataFolder, platform::kPdfPrinterName));
         destination = "the file " + file;
     } else {
         printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption))
@@ -255,7 +271,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
                 printer = platform::kPdfPrinterName;
             }
         }
-        opened = pack.OpenPrinter(printer, kEnvelopePageSettings);
+        opened = OpenEnvelopePrinter(pack, printer, sizeName, ReadPrinterFeed(dataFolder, printer));
         destination = "the printer " + Utf8(printer);
     }
     if (!opened) return Fail(io, "cannot print on " + destination + ": " + opened.reason);
@@ -278,6 +294,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
                 return Fail(io, "cannot print on " + destination + ": " + page.reason);
             }
             BookSettings settings = book.settings;  // the size floor acts on a copy: the book is only read
+            settings.EnvelopeSize = sizeName;
             DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo));
             progress.Step(++done);
         }
@@ -403,14 +420,17 @@ const BatchCommand kCommands[] = {
      "print one envelope for every listed record of the book",
      "Usage: quillmark-batch print [--book PATH] [--match PREFIX] [--zip-order]\n"
      "                             [--pdf FILE | --printer NAME] [--copies N [--yes]]\n"
+     "                             [--size NAME]\n"
      "Prints one envelope for each listed record, in the book's order or, with\n"
      "--zip-order, by ZIP code and name; --match keeps the names that begin with\n"
      "PREFIX. --pdf writes all envelopes into one PDF file (\"-\": the standard\n"
      "output; a device or FIFO is written into, never replaced); --printer sends one\n"
      "job to that printer; with neither the book's default printer is used (or\n"
      "a PDF in ~/Documents/Quillmark Envelopes/). More than 1000 copies a record\n"
-     "need --yes. The book is only read.\n",
-     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption, &kYesOption},
+     "need --yes. --size prints on that envelope (\"#10\", \"A7\", \"DL\", ...) instead\n"
+     "of the book's. Each printer's feed settings (printers.inf) apply. The book\n"
+     "is only read.\n",
+     {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption, &kYesOption, &kSizeOption},
      false,
      Print},
     {"list",

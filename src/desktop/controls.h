@@ -62,6 +62,10 @@ enum CommandId : int {
     MenuPrint = 54,
     MenuPrintPreview = 55,
     MenuDisableZipLookup = 58,
+    // Options > Envelope Size: one command a size, in the order of EnvelopeSizes().
+    MenuEnvelopeSizeFirst = 73,
+    MenuEnvelopeSizeLast = 95,
+    MenuPrinterSetup = 96,
     KeyEscape = 100,
     KeyF1 = 1000,
     KeyF2 = 2000,

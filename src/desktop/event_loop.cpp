@@ -11,6 +11,7 @@
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/preview.h"
+#include "desktop/printer_setup.h"
 #include "desktop/print_command.h"
 #include "desktop/printer_state_line.h"
 #include "desktop/record_commands.h"
@@ -312,6 +313,12 @@ void DispatchEvent(Program& program, const Event& e) {
         platform::IsTextField(main, e.number)) {
         PasteInto(program, e.number, PasteBy::Keyboard);
     }
+    // The envelope size and the printer's feed.
+    if (e.kind == EventKind::Command && e.window == main && e.number >= MenuEnvelopeSizeFirst &&
+        e.number <= MenuEnvelopeSizeLast) {
+        ChooseEnvelopeSize(program, e.number);
+    }
+    if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));
     // 21: check for updates.
     if (Command(e, MenuCheckUpdates)) CheckForUpdatesCommand(program);
     // 22: About.

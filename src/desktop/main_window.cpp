@@ -1,5 +1,7 @@
 #include "desktop/main_window.h"
 
+#include "model/envelope/envelope_size.h"
+
 #include <vector>
 
 #include "text/text.h"
@@ -42,7 +44,13 @@ void AddMenus(int w) {
                        separator,
                        {MenuSetSenderFont, "Set Sender Font"},
                        {MenuSetToFont, "Set To Font"}});
-    platform::AddMenu(w, "Options", {{MenuDisableZipLookup, "Disable Zipcode Lookup", true}});
+    std::vector<MenuEntry> sizes;
+    int number = MenuEnvelopeSizeFirst;
+    for (const EnvelopeSize& size : EnvelopeSizes()) sizes.push_back({number++, size.name, true});
+    platform::AddMenu(w, "Options",
+                      {{MenuDisableZipLookup, "Disable Zipcode Lookup", true},
+                       {0, "Envelope Size", false, sizes},
+                       {MenuPrinterSetup, "Printer Setup..."}});
     platform::AddMenu(w, "Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
 }
 
@@ -259,6 +267,24 @@ void FillMainWindow(const Program& program) {
     platform::SetControlText(w, AddresseeVerticalField, NumberToText(book.AddresseeVertical));
     platform::SetControlText(w, AddresseeHorizontalField, NumberToText(book.AddresseeHorizontal));
     platform::SetControlPathText(w, BookPathLine, "", program.app.BookPath());
+    ShowEnvelopeSizeChecked(program);
+}
+
+void ShowEnvelopeSizeChecked(const Program& program) {
+    const std::vector<EnvelopeSize>& sizes = EnvelopeSizes();
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        platform::SetMenuChecked(program.ui.window, MenuEnvelopeSizeFirst + static_cast<int>(i),
+                                 program.book.EnvelopeSize == sizes[i].name);
+    }
+}
+
+void ChooseEnvelopeSize(Program& program, int command) {
+    const std::vector<EnvelopeSize>& sizes = EnvelopeSizes();
+    const int index = command - MenuEnvelopeSizeFirst;
+    if (index < 0 || static_cast<size_t>(index) >= sizes.size()) return;
+    program.book.EnvelopeSize = sizes[static_cast<size_t>(index)].name;
+    ShowEnvelopeSizeChecked(program);
+    SaveSettingsFromWindow(program);
 }
 
 BookSettingsForm ReadBookSettingsForm(const Program& program) {

@@ -57,6 +57,11 @@ void SetBlueHintsShown(Program& program, bool shown);
 // Saves the book settings from what the window shows now.
 void SaveSettingsFromWindow(Program& program);
 
+// Checks the book's envelope size in Options > Envelope Size, and only it.
+void ShowEnvelopeSizeChecked(const Program& program);
+// The size of that menu command becomes the book's, stored with its settings.
+void ChooseEnvelopeSize(Program& program, int command);
+
 // Where ToFontSample goes for an address size text.
 struct SampleBox {
     int x, y, w, h;

@@ -8,7 +8,9 @@ namespace qm {
 std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
     platform::PrintPack& pack = platform::Printing();
     const Envelope envelope = BuildEnvelope(fields, program.book, program.logo);
-    if (!pack.OpenPrinter(printer, kEnvelopePageSettings)) return std::nullopt;  // the box stays empty
+    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+    if (!OpenEnvelopePrinter(pack, printer, program.book.EnvelopeSize, feed))
+        return std::nullopt;  // the box stays empty
     pack.SetUnit(0);
     if (pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight) != 0) DrawEnvelope(pack, envelope);
     pack.StopPreview();

@@ -19,8 +19,9 @@ void ReportPrintFailure(const Outcome& outcome) {
 
 }  // namespace
 
-Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope) {
-    if (Outcome opened = pack.OpenPrinter(printer, kEnvelopePageSettings); !opened) return opened;
+Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope,
+                         const PrinterFeed& feed) {
+    if (Outcome opened = OpenEnvelopePrinter(pack, printer, envelope.sizeName, feed); !opened) return opened;
     pack.SetUnit(0);
     if (Outcome started = pack.StartJob(envelope.title); !started) return started;
     DrawEnvelope(pack, envelope);
@@ -53,10 +54,11 @@ void PrintCommand(Program& program, PrintWindow& window) {
     // can stop it after the envelope being printed.
     std::optional<ProgressWindow> progress;
     if (copies > 1) progress.emplace(program.ui.window, "Printing", copies);
+    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     int32_t printed = 0;
     while (printed < copies) {
         const Envelope envelope = BuildEnvelope(window.Fields(), program.book, program.logo);
-        if (Outcome done = PrintOneEnvelope(pack, printer, envelope); !done) {
+        if (Outcome done = PrintOneEnvelope(pack, printer, envelope, feed); !done) {
             progress.reset();
             ReportPrintFailure(done);
             return;

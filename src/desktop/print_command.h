@@ -7,6 +7,7 @@
 
 #include "desktop/program_state.h"
 #include "model/envelope/envelope.h"
+#include "model/settings/printer_feed.h"
 #include "os/outcome.h"
 #include "printing/print_pack.h"
 
@@ -37,7 +38,8 @@ inline constexpr int32_t kCopiesAskedAbove = 100;
 // Prints the envelope as one job on the printer. Fails, with the printer's
 // name as the path, when the printer cannot be opened or the job cannot start
 // or finish.
-Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope);
+Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope,
+                         const PrinterFeed& feed = {});
 
 // The whole command: the settings saved, the copies printed, then the print
 // save step; with no printer chosen, the "Error! No Printer Selected" box.

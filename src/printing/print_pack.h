@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "model/envelope/envelope_size.h"
 #include "model/envelope/picture.h"
+#include "model/settings/printer_feed.h"
 #include "os/outcome.h"
 
 namespace qm::platform {
@@ -35,6 +37,17 @@ public:
     // above. Its printable area is the PDF printer's.
     [[nodiscard]] virtual Outcome OpenPdfFile(const std::string& path, const std::string& pageSettings) = 0;
 
+    // How the next printer opened (by OpenPrinter or OpenPdfFile, once) lays
+    // the envelope on its page: the page is the envelope's size, turned as
+    // the printer's feed says, or a letter page with the envelope against
+    // the tray's left or right edge or centred; every drawing is then turned
+    // and shifted with it, the preview too, and the spooler is asked for the
+    // size's media. Without it the page is laid out from the page settings.
+    virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) {
+        (void)size;
+        (void)feed;
+    }
+
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;
 
@@ -52,6 +65,14 @@ public:
 
     // Draws the picture stretched over the rectangle, opaque.
     virtual void DrawPicture(const Picture& picture, double x, double y, double w, double h) = 0;
+
+    // Draws a black line a tenth of a millimetre wide.
+    virtual void DrawLine(double x1, double y1, double x2, double y2) {
+        (void)x1;
+        (void)y1;
+        (void)x2;
+        (void)y2;
+    }
 
     // Starts a job of that title on the open printer and opens its page;
     // fails when no printer is open or the job or its page cannot start.

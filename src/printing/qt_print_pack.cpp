@@ -14,6 +14,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
+#include <QTransform>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "os/files.h"
@@ -44,12 +47,44 @@ constexpr int64_t kLargestPoints = 1000;
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
 
 QPageSize::PageSizeId PaperFromCode(int code) {
-    static const std::map<int, QPageSize::PageSizeId> papers = {
-        {1, QPageSize::Letter},      {5, QPageSize::Legal},       {9, QPageSize::A4},
-        {11, QPageSize::A5},         {19, QPageSize::Envelope9},  {20, QPageSize::Envelope10},
-        {27, QPageSize::EnvelopeDL}, {28, QPageSize::EnvelopeC5}, {37, QPageSize::EnvelopeMonarch}};
+    static const std::map<int, QPageSize::PageSizeId> papers = {{1, QPageSize::Letter},
+                                                                {5, QPageSize::Legal},
+                                                                {9, QPageSize::A4},
+                                                                {11, QPageSize::A5},
+                                                                {19, QPageSize::Envelope9},
+                                                                {20, QPageSize::Envelope10},
+                                                                {21, QPageSize::Envelope11},
+                                                                {22, QPageSize::Envelope12},
+                                                                {23, QPageSize::Envelope14},
+                                                                {27, QPageSize::EnvelopeDL},
+                                                                {28, QPageSize::EnvelopeC5},
+                                                                {30, QPageSize::EnvelopeC4},
+                                                                {31, QPageSize::EnvelopeC6},
+                                                                {32, QPageSize::EnvelopeC65},
+                                                                {33, QPageSize::EnvelopeB4},
+                                                                {34, QPageSize::EnvelopeB5},
+                                                                {35, QPageSize::EnvelopeB6},
+                                                                {37, QPageSize::EnvelopeMonarch},
+                                                                {38, QPageSize::EnvelopePersonal}};
     auto it = papers.find(code);
     return it == papers.end() ? QPageSize::Letter : it->second;
+}
+
+// The envelope's page: the paper of its code, or a size of its own.
+QPageSize EnvelopePage(const EnvelopeSize& size) {
+    if (size.paperCode != 0) {
+        // Qt's paper, when it stands short side first as the others do (Qt's B6 envelope lies down).
+        const QPageSize paper(PaperFromCode(size.paperCode));
+        const QSizeF mm = paper.size(QPageSize::Millimeter);
+        if (mm.width() <= mm.height()) return paper;
+    }
+    return QPageSize(QSizeF(size.heightMm, size.widthMm), QPageSize::Millimeter, QString::fromLatin1(size.media),
+                     QPageSize::ExactMatch);
+}
+
+bool Turned(FeedOrientation orientation) {
+    return orientation == FeedOrientation::PortraitClockwise ||
+           orientation == FeedOrientation::PortraitCounterClockwise;
 }
 
 // "Quillmark - JOHN SMITH" -> a name safe in any folder.
@@ -103,6 +138,9 @@ public:
         target_ = path;
         return Result(OpenFile(path, pageSettings));
     }
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
+        nextPlacement_ = Placement{size, feed};
+    }
     Outcome StartJob(const std::string& title) override { return Result(Start(title)); }
     Outcome NewPage() override { return Result(AddPage()); }
     Outcome EndJob() override { return Result(End()); }
@@ -110,12 +148,14 @@ public:
 private:
     bool OpenNamed(const std::string& name, const std::string& pageSettings) {
         Release();
+        placement_ = std::exchange(nextPlacement_, std::nullopt);
         QString printerName = ToQt(name);
         if (printerName.isEmpty()) printerName = QPrinterInfo::defaultPrinterName();
         if (printerName.isEmpty()) printerName = QLatin1String(kPdfPrinterName);
         if (printerName == QLatin1String(kPdfPrinterName)) {
             pdf_ = true;
             ApplyPageSettings(pageSettings, nullptr);
+            feedTransform_ = FeedTransform();
             return true;
         }
         const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
@@ -130,14 +170,17 @@ private:
         ApplyPageSettings(pageSettings, &printer);
         queue_ = FromQt(printerName);
         printerLayout_ = printer.pageLayout();
+        feedTransform_ = FeedTransform();
         return true;
     }
 
     bool OpenFile(const std::string& path, const std::string& pageSettings) {
         Release();
+        placement_ = std::exchange(nextPlacement_, std::nullopt);
         pdf_ = true;
         namedPdf_ = path;
         ApplyPageSettings(pageSettings, nullptr);
+        feedTransform_ = FeedTransform();
         return true;
     }
 
@@ -194,6 +237,15 @@ public:
         painter->drawImage(target, image.convertToFormat(QImage::Format_RGB32));  // opaque
     }
 
+    void DrawLine(double x1, double y1, double x2, double y2) override {
+        QPainter* painter = Painter();
+        if (!painter) return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, DpiX() / 254.0));  // a tenth of a millimetre
+        painter->drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
+        painter->restore();
+    }
+
 private:
     bool Start(const std::string& title) {
         lastPdf_.clear();
@@ -208,6 +260,7 @@ private:
             DropSpooled();
             return Fail(pdf_ ? "the file cannot be written" : "the job cannot start");
         }
+        if (feedTransform_) painter_->setTransform(*feedTransform_, true);
         return true;
     }
 
@@ -246,6 +299,7 @@ public:
         const QRect area(QPoint(0, 0), printable.size());
         previewPainter_->fillRect(area, Qt::white);
         previewPainter_->setClipRect(area);
+        if (feedTransform_) previewPainter_->setTransform(*feedTransform_, true);
         return 1;
     }
 
@@ -356,7 +410,7 @@ private:
     // Creates the job at the spooler, which may refuse it at once, and the
     // temporary file its document is written to.
     bool StartSpooled(const std::string& title) {
-        SpoolerJob::Options options = {{"media", FromQt(printerLayout_.pageSize().key())}, {"sides", "one-sided"}};
+        SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
         if (printerLayout_.orientation() == QPageLayout::Landscape) options.emplace_back("landscape", "");
         std::string reason;
         spooled_ = SpoolerJob::Create(queue_, title, options, reason);
@@ -421,13 +475,16 @@ private:
         queue_.clear();
         pdf_ = false;
         namedPdf_.clear();
+        placement_.reset();
+        feedTransform_.reset();
     }
 
     // Sets the page of the printer, or of the PDF printer when there is none.
     void ApplyPageSettings(const std::string& settings, QPrinter* printer) {
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         QPageSize paper(QPageSize::Letter);
-        bool orientationGiven = false, paperGiven = false;
+        bool orientationGiven = false, paperGiven = false, customPaper = false;
+        int customWidth = 0, customLength = 0;
         for (const QString& pair : ToQt(settings).split(u',', Qt::SkipEmptyParts)) {
             const QString key = pair.section(u'=', 0, 0).trimmed().toUpper();
             const int value = pair.section(u'=', 1).trimmed().toInt();
@@ -437,13 +494,75 @@ private:
             } else if (key == QLatin1String("PAPERSIZE")) {
                 paper = QPageSize(PaperFromCode(value));
                 paperGiven = true;
+                customPaper = value == 0;
+            } else if (key == QLatin1String("PAPERWIDTH")) {
+                customWidth = value;
+            } else if (key == QLatin1String("PAPERLENGTH")) {
+                customLength = value;
             }
+        }
+        if (customPaper && customWidth > 0 && customLength > 0) {  // tenths of a millimetre
+            paper = QPageSize(QSizeF(customWidth / 10.0, customLength / 10.0), QPageSize::Millimeter, QString(),
+                              QPageSize::ExactMatch);
+        }
+        if (placement_) {
+            const PrinterFeed& feed = placement_->feed;
+            const bool acrossTray = feed.position != FeedPosition::Printer;
+            paper = acrossTray ? QPageSize(QPageSize::Letter) : EnvelopePage(placement_->size);
+            orientation = acrossTray || Turned(feed.orientation) ? QPageLayout::Portrait : QPageLayout::Landscape;
+            orientationGiven = paperGiven = true;
         }
         if (printer) {
             if (orientationGiven) printer->setPageOrientation(orientation);
             if (paperGiven) printer->setPageSize(paper);
         }
         pdfLayout_ = PdfLayout(paper, orientation);
+    }
+
+    // What the spooler is asked for: the placed envelope's media (a letter
+    // sheet across a tray), else Qt's name for the page.
+    std::string Media() const {
+        if (!placement_) return FromQt(printerLayout_.pageSize().key());
+        if (placement_->feed.position != FeedPosition::Printer) return "na_letter_8.5x11in";
+        return placement_->size.media;
+    }
+
+    // The turn and shift of every drawing on the open page, none when the
+    // envelope lies as it is drawn. Drawing is in the envelope's own frame,
+    // from its printable corner; the frame is turned onto the page, placed
+    // across a letter tray, and shifted as the printer's settings say.
+    std::optional<QTransform> FeedTransform() const {
+        if (!placement_ || placement_->feed.IsPlain()) return std::nullopt;
+        const PrinterFeed& feed = placement_->feed;
+        const QPageLayout layout = PageLayout();
+        const QRectF page = layout.fullRectPixels(DpiX());
+        const QRectF printable = layout.paintRectPixels(DpiX());
+        const double perMm = DpiX() / 25.4;
+        const double width = placement_->size.widthMm * perMm, height = placement_->size.heightMm * perMm;
+        const bool turned = Turned(feed.orientation);
+        const double across = turned ? height : width;  // the envelope's extent across the page
+        double left = 0;
+        if (feed.position == FeedPosition::Centre) left = (page.width() - across) / 2;
+        if (feed.position == FeedPosition::Right) left = page.width() - across;
+        QTransform t;
+        t.translate(-printable.left(), -printable.top());
+        switch (feed.orientation) {
+            case FeedOrientation::Landscape: t.translate(left, 0); break;
+            case FeedOrientation::LandscapeTurned:
+                t.translate(left + width, height);
+                t.rotate(180);
+                break;
+            case FeedOrientation::PortraitClockwise:
+                t.translate(left + height, 0);
+                t.rotate(90);
+                break;
+            case FeedOrientation::PortraitCounterClockwise:
+                t.translate(left, width);
+                t.rotate(-90);
+                break;
+        }
+        t.translate(printable.left() + feed.shiftRightMm * perMm, printable.top() + feed.shiftDownMm * perMm);
+        return t;
     }
 
     QFont Font() const { return font_ ? *font_ : QFont(); }
@@ -467,6 +586,12 @@ private:
         }
     }
 
+    struct Placement {
+        EnvelopeSize size;
+        PrinterFeed feed;
+    };
+    std::optional<Placement> nextPlacement_, placement_;  // see PlaceNextEnvelope
+    std::optional<QTransform> feedTransform_;
     std::string queue_;          // the system printer open, empty for none or the PDF printer
     QPageLayout printerLayout_;  // its envelope page: paper and printable area
     // While a job for it runs: the job at the spooler and its document.

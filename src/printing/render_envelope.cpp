@@ -1,5 +1,6 @@
 #include "printing/render_envelope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -34,10 +35,29 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
 
     SelectFont(pack, e.addresseeFont);
     const double ha = e.addresseeHorizontal, va = e.addresseeVertical;
-    const platform::BoxF m =
-        pack.MeasureTextBox(kAddresseeStepX * ha + kAddresseeLeft, kAddresseeStepY * va + kAddresseeTop,
-                            kAddresseeMeasureWidth, kAddresseeMeasureHeight, e.addressee);
-    pack.DrawTextBox(m.x + kAddresseeStepX * ha, m.y + kAddresseeStepY * va, m.w, m.h, e.addressee);
+    const AddresseePlace& place = e.addresseePlace;
+    const platform::BoxF m = pack.MeasureTextBox(kAddresseeStepX * ha + place.left, kAddresseeStepY * va + place.top,
+                                                 kAddresseeMeasureWidth, kAddresseeMeasureHeight, e.addressee);
+    double x = m.x + kAddresseeStepX * ha, y = m.y + kAddresseeStepY * va;
+    if (place.bounded) {
+        x = std::min(x, std::round(place.right - m.w));
+        y = std::min(y, std::round(place.bottom - m.h));
+    }
+    pack.DrawTextBox(x, y, m.w, m.h, e.addressee);
+}
+
+Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printer, const std::string& sizeName,
+                            const PrinterFeed& feed) {
+    const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
+    pack.PlaceNextEnvelope(size, feed);
+    return pack.OpenPrinter(printer, PageSettingsFor(size));
+}
+
+Outcome OpenEnvelopePdfFile(platform::PrintPack& pack, const std::string& path, const std::string& sizeName,
+                            const PrinterFeed& feed) {
+    const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
+    pack.PlaceNextEnvelope(size, feed);
+    return pack.OpenPdfFile(path, PageSettingsFor(size));
 }
 
 }  // namespace qm

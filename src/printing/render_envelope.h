@@ -3,7 +3,10 @@
 // of the printable area. The preview scales the same drawing to its picture.
 #pragma once
 
+#include <string>
+
 #include "model/envelope/envelope.h"
+#include "model/settings/printer_feed.h"
 #include "printing/print_pack.h"
 
 namespace qm {
@@ -12,7 +15,14 @@ namespace qm {
 // or preview picture. Changes nothing.
 void DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope);
 
-// The page settings of every envelope job: landscape #10.
+// The page settings of a landscape #10 envelope.
 inline constexpr const char* kEnvelopePageSettings = "Orientation=2,Papersize=20";
+
+// Opens the printer (or the PDF file) for envelopes of the named size, laid
+// on the page as the printer's feed settings say.
+Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printer, const std::string& sizeName,
+                            const PrinterFeed& feed);
+Outcome OpenEnvelopePdfFile(platform::PrintPack& pack, const std::string& path, const std::string& sizeName,
+                            const PrinterFeed& feed);
 
 }  // namespace qm

@@ -47,7 +47,9 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
                 reason != Qt::PopupFocusReason) {
                 Post(EventKind::Control, window_, id_,
                      event->type() == QEvent::FocusIn ? EventType::GotFocus : EventType::LostFocus,
-                     reason == Qt::OtherFocusReason);
+                     // Focus set by the program, or given back as its window
+                     // becomes active again: not the user's move.
+                     reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason);
             }
             break;
         case QEvent::MouseButtonDblClick: Post(EventKind::Control, window_, id_, EventType::DoubleClick); break;

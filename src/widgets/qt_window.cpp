@@ -239,18 +239,16 @@ Rect ClientArea(int window) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-void AddMenu(int window, const std::string& title, const std::vector<MenuEntry>& entries) {
-    Window* w = Find(window);
-    if (!w) return;
-    if (!w->menuBar) {
-        w->menuBar = new QMenuBar(w->top);
-        w->menuBar->setNativeMenuBar(false);
-        w->menuBar->show();
-    }
-    QMenu* menu = w->menuBar->addMenu(ToQt(title));
+namespace {
+
+void AddMenuEntries(int window, Window& w, QMenu* menu, const std::vector<MenuEntry>& entries) {
     for (const MenuEntry& e : entries) {
         if (e.number == 0 && e.text.empty()) {
             menu->addSeparator();
+            continue;
+        }
+        if (!e.submenu.empty()) {
+            AddMenuEntries(window, w, menu->addMenu(ToQt(e.text)), e.submenu);
             continue;
         }
         QAction* action = menu->addAction(ToQt(e.text));
@@ -262,8 +260,21 @@ void AddMenu(int window, const std::string& title, const std::vector<MenuEntry>&
             if (action->isCheckable()) action->setChecked(!checked);
             Post(EventKind::Command, window, number);
         });
-        w->menuActions[number] = action;
+        w.menuActions[number] = action;
     }
+}
+
+}  // namespace
+
+void AddMenu(int window, const std::string& title, const std::vector<MenuEntry>& entries) {
+    Window* w = Find(window);
+    if (!w) return;
+    if (!w->menuBar) {
+        w->menuBar = new QMenuBar(w->top);
+        w->menuBar->setNativeMenuBar(false);
+        w->menuBar->show();
+    }
+    AddMenuEntries(window, *w, w->menuBar->addMenu(ToQt(title)), entries);
     // The menu bar takes its height from the client area.
     const int height = w->menuBar->sizeHint().height();
     w->menuBar->setGeometry(0, 0, w->top->width(), height);

@@ -57,6 +57,7 @@ struct MenuEntry {
     int number = 0;  // 0 with an empty text: a separator
     std::string text;
     bool checkable = false;
+    std::vector<MenuEntry> submenu = {};  // when not empty, the entry opens these (its number unused)
 };
 struct ToolEntry {
     int number = 0;  // 0: a separator

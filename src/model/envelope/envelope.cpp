@@ -1,5 +1,9 @@
 #include "model/envelope/envelope.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "text/text.h"
 
 namespace qm {
@@ -12,7 +16,37 @@ int FloorSize(std::string& size) {
     return TextToInt32(size);
 }
 
+constexpr double kPixelsPerMm = layout::kPrintDpi / 25.4;
+
+bool IsDefaultSize(const EnvelopeSize& size) { return std::string_view(size.name) == kDefaultEnvelopeSize; }
+
 }  // namespace
+
+AddresseePlace PlaceAddressee(const EnvelopeSize& size) {
+    using namespace layout;
+    AddresseePlace place{kAddresseeLeft, kAddresseeTop};
+    if (IsDefaultSize(size)) return place;
+    const EnvelopeSize& ten = EnvelopeSizeNamed(kDefaultEnvelopeSize);
+    const double width = size.widthMm * kPixelsPerMm, height = size.heightMm * kPixelsPerMm;
+    const double tenWidth = ten.widthMm * kPixelsPerMm, tenHeight = ten.heightMm * kPixelsPerMm;
+    // From the centre, in printable-area pixels.
+    const double fromCentreX = kAddresseeLeft - (tenWidth / 2 - kNominalMargin);
+    const double fromCentreY = kAddresseeTop - (tenHeight / 2 - kNominalMargin);
+    place.left = width / 2 - kNominalMargin + fromCentreX * width / tenWidth;
+    place.top = height / 2 - kNominalMargin + fromCentreY * height / tenHeight;
+    place.bounded = true;
+    place.right = width - kReadingAreaRight - kNominalMargin;
+    place.bottom = height - kReadingAreaBottom - kNominalMargin;
+    return place;
+}
+
+int DefaultAddresseePoints(const EnvelopeSize& size) {
+    const int points = TextToInt32(DefaultAddresseeSize(SizeUse::Drawing));
+    const EnvelopeSize& ten = EnvelopeSizeNamed(kDefaultEnvelopeSize);
+    const double scale = std::min(size.widthMm / ten.widthMm, size.heightMm / ten.heightMm);
+    if (scale >= 1) return points;
+    return std::max(kSmallestFontSize, static_cast<int>(std::lround(points * scale)));
+}
 
 EnvelopeTexts TextsFromRecord(const AddresseeRecord& r, const BookSettings& book) {
     EnvelopeTexts t;
@@ -46,6 +80,8 @@ std::string AddresseeText(const std::string& name, const std::string& street, co
 }
 
 Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoState& logo) {
+    const bool defaultAddresseeSize =
+        book.AddressSize.empty() || book.AddressSize == DefaultAddresseeSize(SizeUse::Drawing);
     ApplyFontDefaults(book, SizeUse::Drawing);
     Envelope e;
     const std::string name = UpperCase(t.Name);
@@ -60,6 +96,11 @@ Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoSta
     e.senderFont = {book.ReturnFont, DrawingFontSize(FloorSize(book.ReturnSize)), StyleOf(book.ReturnStyle)};
     e.addresseeFont = {book.AddressFont, DrawingFontSize(FloorSize(book.AddressSize)), StyleOf(book.AddressStyle)};
     if (logo.present) e.logo = EnvelopeLogo{logo.picture, logo.aspect};
+    const EnvelopeSize& size = EnvelopeSizeNamed(book.EnvelopeSize);
+    e.sizeName = size.name;
+    e.addresseePlace = PlaceAddressee(size);
+    if (defaultAddresseeSize && !IsDefaultSize(size))
+        e.addresseeFont.points = DrawingFontSize(DefaultAddresseePoints(size));
     return e;
 }
 

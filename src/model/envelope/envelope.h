@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/addressbook/record_store.h"
+#include "model/envelope/envelope_size.h"
 #include "model/envelope/fonts.h"
 #include "model/envelope/logo.h"
 #include "model/settings/book_settings.h"
@@ -36,33 +37,6 @@ struct EnvelopeLogo {
     float aspect = 0;  // height / width of the file's picture
 };
 
-struct Envelope {
-    std::string title;      // the job title: "Quillmark - " and the upper-cased name
-    std::string sender;     // three upper-cased lines joined by line feeds
-    std::string addressee;  // three or four lines (see AddresseeText)
-    int32_t senderVertical = 0, senderHorizontal = 0;
-    int32_t addresseeVertical = 0, addresseeHorizontal = 0;
-    EnvelopeFont senderFont, addresseeFont;
-    std::optional<EnvelopeLogo> logo;  // only when the logo is printed
-};
-
-// Builds the envelope. The book's fonts get their defaults for drawing (empty
-// faces "Arial", sizes "12" and "16") and sizes below 10 points, numbers or
-// not, become "10": these changes stay in `book`, as the next settings save
-// stores them.
-Envelope BuildEnvelope(const EnvelopeTexts& texts, BookSettings& book, const LogoState& logo);
-
-// The three sender lines joined by line feeds.
-std::string SenderText(const std::string& name, const std::string& street, const std::string& csz);
-
-// Name, street and (when not blank) suite lines, then "CITY ST  ZIP"; the
-// name and street change places when the street holds "ATTN". The texts are
-// taken as given (upper-cased by the caller).
-std::string AddresseeText(const std::string& name, const std::string& street, const std::string& suite,
-                          const std::string& city, const std::string& state, const std::string& zip);
-
-inline constexpr int kSmallestFontSize = 10;
-
 // Where the blocks go: printer pixels at 600 dpi from the top-left corner of
 // the printable area, on paper and, scaled, in the preview.
 namespace layout {
@@ -71,6 +45,11 @@ inline constexpr int kPrintDpi = 600;
 // it: 4.18 in from the left and 1.5 in from the top.
 inline constexpr double kAddresseeLeft = 2508;  // 4.18 in at 600 dpi
 inline constexpr double kAddresseeTop = 900;    // 1.5 in at 600 dpi
+// The printable area's nominal corner, a quarter inch in, and the reading
+// area's bounds from the right and bottom edges.
+inline constexpr double kNominalMargin = 150;
+inline constexpr double kReadingAreaRight = 300;   // 1/2 in
+inline constexpr double kReadingAreaBottom = 375;  // 5/8 in
 // Each unit of Addressee Horizontal / Vertical moves the block by these,
 // applied once to the measuring corner and once more when drawing.
 inline constexpr double kAddresseeStepX = 12;
@@ -85,5 +64,56 @@ inline constexpr double kPrintLogoGap = 272;       // the sender block moves rig
 inline constexpr int kPreviewWidth = 684;
 inline constexpr int kPreviewHeight = 297;
 }  // namespace layout
+
+// Where the addressee block goes on an envelope of some size, in printer
+// pixels from the printable area's corner (a quarter inch in from the edges,
+// as on the PDF printer): its measuring corner before the Addressee
+// positions move it, and on sizes other than #10 the right and bottom bounds
+// its block keeps inside (the post's address-reading area).
+struct AddresseePlace {
+    double left = layout::kAddresseeLeft, top = layout::kAddresseeTop;
+    bool bounded = false;
+    double right = 0, bottom = 0;
+};
+
+// The #10 block's place relative to the envelope's centre, scaled by the
+// envelope's size: on #10 exactly kAddresseeLeft, kAddresseeTop, unbounded;
+// elsewhere bounded 1/2 in from the right edge and 5/8 in from the bottom.
+AddresseePlace PlaceAddressee(const EnvelopeSize& size);
+
+// The default addressee size on the envelope: 16 points on #10 and larger,
+// less by the envelope's scale on smaller ones, never below 10.
+int DefaultAddresseePoints(const EnvelopeSize& size);
+
+struct Envelope {
+    std::string title;      // the job title: "Quillmark - " and the upper-cased name
+    std::string sender;     // three upper-cased lines joined by line feeds
+    std::string addressee;  // three or four lines (see AddresseeText)
+    int32_t senderVertical = 0, senderHorizontal = 0;
+    int32_t addresseeVertical = 0, addresseeHorizontal = 0;
+    EnvelopeFont senderFont, addresseeFont;
+    std::optional<EnvelopeLogo> logo;  // only when the logo is printed
+    std::string sizeName = kDefaultEnvelopeSize;
+    AddresseePlace addresseePlace;
+};
+
+// Builds the envelope on the book's envelope size. The book's fonts get
+// their defaults for drawing (empty faces "Arial", sizes "12" and "16") and
+// sizes below 10 points, numbers or not, become "10": these changes stay in
+// `book`, as the next settings save stores them. On an envelope smaller than
+// #10 an addressee size left at its default is drawn smaller (see
+// DefaultAddresseePoints); the book keeps "16".
+Envelope BuildEnvelope(const EnvelopeTexts& texts, BookSettings& book, const LogoState& logo);
+
+// The three sender lines joined by line feeds.
+std::string SenderText(const std::string& name, const std::string& street, const std::string& csz);
+
+// Name, street and (when not blank) suite lines, then "CITY ST  ZIP"; the
+// name and street change places when the street holds "ATTN". The texts are
+// taken as given (upper-cased by the caller).
+std::string AddresseeText(const std::string& name, const std::string& street, const std::string& suite,
+                          const std::string& city, const std::string& state, const std::string& zip);
+
+inline constexpr int kSmallestFontSize = 10;
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "model/settings/book_settings.h"
 
+#include "model/envelope/envelope_size.h"
 #include "model/settings/settings_file.h"
 #include "os/files.h"
 #include "text/text.h"
@@ -26,6 +27,10 @@ void WritePrinterDefaults(SettingsFile& file, const BookSettings& book) {
     file.WriteText("Address Font", book.AddressFont);
     file.WriteText("Address Size", book.AddressSize);
     file.WriteText("Address Style", book.AddressStyle);
+    // A #10 book's file stays as it has always been.
+    if (book.EnvelopeSize != kDefaultEnvelopeSize || file.ReadText("Envelope Size", "") != "") {
+        file.WriteText("Envelope Size", book.EnvelopeSize);
+    }
 }
 
 void WriteWindowDefaults(SettingsFile& file, const BookSettings& book) {
@@ -54,6 +59,7 @@ void ReadValues(SettingsFile& file, BookSettings& book) {
     book.AddressFont = file.ReadText("Address Font", "");
     book.AddressSize = file.ReadText("Address Size", "");
     book.AddressStyle = file.ReadText("Address Style", "");
+    book.EnvelopeSize = EnvelopeSizeNamed(file.ReadText("Envelope Size", kDefaultEnvelopeSize)).name;
 
     file.SelectGroup("Windows Defaults");
     book.WindowX = file.ReadInteger("WindowX", 0);

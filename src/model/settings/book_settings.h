@@ -28,6 +28,7 @@ struct BookSettings {
     std::string AddressStyle;
     int32_t WindowX = 0;
     int32_t WindowY = 0;
+    std::string EnvelopeSize = "#10";  // a name of EnvelopeSizes(); "#10" is not written unless the file has one
 };
 
 // What SaveBookSettings takes from the main window at the moment it runs.

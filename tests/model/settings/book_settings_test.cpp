@@ -148,3 +148,39 @@ TEST_F(BookSettingsTest, SaveWritesNothingWhenTheFileIsMissing) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// A #10 book's file never gets the key; another size is written and read
+// back; an unknown name reads as #10; going back to #10 keeps the key.
+TEST_F(BookSettingsTest, TheEnvelopeSizeIsWrittenOnlyWhenItIsNotTheDefault) {
+    CreateBookSettings(App(), Book());
+    BookSettingsForm form;
+    SaveBookSettings(App(), Book(), form);
+    EXPECT_EQ(ReadBytes(Path()).find("Envelope Size"), std::string::npos);
+
+    for (const char* size : {"A7", "DL", "#6\xBE", "Monarch (#7\xBE)"}) {
+        Book().EnvelopeSize = size;
+        SaveBookSettings(App(), Book(), form);
+        BookSettings read;
+        std::string folderRead;
+        ASSERT_TRUE(ReadBookSettings(Path(), read, folderRead));
+        EXPECT_EQ(read.EnvelopeSize, size);
+        EXPECT_NE(ReadBytes(Path()).find(std::string("Envelope Size = ") + size + "\r\n"), std::string::npos) << size;
+    }
+    Book().EnvelopeSize = "#10";
+    SaveBookSettings(App(), Book(), form);
+    EXPECT_NE(ReadBytes(Path()).find("Envelope Size = #10\r\n"), std::string::npos);
+
+    const std::string text = ReadBytes(Path());
+    WriteBytes(Path(), text.substr(0, text.find("Envelope Size")) + "Envelope Size = Foolscap\r\n" +
+                           text.substr(text.find("\r\n", text.find("Envelope Size")) + 2));
+    BookSettings read;
+    std::string folderRead;
+    ASSERT_TRUE(ReadBookSettings(Path(), read, folderRead));
+    EXPECT_EQ(read.EnvelopeSize, "#10");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,61 @@
+#include "model/envelope/envelope_size.h"
+
+#include <cmath>
+
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+EnvelopeSize Inches(const char* name, double width, double height, int code, const char* media) {
+    return {name, width * kMmPerInch, height * kMmPerInch, code, media};
+}
+
+}  // namespace
+
+const std::vector<EnvelopeSize>& EnvelopeSizes() {
+    static const std::vector<EnvelopeSize> sizes = {
+        Inches("#10", 9.5, 4.125, 20, "na_number-10_4.125x9.5in"),
+        Inches("#9", 8.875, 3.875, 19, "na_number-9_3.875x8.875in"),
+        Inches("#6\xBE", 6.5, 3.625, 38, "na_personal_3.625x6.5in"),  // "#6¾" in the program's code page
+        Inches("Monarch (#7\xBE)", 7.5, 3.875, 37, "na_monarch_3.875x7.5in"),
+        Inches("#11", 10.375, 4.5, 21, "na_number-11_4.5x10.375in"),
+        Inches("#12", 11, 4.75, 22, "na_number-12_4.75x11in"),
+        Inches("#14", 11.5, 5, 23, "na_number-14_5x11.5in"),
+        Inches("A2", 5.75, 4.375, 0, "na_a2_4.375x5.75in"),
+        Inches("A6", 6.5, 4.75, 0, "custom_a6-envelope_4.75x6.5in"),
+        Inches("A7", 7.25, 5.25, 0, "custom_a7-envelope_5.25x7.25in"),
+        Inches("A9", 8.75, 5.75, 0, "custom_a9-envelope_5.75x8.75in"),
+        Inches("6x9", 9, 6, 0, "na_6x9_6x9in"),
+        Inches("6x9\xBD", 9.5, 6, 0, "custom_6x9.5-envelope_6x9.5in"),
+        Inches("9x12", 12, 9, 0, "na_9x12_9x12in"),
+        Inches("10x13", 13, 10, 0, "na_10x13_10x13in"),
+        {"DL", 220, 110, 27, "iso_dl_110x220mm"},
+        {"C4", 324, 229, 30, "iso_c4_229x324mm"},
+        {"C5", 229, 162, 28, "iso_c5_162x229mm"},
+        {"C6", 162, 114, 31, "iso_c6_114x162mm"},
+        {"C6/C5", 229, 114, 32, "iso_c6c5_114x229mm"},
+        {"B4", 353, 250, 33, "iso_b4_250x353mm"},
+        {"B5", 250, 176, 34, "iso_b5_176x250mm"},
+        {"B6", 176, 125, 35, "iso_b6_125x176mm"},
+    };
+    return sizes;
+}
+
+const EnvelopeSize& EnvelopeSizeNamed(std::string_view name) {
+    for (const EnvelopeSize& size : EnvelopeSizes()) {
+        if (name == size.name) return size;
+    }
+    return EnvelopeSizes().front();
+}
+
+std::string PageSettingsFor(const EnvelopeSize& size) {
+    if (size.paperCode != 0) return "Orientation=2,Papersize=" + NumberToText(size.paperCode);
+    const auto tenths = [](double mm) { return NumberToText(static_cast<int64_t>(std::lround(mm * 10))); };
+    return "Orientation=2,Papersize=0,PaperWidth=" + tenths(size.heightMm) + ",PaperLength=" + tenths(size.widthMm);
+}
+
+}  // namespace qm

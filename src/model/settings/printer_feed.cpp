@@ -1,0 +1,145 @@
+#include "model/settings/printer_feed.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "model/settings/settings_file.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kLargestShiftMm = 100;
+
+constexpr std::array<std::pair<FeedOrientation, const char*>, 4> kOrientations = {{
+    {FeedOrientation::Landscape, "Landscape"},
+    {FeedOrientation::PortraitClockwise, "Portrait Clockwise"},
+    {FeedOrientation::PortraitCounterClockwise, "Portrait Counter-clockwise"},
+    {FeedOrientation::LandscapeTurned, "Landscape Turned"},
+}};
+constexpr std::array<std::pair<FeedPosition, const char*>, 4> kPositions = {{
+    {FeedPosition::Printer, ""},
+    {FeedPosition::Left, "Left"},
+    {FeedPosition::Centre, "Centre"},
+    {FeedPosition::Right, "Right"},
+}};
+
+// Letters compared without regard to ASCII case.
+bool SameWords(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return i == a.size() && !b[i];
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+std::string FilePath(const std::string& dataFolder) { return dataFolder + kPrinterFeedFile; }
+
+}  // namespace
+
+const char* FeedOrientationText(FeedOrientation orientation) {
+    for (const auto& [value, text] : kOrientations) {
+        if (value == orientation) return text;
+    }
+    return kOrientations[0].second;
+}
+
+const char* FeedPositionText(FeedPosition position) {
+    for (const auto& [value, text] : kPositions) {
+        if (value == position) return text;
+    }
+    return "";
+}
+
+std::optional<FeedOrientation> FeedOrientationFromText(const std::string& text) {
+    const std::string words = Trimmed(text);
+    for (const auto& [value, name] : kOrientations) {
+        if (SameWords(words, name)) return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<FeedPosition> FeedPositionFromText(const std::string& text) {
+    const std::string words = Trimmed(text);
+    for (const auto& [value, name] : kPositions) {
+        if (SameWords(words, name)) return value;
+    }
+    if (SameWords(words, "Center")) return FeedPosition::Centre;
+    return std::nullopt;
+}
+
+std::optional<double> LengthFromText(const std::string& text) {
+    std::string words = Trimmed(text);
+    if (words.size() < 2) return std::nullopt;
+    const std::string unit = words.substr(words.size() - 2);
+    double perUnit = 0;
+    if (SameWords(unit, "mm")) {
+        perUnit = 1;
+    } else if (SameWords(unit, "in")) {
+        perUnit = kMmPerInch;
+    } else {
+        return std::nullopt;
+    }
+    const std::string number = Trimmed(words.substr(0, words.size() - 2));
+    if (number.empty() || number.size() > 12) return std::nullopt;
+    double value = 0;
+    const char* first = number.data();
+    if (*first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
+    const double mm = value * perUnit;
+    if (std::fabs(mm) > kLargestShiftMm) return std::nullopt;
+    return mm;
+}
+
+std::string LengthText(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", mm);
+    std::string number = text;
+    // "1.50" -> "1.5", "2.00" -> "2", "-0.00" -> "0"
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    if (number == "-0") number = "0";
+    return number + " mm";
+}
+
+PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& printer) {
+    PrinterFeed feed;
+    SettingsFile file;
+    if (printer.empty() || !file.OpenForReading(FilePath(dataFolder)) || !file.SelectGroup(printer)) return feed;
+    feed.orientation = FeedOrientationFromText(file.ReadText("Feed Orientation", "")).value_or(feed.orientation);
+    feed.position = FeedPositionFromText(file.ReadText("Feed Position", "")).value_or(feed.position);
+    feed.shiftRightMm = LengthFromText(file.ReadText("Shift Right", "")).value_or(0);
+    feed.shiftDownMm = LengthFromText(file.ReadText("Shift Down", "")).value_or(0);
+    return feed;
+}
+
+Outcome SavePrinterFeed(const std::string& dataFolder, const std::string& printer, const PrinterFeed& feed) {
+    const std::string path = FilePath(dataFolder);
+    if (printer.empty()) return Outcome::Failed(path, "no printer is chosen");
+    SettingsFile file;
+    // A file that cannot be read is started anew: it held nothing usable.
+    if (!file.OpenForUpdate(path) && !file.CreateNew(path)) {
+        return Outcome::Failed(path, "the file cannot be written");
+    }
+    file.SelectGroup(printer);
+    file.WriteText("Feed Orientation", FeedOrientationText(feed.orientation));
+    file.WriteText("Feed Position", FeedPositionText(feed.position));
+    file.WriteText("Shift Right", LengthText(feed.shiftRightMm));
+    file.WriteText("Shift Down", LengthText(feed.shiftDownMm));
+    file.CloseSettings();
+    return Outcome::Done();
+}
+
+}  // namespace qm

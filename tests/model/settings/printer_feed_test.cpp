@@ -1,0 +1,71 @@
+#include "model/settings/printer_feed.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+TEST(PrinterFeed, LengthsReadInMillimetresOrInches) {
+    const struct {
+        const char* text;
+        std::optional<double> mm;
+    } cases[] = {
+        {"1.5 mm", 1.5}, {"-0.06 in", -1.524}, {"2mm", 2},     {" +3 MM ", 3}, {"0 in", 0},  {"1,5 mm", {}},
+        {"5", {}},       {"mm", {}},           {"1.5 cm", {}}, {"101 mm", {}}, {"4 in", {}}, {"nan mm", {}},
+        {"1e2 mm", 100}, {"0x10 mm", {}},      {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> mm = LengthFromText(c.text);
+        ASSERT_EQ(mm.has_value(), c.mm.has_value()) << c.text;
+        if (mm) {
+            EXPECT_NEAR(*mm, *c.mm, 1e-9) << c.text;
+        }
+    }
+    EXPECT_EQ(LengthText(1.5), "1.5 mm");
+    EXPECT_EQ(LengthText(-1.524), "-1.52 mm");
+    EXPECT_EQ(LengthText(0), "0 mm");
+}
+
+TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {
+    test::TempFolder data;
+    const std::string folder = data.path();
+    EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());  // no file
+
+    const PrinterFeed laser{FeedOrientation::PortraitClockwise, FeedPosition::Centre, 1.5, -1.52};
+    const PrinterFeed pdf{FeedOrientation::LandscapeTurned, FeedPosition::Printer, 0, 3};
+    ASSERT_TRUE(SavePrinterFeed(folder, "Office Laser", laser));
+    ASSERT_TRUE(SavePrinterFeed(folder, "Save as PDF", pdf));
+    EXPECT_EQ(ReadPrinterFeed(folder, "Office Laser"), laser);
+    EXPECT_EQ(ReadPrinterFeed(folder, "Save as PDF"), pdf);
+    EXPECT_TRUE(ReadPrinterFeed(folder, "Other").IsPlain());
+    const std::string text = test::ReadBytes(data.File("printers.inf"));
+    EXPECT_NE(text.find("[Office Laser]\r\nFeed Orientation = Portrait Clockwise\r\nFeed Position = Centre\r\n"
+                        "Shift Right = 1.5 mm\r\nShift Down = -1.52 mm\r\n"),
+              std::string::npos)
+        << text;
+
+    // Written by hand, in other words and letter case: what reads is taken.
+    test::WriteBytes(data.File("printers.inf"),
+                     "[Office Laser]\nfeed orientation=portrait counter-clockwise\nFeed Position=center\n"
+                     "Shift Right=-0.06 in\nShift Down=sideways\n");
+    const PrinterFeed edited = ReadPrinterFeed(folder, "Office Laser");
+    EXPECT_EQ(edited.orientation, FeedOrientation::PortraitCounterClockwise);
+    EXPECT_EQ(edited.position, FeedPosition::Centre);
+    EXPECT_NEAR(edited.shiftRightMm, -1.524, 1e-9);
+    EXPECT_EQ(edited.shiftDownMm, 0);
+
+    // Damaged: binary, far too large, a folder in its place.
+    test::WriteBytes(data.File("printers.inf"), std::string("\0\xFF[Office Laser\x01=\n\n\0", 20));
+    EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());
+    test::WriteBytes(data.File("printers.inf"), "[Office Laser]\nFeed Position=Left\n" + std::string(1 << 20, 'x'));
+    EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());
+    ASSERT_EQ(std::remove(data.File("printers.inf").c_str()), 0);
+    ASSERT_EQ(::mkdir(data.File("printers.inf").c_str(), 0700), 0);
+    EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());
+}
+
+}  // namespace
+}  // namespace qm

@@ -477,3 +477,49 @@ TEST_F(BatchTest, DevicesAndPipesAreWrittenIntoNeverReplaced) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// --size prints on another envelope than the book's; the book's own size
+// and the PDF printer's feed settings apply without it.
+TEST_F(BatchTest, PrintTakesTheSizeAskedTheBooksSizeAndThePrintersFeed) {
+    test::WriteBytes(Book("Clients.adb"), kThree);
+    const struct {
+        std::vector<std::string> extra;
+        const char* bookSize;  // the book's settings file, or none
+        const char* feed;      // printers.inf, or none
+        const char* page;
+    } cases[] = {
+        {{"--size", "DL"}, nullptr, nullptr, "624 x 312 pts"},
+        {{}, "C6", nullptr, "459 x 323 pts"},
+        {{"--size", "#10"}, "C6", nullptr, "684 x 297 pts"},
+        {{}, nullptr, "[Save as PDF]\r\nFeed Orientation = Portrait Clockwise\r\n", "297 x 684 pts"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::remove(Book("Clients.inf").c_str());
+        std::remove((folder.path() + "/Quillmark/printers.inf").c_str());
+        if (c.bookSize) {
+            test::WriteBytes(Book("Clients.inf"),
+                             std::string("[Printer Defaults]\r\nEnvelope Size = ") + c.bookSize + "\r\n");
+        }
+        if (c.feed) {
+            ::mkdir((folder.path() + "/Quillmark").c_str(), 0700);
+            test::WriteBytes(folder.path() + "/Quillmark/printers.inf", c.feed);
+        }
+        const std::string pdf = folder.File("sized" + std::to_string(n++) + ".pdf");
+        std::vector<std::string> arguments = {"print", "--book", Book("Clients.adb"), "--pdf", pdf};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        const BatchRun run = Batch(arguments);
+        ASSERT_EQ(run.code, kBatchDone) << run.err;
+        EXPECT_EQ(test::PdfPageSize(pdf), c.page) << n;
+    }
+    const BatchRun refused = Batch({"print", "--book", Book("Clients.adb"), "--size", "Foolscap"});
+    EXPECT_EQ(refused.code, kBatchUsage);
+    EXPECT_NE(refused.err.find("--size takes one of #10, #9, #6\xC2\xBE, Monarch (#7\xC2\xBE)"), std::string::npos)
+        << refused.err;
+}
+
+}  // namespace
+}  // namespace qm

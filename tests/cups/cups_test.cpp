@@ -13,6 +13,7 @@
 #include "desktop/controls.h"
 #include "desktop/program_fixture.h"
 #include "printing/print_pack.h"
+#include "printing/render_envelope.h"
 
 namespace qm {
 namespace {
@@ -106,6 +107,30 @@ TEST_F(CupsPrintTest, TheBatchPrintsABookAsOneJobOfAPageEach) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(test::PdfPageCount(files[0]), 3);
     EXPECT_NE(test::FindWord(test::PdfWords(files[0], 2), "BROWN"), nullptr);
+}
+
+// Each envelope size asks the spooler for its own media.
+TEST_F(CupsPrintTest, EachSizeAsksForItsMedia) {
+    Start();
+    platform::PrintPack& pack = platform::Printing();
+    const std::vector<std::string> sizes = {"DL", "A7", "#10"};
+    for (const std::string& size : sizes) {
+        BookSettings book;
+        book.EnvelopeSize = size;
+        EnvelopeTexts texts;
+        texts.Name = "Media " + size;
+        ASSERT_TRUE(OpenEnvelopePrinter(pack, kQueue, size, {})) << size;
+        pack.SetUnit(0);
+        ASSERT_TRUE(pack.StartJob("Quillmark - media")) << size;
+        DrawEnvelope(pack, BuildEnvelope(texts, book, {}));
+        ASSERT_TRUE(pack.EndJob()) << size;
+    }
+    EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - media", 3, 90), 3);
+    const std::vector<std::string> media = g_spooler->JobMedia(kQueue);
+    ASSERT_GE(media.size(), 3u);
+    EXPECT_EQ(
+        std::vector<std::string>(media.end() - 3, media.end()),
+        (std::vector<std::string>{"iso_dl_110x220mm", "custom_a7-envelope_5.25x7.25in", "na_number-10_4.125x9.5in"}));
 }
 
 }  // namespace

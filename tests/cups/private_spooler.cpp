@@ -1,5 +1,7 @@
 #include "cups/private_spooler.h"
 
+#include <algorithm>
+
 #include <cups/cups.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -115,6 +117,31 @@ int PrivateSpooler::UnfinishedJobs(const std::string& queue) const {
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(n, jobs);
     return n;
+}
+
+std::vector<std::string> PrivateSpooler::JobMedia(const std::string& queue) const {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    const char* wanted[] = {"job-id", "media"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::vector<std::pair<int, std::string>> jobs;
+    int id = 0;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        const char* name = ippGetName(a);
+        if (!name) continue;
+        if (std::string(name) == "job-id") id = ippGetInteger(a, 0);
+        if (std::string(name) == "media") jobs.emplace_back(id, ippGetString(a, 0, nullptr));
+    }
+    ippDelete(response);
+    std::sort(jobs.begin(), jobs.end());
+    std::vector<std::string> media;
+    for (auto& [job, name] : jobs) media.push_back(std::move(name));
+    return media;
 }
 
 void PrivateSpooler::RemoveQueue(const std::string& name) {

@@ -33,6 +33,8 @@ public:
     // How many jobs of the queue are not completed yet (pending, held,
     // processing or stopped).
     int UnfinishedJobs(const std::string& queue) const;
+    // The "media" attribute of every job the queue has had, oldest first.
+    std::vector<std::string> JobMedia(const std::string& queue) const;
 
     // The folder where the queues' PDF files are written.
     std::string PdfFolder() const { return folder_ + "/pdf"; }

@@ -9,9 +9,11 @@
 #include "desktop/about_window.h"
 #include "desktop/controls.h"
 #include "desktop/preview.h"
+#include "desktop/printer_setup.h"
 #include "desktop/progress_window.h"
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
+#include "model/envelope/envelope_size.h"
 
 namespace qm {
 namespace {
@@ -70,7 +72,8 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          0,
          99,
          {MenuNew, MenuLoad, MenuSave, MenuQuit, MenuCut, MenuCopy, MenuPaste, MenuSetSenderFont, MenuSetToFont,
-          MenuCheckUpdates, MenuAbout, MenuPrint, MenuPrintPreview, MenuDisableZipLookup}},
+          MenuCheckUpdates, MenuAbout, MenuPrint, MenuPrintPreview, MenuDisableZipLookup, MenuEnvelopeSizeFirst,
+          MenuEnvelopeSizeLast, MenuPrinterSetup}},
         {"shortcut keys", 100, 9999, {KeyEscape, KeyF1, KeyF2, KeyF3, KeyF4, KeyF6, KeyF8}},
         {"preview window", 0, 99, {PreviewBox, PreviewNotice}},
         {"search window",
@@ -84,7 +87,15 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
         {"progress window", 600, 699, {ProgressBar, ProgressStatus, ProgressCancelButton}},
+        {"printer setup window",
+         700,
+         799,
+         {SetupOrientationLabel, SetupOrientationList, SetupPositionLabel, SetupPositionList, SetupShiftRightLabel,
+          SetupShiftRightField, SetupShiftDownLabel, SetupShiftDownField, SetupTrayPicture, SetupTestButton,
+          SetupOkButton, SetupCancelButton, SetupHint}},
     };
+    // One command a size, between the first and the last.
+    EXPECT_EQ(MenuEnvelopeSizeLast - MenuEnvelopeSizeFirst + 1, static_cast<int>(EnvelopeSizes().size()));
     std::map<int, std::string> owner;
     for (const WindowNumbers& w : windows) {
         for (int number : w.numbers) {

@@ -261,3 +261,91 @@ TEST_F(PdfOutputTest, TheSavedToLineIsPlainTextAndOpensThePdf) {
 
 }  // namespace
 }  // namespace qm
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "desktop/printer_setup.h"
+#include "model/envelope/envelope_size.h"
+#include "support/when_modal.h"
+
+namespace qm {
+namespace {
+
+int SizeCommand(const std::string& name) {
+    const std::vector<EnvelopeSize>& sizes = EnvelopeSizes();
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (name == sizes[i].name) return MenuEnvelopeSizeFirst + static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The size chosen in the menu is the book's, checked, stored and printed on;
+// the printer's feed set in Printer Setup turns the test envelope and every
+// print after it.
+TEST_F(PdfOutputTest, TheChosenSizeAndThePrintersFeedShapeEveryPage) {
+    Start();
+    EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("#10")));
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), SizeCommand("A7")});
+    Pump();
+    EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("A7")));
+    EXPECT_FALSE(platform::MenuChecked(MainWindow(), SizeCommand("#10")));
+    EXPECT_NE(test::ReadBytes(DataFolder() + "Addresses.inf").find("Envelope Size = A7\r\n"), std::string::npos);
+    Restart();
+    EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("A7")));
+
+    FillForm();
+    bool answered = false;
+    test::WhenModal<QWidget>([&answered](QWidget* setup) {
+        answered = true;
+        EXPECT_EQ(setup->windowTitle().toStdString(), "Printer Setup - Save as PDF");
+        setup->findChild<QComboBox*>(QStringLiteral("SetupOrientationList"))
+            ->setCurrentText(QStringLiteral("Portrait Clockwise"));
+        setup->findChild<QLineEdit*>(QStringLiteral("SetupShiftRightField"))->setText(QStringLiteral("2 mm"));
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupTestButton")), Qt::LeftButton);
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupOkButton")), Qt::LeftButton);
+    });
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+    Pump();
+    ASSERT_TRUE(answered);
+    EXPECT_NE(test::ReadBytes(DataFolder() + "printers.inf")
+                  .find("[Save as PDF]\r\nFeed Orientation = Portrait Clockwise\r\nFeed Position = \r\n"
+                        "Shift Right = 2 mm\r\nShift Down = 0 mm\r\n"),
+              std::string::npos);
+    const std::string test = Envelopes() + "Quillmark - test envelope.pdf";
+    ASSERT_TRUE(test::Exists(test));
+    EXPECT_EQ(test::PdfPageSize(test), "378 x 522 pts");  // A7, turned upright
+    EXPECT_NE(test::FindWord(test::PdfWords(test), "Addressee"), nullptr);
+
+    Print();
+    const std::string pdf = Envelopes() + "Quillmark - JOHN SMITH.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    EXPECT_EQ(test::PdfPageSize(pdf), "378 x 522 pts");
+}
+
+// A shift that does not read keeps the window open, says why, and stores nothing.
+TEST_F(PdfOutputTest, PrinterSetupRefusesAShiftItCannotRead) {
+    Start();
+    FillForm();
+    bool answered = false;
+    std::string hint;
+    test::WhenModal<QWidget>([&](QWidget* setup) {
+        answered = true;
+        setup->findChild<QLineEdit*>(QStringLiteral("SetupShiftDownField"))->setText(QStringLiteral("3 cm"));
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupOkButton")), Qt::LeftButton);
+        QTimer::singleShot(50, [setup, &hint] {
+            hint = setup->findChild<QLabel*>(QStringLiteral("SetupHint"))->text().toStdString();
+            QTest::keyClick(setup, Qt::Key_Escape);
+        });
+    });
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+    Pump();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(hint, "Shift down takes a length up to 100 mm, such as 1.5 mm or -0.06 in");
+    EXPECT_FALSE(test::Exists(DataFolder() + "printers.inf"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -8,6 +8,8 @@
 #include "model/settings/book_settings.h"
 #include "desktop/program_fixture.h"
 #include "desktop/controls.h"
+#include "model/envelope/envelope_size.h"
+#include "printing/qt_text.h"
 
 namespace qm {
 namespace {
@@ -242,7 +244,7 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
     const MenuRow menus[] = {
         {"File", {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "-", "&Quit"}, {39, 40, 41, 54, 55, 42}},
         {"Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
-        {"Options", {"Disable Zipcode Lookup"}, {58}},
+        {"Options", {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup..."}, {58, 96}},
         {"Help", {"Check for Updates", "About"}, {48, 51}},
     };
     QList<QAction*> bar = platform::MenuBarOf(MainWindow())->actions();
@@ -258,6 +260,21 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
         EXPECT_EQ(CommandNumbers(TakeEvents()), menus[m].numbers) << menus[m].title;
     }
     EXPECT_TRUE(platform::MenuAction(MainWindow(), MenuDisableZipLookup)->isCheckable());
+    // Options > Envelope Size: every size, checkable, one command each.
+    QMenu* sizes = bar[2]->menu()->actions()[1]->menu();
+    ASSERT_TRUE(sizes);
+    std::vector<std::string> sizeNames;
+    std::vector<int> sizeNumbers;
+    for (QAction* action : sizes->actions()) {
+        sizeNames.push_back(platform::FromQt(action->text()));
+        EXPECT_TRUE(action->isCheckable());
+        action->trigger();
+    }
+    for (int number = MenuEnvelopeSizeFirst; number <= MenuEnvelopeSizeLast; ++number) sizeNumbers.push_back(number);
+    std::vector<std::string> expectedNames;
+    for (const EnvelopeSize& size : EnvelopeSizes()) expectedNames.push_back(size.name);
+    EXPECT_EQ(sizeNames, expectedNames);
+    EXPECT_EQ(CommandNumbers(TakeEvents()), sizeNumbers);
 
     std::vector<std::string> tips;
     for (QAction* action : platform::ToolbarOf(MainWindow())->actions()) {

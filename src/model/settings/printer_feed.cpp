@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "model/settings/settings_file.h"
@@ -104,14 +105,16 @@ std::optional<double> LengthFromText(const std::string& text) {
 }
 
 std::string LengthText(double mm) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", mm);
-    std::string number = text;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", mm);
     // "1.50" -> "1.5", "2.00" -> "2", "-0.00" -> "0"
-    while (number.back() == '0') number.pop_back();
-    if (number.back() == '.') number.pop_back();
-    if (number == "-0") number = "0";
-    return number + " mm";
+    size_t length = std::strlen(number);
+    while (length > 0 && number[length - 1] == '0') --length;
+    if (length > 0 && number[length - 1] == '.') --length;
+    number[length] = '\0';
+    char text[40];
+    std::snprintf(text, sizeof text, "%s mm", std::strcmp(number, "-0") == 0 ? "0" : number);
+    return text;
 }
 
 PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& printer) {

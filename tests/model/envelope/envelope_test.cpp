@@ -151,3 +151,32 @@ TEST(EnvelopeValue, DefaultSizesDependOnTheUse) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// On envelopes smaller than #10 an addressee size left at its default is
+// drawn smaller by the envelope's scale, never below 10 points; a size the
+// user chose stays, and the book keeps its text.
+TEST(EnvelopeSizes, TheDefaultAddresseeSizeFollowsTheEnvelope) {
+    const struct {
+        const char* envelope;
+        const char* bookSize;
+        int points;
+    } cases[] = {
+        {"#10", "", 16},    {"9x12", "", 16}, {"A7", "", 12},   {"#9", "", 15}, {"A2", "", 10},
+        {"#6\xBE", "", 11}, {"A2", "16", 10}, {"A2", "20", 20}, {"C6", "", 11},
+    };
+    for (const auto& c : cases) {
+        BookSettings book;
+        book.EnvelopeSize = c.envelope;
+        book.AddressSize = c.bookSize;
+        const Envelope e = BuildEnvelope({}, book, {});
+        EXPECT_EQ(e.addresseeFont.points, c.points) << c.envelope << " " << c.bookSize;
+        EXPECT_EQ(e.sizeName, c.envelope);
+        EXPECT_EQ(book.AddressSize, *c.bookSize ? c.bookSize : "16");
+    }
+}
+
+}  // namespace
+}  // namespace qm

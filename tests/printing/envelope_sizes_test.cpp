@@ -166,7 +166,8 @@ TEST_F(EnvelopeSizesTest, EachFeedTurnsThePageAndTheDrawingWithIt) {
         const PageSize page = ReadPageSize(pdf);
         EXPECT_NEAR(page.width, c.page.width, 1) << what;
         EXPECT_NEAR(page.height, c.page.height, 1) << what;
-        const test::PdfWord* name = test::FindWord(test::PdfWords(pdf), "JOHANNA");
+        const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+        const test::PdfWord* name = test::FindWord(words, "JOHANNA");
         ASSERT_TRUE(name) << what;
         EXPECT_NEAR((name->xMin + name->xMax) / 2, c.x, 2) << what;
         EXPECT_NEAR((name->yMin + name->yMax) / 2, c.y, 2) << what;

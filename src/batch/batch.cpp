@@ -14,6 +14,7 @@
 #include "model/contacts/contacts.h"
 #include "model/contacts/export.h"
 #include "model/contacts/import.h"
+#include "model/contacts/import_files.h"
 #include "model/envelope/envelope.h"
 #include "model/envelope/envelope_size.h"
 #include "model/settings/book_settings.h"
@@ -114,16 +115,7 @@ int Usage(BatchStreams& io, const std::string& message) {
 // would overwrite, in words; empty when it is none of them.
 std::string KeptFileAt(const std::string& path, const Book& book) {
     const std::string data = DataFolderFromEnvironment(platform::ProcessEnvironment());
-    const std::pair<std::string, const char*> kept[] = {
-        {book.location.Path(), "the address book"},
-        {book.location.BackupPath(), "the address book's backup"},
-        {book.location.folder + book.name + ".inf", "the address book's settings"},
-        {data + "qm.inf", "the program settings"},
-    };
-    for (const auto& [file, what] : kept) {
-        if (platform::SameFile(path, file)) return what;
-    }
-    return {};
+    return ProgramFileAt(path, book.location, book.location.folder + book.name + ".inf", data + "qm.inf");
 }
 
 // A book named with --book must be an address book: an .adb file, or a file
@@ -332,22 +324,8 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     Book book = ResolveBook(parser, dryRun ? BookUse::Read : BookUse::Write);
     if (!NamesABook(book, io)) return kBatchFailed;
 
-    // Each file stands alone: one that cannot be read is said, the others imported.
-    std::vector<std::pair<std::string, std::vector<Contact>>> read;
-    std::vector<std::string> unreadable;
-    for (const QString& name : files) {
-        const std::string path = QFile::encodeName(name).toStdString();
-        std::vector<Contact> contacts;
-        if (const Outcome r = ReadContactsFile(path, contacts); !r) {
-            // The system's reason names the file; a reader's names the line.
-            unreadable.push_back((r.path.empty() ? path : "cannot read " + path) + ": " + r.reason);
-            continue;
-        }
-        read.emplace_back(path, std::move(contacts));
-    }
-    for (const std::string& line : unreadable) io.err << "quillmark-batch: " << line << "\n";
-    if (read.empty()) return Fail(io, "no file could be read; the address book was not changed");
-
+    std::vector<std::string> paths;
+    for (const QString& name : files) paths.push_back(QFile::encodeName(name).toStdString());
     std::optional<BookLock> lock;
     if (!dryRun) {
         Outcome held;
@@ -368,8 +346,11 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     // Without the database, city and state stay as the contacts give them.
     (void)LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);
 
-    ImportReport report;
-    for (const auto& [path, contacts] : read) PlanImport(path, contacts, store, zips, report);
+    // Each file stands alone: one that cannot be read is said, the others imported.
+    const ImportPlan plan = PlanImportOfFiles(paths, store, zips);
+    for (const std::string& line : plan.unreadable) io.err << "quillmark-batch: " << line << "\n";
+    if (plan.filesRead == 0) return Fail(io, "no file could be read; the address book was not changed");
+    const ImportReport& report = plan.report;
     if (!dryRun && !report.added.empty()) {
         if (const Outcome written = AddRecords(book.location, *lock, store, report.added); !written) {
             return Fail(io, "the address book " + written.path + " was not changed: " + written.reason);

@@ -6,6 +6,7 @@
 
 #include "desktop/about_window.h"
 #include "desktop/book_commands.h"
+#include "desktop/contact_commands.h"
 #include "desktop/controls.h"
 #include "desktop/font_commands.h"
 #include "desktop/logo_commands.h"
@@ -318,6 +319,8 @@ void DispatchEvent(Program& program, const Event& e) {
         e.number <= MenuEnvelopeSizeLast) {
         ChooseEnvelopeSize(program, e.number);
     }
+    if (Command(e, MenuImportContacts)) ImportContactsCommand(program);
+    if (Command(e, MenuExportContacts)) ExportContactsCommand(program);
     if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));
     // 21: check for updates.
     if (Command(e, MenuCheckUpdates)) CheckForUpdatesCommand(program);

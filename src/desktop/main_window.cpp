@@ -35,6 +35,8 @@ void AddMenus(int w) {
                        separator,
                        {MenuPrint, "&Print"},
                        {MenuPrintPreview, "Print Preview"},
+                       {MenuImportContacts, "&Import Contacts..."},
+                       {MenuExportContacts, "&Export Contacts..."},
                        separator,
                        {MenuQuit, "&Quit"}});
     platform::AddMenu(w, "Edit",

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm::platform {
 
@@ -17,6 +18,7 @@ struct FileRequest {
     std::string fileName;      // preset name, may be empty
     std::string filter;        // "description|pattern|description|pattern..."
     bool mayNotExist = false;  // a name that does not exist yet may be typed
+    bool saving = false;       // a save requester: its button says Save, and it asks before replacing a file
 };
 
 // A font as the chooser takes and gives it: 256 bold, 512 italic; from the
@@ -34,6 +36,11 @@ public:
     virtual MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) = 0;
     // The chosen file's full path, or nothing when cancelled.
     virtual std::optional<std::string> RequestFile(const FileRequest& request) = 0;
+    // The chosen files' full paths (one or more), or none when cancelled.
+    virtual std::vector<std::string> RequestFiles(const FileRequest& request) {
+        std::optional<std::string> one = RequestFile(request);
+        return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+    }
     // The chosen font, or nothing when cancelled.
     virtual std::optional<FontChoice> ChooseFont(const FontChoice& current) = 0;
 };

@@ -41,7 +41,7 @@ std::optional<QString> RunFileDialog(const FileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.startFolder),
                        QtFilter(request.filter));
     dialog.setFileMode(request.mayNotExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!request.fileName.empty()) dialog.selectFile(PathToQt(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
@@ -70,6 +70,17 @@ public:
         const std::optional<QString> chosen = g_fileDialog ? g_fileDialog(request) : RunFileDialog(request);
         if (!chosen) return std::nullopt;
         return PathFromQt(*chosen);
+    }
+
+    std::vector<std::string> RequestFiles(const FileRequest& request) override {
+        if (g_fileDialog) return Dialogs::RequestFiles(request);  // a test's answer: one file
+        QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.startFolder),
+                           QtFilter(request.filter));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        std::vector<std::string> paths;
+        if (dialog.exec() != QDialog::Accepted) return paths;
+        for (const QString& file : dialog.selectedFiles()) paths.push_back(PathFromQt(file));
+        return paths;
     }
 
     // Qt's own chooser, alike on every desktop.

@@ -323,8 +323,8 @@ void AddShortcut(int window, Key key, int number) {
     Window* w = Find(window);
     if (!w) return;
     static const std::map<Key, Qt::Key> keys = {
-        {Key::Escape, Qt::Key_Escape}, {Key::F1, Qt::Key_F1}, {Key::F2, Qt::Key_F2}, {Key::F3, Qt::Key_F3},
-        {Key::F4, Qt::Key_F4},         {Key::F6, Qt::Key_F6}, {Key::F8, Qt::Key_F8}};
+        {Key::Escape, Qt::Key_Escape}, {Key::Return, Qt::Key_Return}, {Key::F1, Qt::Key_F1}, {Key::F2, Qt::Key_F2},
+        {Key::F3, Qt::Key_F3},         {Key::F4, Qt::Key_F4},         {Key::F6, Qt::Key_F6}, {Key::F8, Qt::Key_F8}};
     auto* shortcut = new QShortcut(QKeySequence(keys.at(key)), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }

@@ -51,7 +51,7 @@ struct Event {
 
 enum class Align { Left, Right, Center };
 enum class StandardImage { FileNew, FileOpen, FileSave, Print, PrintPreview, Cut, Copy, Paste, Help };
-enum class Key { Escape, F1, F2, F3, F4, F6, F8 };
+enum class Key { Escape, Return, F1, F2, F3, F4, F6, F8 };
 
 struct MenuEntry {
     int number = 0;  // 0 with an empty text: a separator

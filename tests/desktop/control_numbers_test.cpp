@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/about_window.h"
+#include "desktop/contact_commands.h"
 #include "desktop/controls.h"
 #include "desktop/preview.h"
 #include "desktop/printer_setup.h"
@@ -73,8 +74,8 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          99,
          {MenuNew, MenuLoad, MenuSave, MenuQuit, MenuCut, MenuCopy, MenuPaste, MenuSetSenderFont, MenuSetToFont,
           MenuCheckUpdates, MenuAbout, MenuPrint, MenuPrintPreview, MenuDisableZipLookup, MenuEnvelopeSizeFirst,
-          MenuEnvelopeSizeLast, MenuPrinterSetup}},
-        {"shortcut keys", 100, 9999, {KeyEscape, KeyF1, KeyF2, KeyF3, KeyF4, KeyF6, KeyF8}},
+          MenuEnvelopeSizeLast, MenuPrinterSetup, MenuImportContacts, MenuExportContacts}},
+        {"shortcut keys", 100, 9999, {KeyEscape, KeyReturn, KeyF1, KeyF2, KeyF3, KeyF4, KeyF6, KeyF8}},
         {"preview window", 0, 99, {PreviewBox, PreviewNotice}},
         {"search window",
          200,
@@ -87,6 +88,7 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
         {"progress window", 600, 699, {ProgressBar, ProgressStatus, ProgressCancelButton}},
+        {"import window", 800, 899, {ImportSummaryLine, ImportSkippedList, ImportButton, ImportCancelButton}},
         {"printer setup window",
          700,
          799,

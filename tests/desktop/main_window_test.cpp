@@ -242,7 +242,10 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
         std::vector<int> numbers;
     };
     const MenuRow menus[] = {
-        {"File", {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "-", "&Quit"}, {39, 40, 41, 54, 55, 42}},
+        {"File",
+         {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "&Import Contacts...", "&Export Contacts...", "-",
+          "&Quit"},
+         {39, 40, 41, 54, 55, 98, 99, 42}},
         {"Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
         {"Options", {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup..."}, {58, 96}},
         {"Help", {"Check for Updates", "About"}, {48, 51}},

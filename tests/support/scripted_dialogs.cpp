@@ -21,6 +21,28 @@ void ScriptedDialogs::ExpectFontChoice(std::optional<platform::FontChoice> answe
     fontAnswers_.push_back(std::move(answer));
 }
 
+void ScriptedDialogs::ExpectFilesRequest(const std::vector<std::string>& answer) {
+    if (answer.empty()) {
+        fileAnswers_.push_back(std::nullopt);
+        return;
+    }
+    std::string joined;
+    for (const std::string& file : answer) joined += (joined.empty() ? "" : "\n") + file;
+    fileAnswers_.push_back(joined);
+}
+
+std::vector<std::string> ScriptedDialogs::RequestFiles(const platform::FileRequest& request) {
+    std::vector<std::string> files;
+    const std::optional<std::string> joined = RequestFile(request);
+    if (!joined) return files;
+    size_t start = 0;
+    for (size_t end; (end = joined->find('\n', start)) != std::string::npos; start = end + 1) {
+        files.push_back(joined->substr(start, end - start));
+    }
+    files.push_back(joined->substr(start));
+    return files;
+}
+
 std::optional<std::string> ScriptedDialogs::RequestFile(const platform::FileRequest& request) {
     fileRequests_.push_back(request);
     if (fileAnswers_.empty()) {

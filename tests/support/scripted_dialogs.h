@@ -25,12 +25,15 @@ public:
     void ExpectMessage(platform::MessageAnswer answer = platform::MessageAnswer::Ok);
     // Expect one more file request, answered with a path or (nullopt) a cancel.
     void ExpectFileRequest(std::optional<std::string> answer);
+    // Expect one more request for several files, answered with them (none: a cancel).
+    void ExpectFilesRequest(const std::vector<std::string>& answer);
     // Expect one more font choice, answered with a font or a cancel.
     void ExpectFontChoice(std::optional<platform::FontChoice> answer);
 
     platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                         platform::MessageButtons buttons) override;
     std::optional<std::string> RequestFile(const platform::FileRequest& request) override;
+    std::vector<std::string> RequestFiles(const platform::FileRequest& request) override;
     std::optional<platform::FontChoice> ChooseFont(const platform::FontChoice& current) override;
 
     const std::vector<MessageRequest>& messages() const { return messages_; }

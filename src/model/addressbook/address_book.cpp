@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/addressbook/book_format.h"
@@ -105,6 +106,20 @@ std::string BookLocation::LockPath() const {
     const size_t slash = real.rfind(platform::kPathSeparator);
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     return real.substr(0, nameAt) + "." + real.substr(nameAt) + ".lock";
+}
+
+std::string ProgramFileAt(const std::string& path, const BookLocation& book, const std::string& settingsPath,
+                          const std::string& programSettingsPath) {
+    const std::pair<std::string, const char*> kept[] = {
+        {book.Path(), "the address book"},
+        {book.BackupPath(), "the address book's backup"},
+        {settingsPath, "the address book's settings"},
+        {programSettingsPath, "the program settings"},
+    };
+    for (const auto& [file, what] : kept) {
+        if (platform::SameFile(path, file)) return what;
+    }
+    return {};
 }
 
 std::optional<BookLock> BookLock::Acquire(const BookLocation& book, Outcome& outcome) {

@@ -33,6 +33,13 @@ struct BookLocation {
     friend bool operator==(const BookLocation&, const BookLocation&) = default;
 };
 
+// What writing a file at `path` would overwrite of the program's own files,
+// compared by device and inode (links followed): "the address book", "the
+// address book's backup", "the address book's settings" (`settingsPath`) or
+// "the program settings" (`programSettingsPath`); empty when none of them.
+std::string ProgramFileAt(const std::string& path, const BookLocation& book, const std::string& settingsPath,
+                          const std::string& programSettingsPath);
+
 // Bounds on what is read of a book; a larger one counts as unreadable and is
 // never rewritten.
 inline constexpr uint64_t kMaxBookBytes = 64ull << 20;

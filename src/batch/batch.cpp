@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "model/addressbook/address_book.h"
+#include "model/addressbook/print_list.h"
 #include "model/contacts/contact_file.h"
 #include "model/contacts/contacts.h"
 #include "model/contacts/export.h"
@@ -24,6 +25,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "printing/logo.h"
+#include "printing/print_many.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
@@ -155,11 +157,10 @@ bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vect
         return name.empty() || r.Get(AddresseeRecord::ListFlag) != "1" || name.substr(0, prefix.size()) != prefix;
     });
     if (parser.isSet(kZipOrderOption)) {
-        std::stable_sort(records.begin(), records.end(), [](const AddresseeRecord& a, const AddresseeRecord& b) {
-            const auto ka = std::pair(a.Get(AddresseeRecord::Zip), a.Get(AddresseeRecord::Name));
-            const auto kb = std::pair(b.Get(AddresseeRecord::Zip), b.Get(AddresseeRecord::Name));
-            return ka < kb;
-        });
+        std::vector<AddresseeRecord> sorted;
+        sorted.reserve(records.size());
+        for (int i : ZipOrder(records)) sorted.push_back(std::move(records[static_cast<size_t>(i)]));
+        records = std::move(sorted);
     }
     return true;
 }
@@ -272,27 +273,22 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
         return kBatchDone;
     }
 
-    pack.SetUnit(0);
-    if (const Outcome started = pack.StartJob("Quillmark - " + book.name); !started) {
-        return Fail(io, "cannot print on " + destination + ": " + started.reason);
-    }
     const size_t total = records.size() * static_cast<size_t>(copies);
     Progress progress(io, total);
-    size_t done = 0;
-    for (const AddresseeRecord& record : records) {
-        for (int copy = 0; copy < copies; ++copy) {
-            if (const Outcome page = done > 0 ? pack.NewPage() : Outcome::Done(); !page) {
-                (void)pack.EndJob();  // the page's failure is the one to report
-                return Fail(io, "cannot print on " + destination + ": " + page.reason);
-            }
-            BookSettings settings = book.settings;  // the size floor acts on a copy: the book is only read
-            settings.EnvelopeSize = sizeName;
-            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo));
-            progress.Step(++done);
-        }
+    BookSettings settings = book.settings;
+    settings.EnvelopeSize = sizeName;
+    EnvelopesPrinted printed;
+    if (const Outcome done = PrintEnvelopesAsOneJob(
+            pack, "Quillmark - " + book.name, records, copies, settings, logo,
+            [&progress](size_t pages) {
+                progress.Step(pages);
+                return true;
+            },
+            printed);
+        !done) {
+        return Fail(io, "cannot print on " + destination + ": " + done.reason);
     }
-    if (const Outcome ended = pack.EndJob(); !ended)
-        return Fail(io, "cannot print on " + destination + ": " + ended.reason);
+    const size_t done = printed.pages;
     if (!pack.LastPdfFile().empty()) {
         destination = "the file " + pack.LastPdfFile();
     } else if (!parser.isSet(kPdfOption) && printer != platform::kPdfPrinterName &&

@@ -14,6 +14,7 @@
 #include "desktop/preview.h"
 #include "desktop/printer_setup.h"
 #include "desktop/print_command.h"
+#include "desktop/print_list_window.h"
 #include "desktop/printer_state_line.h"
 #include "desktop/record_commands.h"
 #include "desktop/search_window.h"
@@ -319,6 +320,7 @@ void DispatchEvent(Program& program, const Event& e) {
         e.number <= MenuEnvelopeSizeLast) {
         ChooseEnvelopeSize(program, e.number);
     }
+    if (Command(e, MenuPrintList)) OpenPrintList(program, form);
     if (Command(e, MenuImportContacts)) ImportContactsCommand(program);
     if (Command(e, MenuExportContacts)) ExportContactsCommand(program);
     if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));

@@ -35,6 +35,7 @@ void AddMenus(int w) {
                        separator,
                        {MenuPrint, "&Print"},
                        {MenuPrintPreview, "Print Preview"},
+                       {MenuPrintList, "Print Lis&t..."},
                        {MenuImportContacts, "&Import Contacts..."},
                        {MenuExportContacts, "&Export Contacts..."},
                        separator,

@@ -270,4 +270,98 @@ void ListModel::SetRows(std::vector<ListRow> rows) {
     endResetModel();
 }
 
+CheckTableModel::CheckTableModel(int window, int id, std::vector<ListColumn> columns, int rows, CellText cell,
+                                 QObject* parent)
+    : QAbstractTableModel(parent),
+      window_(window),
+      id_(id),
+      columns_(std::move(columns)),
+      cell_(std::move(cell)),
+      checked_(static_cast<size_t>(std::max(rows, 0)), 0) {
+    shown_.resize(checked_.size());
+    for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = static_cast<int>(i);
+}
+
+int CheckTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int CheckTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size()) + 1;
+}
+
+QVariant CheckTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<size_t>(index.row()) >= shown_.size()) return {};
+    const int row = shown_[static_cast<size_t>(index.row())];
+    if (index.column() == 0) {
+        if (role == Qt::CheckStateRole) return Checked(row) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role != Qt::DisplayRole) return {};
+    return ToQt(cell_(row, index.column() - 1));
+}
+
+bool CheckTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
+    const int row = shown_[static_cast<size_t>(index.row())];
+    const bool check = value.toInt() == Qt::Checked;
+    if (Checked(row) == check) return true;
+    checked_[static_cast<size_t>(row)] = check ? 1 : 0;
+    checkedCount_ += check ? 1 : -1;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Post(EventKind::Control, window_, id_, EventType::TextChanged);
+    return true;
+}
+
+Qt::ItemFlags CheckTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant CheckTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section == 0) return {};
+    return ToQt(columns_[static_cast<size_t>(section - 1)].title);
+}
+
+void CheckTableModel::Show(std::vector<int> rows) {
+    beginResetModel();
+    shown_ = std::move(rows);
+    endResetModel();
+}
+
+void CheckTableModel::SetChecked(const std::vector<int>& rows, bool checked) {
+    for (int row : rows) {
+        if (row < 0 || static_cast<size_t>(row) >= checked_.size() || Checked(row) == checked) continue;
+        checked_[static_cast<size_t>(row)] = checked ? 1 : 0;
+        checkedCount_ += checked ? 1 : -1;
+    }
+    ChecksChanged();
+}
+
+void CheckTableModel::SetAllChecked(bool checked) {
+    std::fill(checked_.begin(), checked_.end(), checked ? 1 : 0);
+    checkedCount_ = checked ? static_cast<int>(checked_.size()) : 0;
+    ChecksChanged();
+}
+
+void CheckTableModel::Toggle(int shownRow) {
+    if (shownRow < 0 || static_cast<size_t>(shownRow) >= shown_.size()) return;
+    const int row = shown_[static_cast<size_t>(shownRow)];
+    setData(index(shownRow, 0), Checked(row) ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void CheckTableModel::ChecksChanged() {
+    if (!shown_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(shown_.size()) - 1, 0), {Qt::CheckStateRole});
+}
+
+void CheckTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+        static_cast<CheckTableModel*>(model())->Toggle(currentIndex().row());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
 }  // namespace qm::platform

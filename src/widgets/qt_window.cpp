@@ -322,10 +322,17 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
 void AddShortcut(int window, Key key, int number) {
     Window* w = Find(window);
     if (!w) return;
-    static const std::map<Key, Qt::Key> keys = {
-        {Key::Escape, Qt::Key_Escape}, {Key::Return, Qt::Key_Return}, {Key::F1, Qt::Key_F1}, {Key::F2, Qt::Key_F2},
-        {Key::F3, Qt::Key_F3},         {Key::F4, Qt::Key_F4},         {Key::F6, Qt::Key_F6}, {Key::F8, Qt::Key_F8}};
-    auto* shortcut = new QShortcut(QKeySequence(keys.at(key)), w->top, nullptr, nullptr, Qt::WindowShortcut);
+    static const std::map<Key, QKeySequence> keys = {{Key::Escape, QKeySequence(Qt::Key_Escape)},
+                                                     {Key::Return, QKeySequence(Qt::Key_Return)},
+                                                     {Key::CtrlA, QKeySequence(Qt::CTRL | Qt::Key_A)},
+                                                     {Key::CtrlP, QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                                     {Key::F1, QKeySequence(Qt::Key_F1)},
+                                                     {Key::F2, QKeySequence(Qt::Key_F2)},
+                                                     {Key::F3, QKeySequence(Qt::Key_F3)},
+                                                     {Key::F4, QKeySequence(Qt::Key_F4)},
+                                                     {Key::F6, QKeySequence(Qt::Key_F6)},
+                                                     {Key::F8, QKeySequence(Qt::Key_F8)}};
+    auto* shortcut = new QShortcut(keys.at(key), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }
 
@@ -434,6 +441,70 @@ int SelectedListRow(int window, int id) {
     if (!view) return -1;
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void AddCheckTable(int window, int id, Rect box, const std::vector<ListColumn>& columns, int rows, CellText cell) {
+    Window* w = Find(window);
+    if (!w) return;
+    auto* view = new CheckTableView(w->area);
+    auto* model = new CheckTableModel(window, id, columns, rows, std::move(cell), view);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);  // a hundred thousand rows cost only those on screen
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    view->setColumnWidth(0, 28);
+    for (size_t i = 0; i < columns.size(); ++i) view->setColumnWidth(static_cast<int>(i) + 1, columns[i].width);
+    QObject::connect(view, &QTreeView::doubleClicked,
+                     [window, id] { Post(EventKind::Control, window, id, EventType::DoubleClick); });
+    Place(window, id, view, box);
+}
+
+namespace {
+CheckTableModel* CheckTable(int window, int id) {
+    auto* view = Control<CheckTableView>(window, id);
+    return view ? static_cast<CheckTableModel*>(view->model()) : nullptr;
+}
+}  // namespace
+
+void ShowTableRows(int window, int id, std::vector<int> rows) {
+    if (CheckTableModel* model = CheckTable(window, id)) model->Show(std::move(rows));
+}
+
+std::vector<int> ShownTableRows(int window, int id) {
+    const CheckTableModel* model = CheckTable(window, id);
+    return model ? model->Shown() : std::vector<int>{};
+}
+
+void SetTableRowsChecked(int window, int id, const std::vector<int>& rows, bool checked) {
+    if (CheckTableModel* model = CheckTable(window, id)) model->SetChecked(rows, checked);
+}
+
+void SetAllTableRowsChecked(int window, int id, bool checked) {
+    if (CheckTableModel* model = CheckTable(window, id)) model->SetAllChecked(checked);
+}
+
+bool TableRowChecked(int window, int id, int row) {
+    const CheckTableModel* model = CheckTable(window, id);
+    return model && model->Checked(row);
+}
+
+int CheckedTableRowCount(int window, int id) {
+    const CheckTableModel* model = CheckTable(window, id);
+    return model ? model->CheckedCount() : 0;
+}
+
+int CurrentTableRow(int window, int id) {
+    auto* view = Control<CheckTableView>(window, id);
+    if (!view || !view->currentIndex().isValid()) return -1;
+    const std::vector<int>& shown = static_cast<CheckTableModel*>(view->model())->Shown();
+    const int at = view->currentIndex().row();
+    return at >= 0 && static_cast<size_t>(at) < shown.size() ? shown[static_cast<size_t>(at)] : -1;
 }
 
 void AddProgressBar(int window, int id, Rect box, int maximum) {

@@ -243,9 +243,9 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
     };
     const MenuRow menus[] = {
         {"File",
-         {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "&Import Contacts...", "&Export Contacts...", "-",
-          "&Quit"},
-         {39, 40, 41, 54, 55, 98, 99, 42}},
+         {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "Print Lis&t...", "&Import Contacts...",
+          "&Export Contacts...", "-", "&Quit"},
+         {39, 40, 41, 54, 55, 97, 98, 99, 42}},
         {"Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
         {"Options", {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup..."}, {58, 96}},
         {"Help", {"Check for Updates", "About"}, {48, 51}},

@@ -1,0 +1,297 @@
+#include "desktop/print_list_window.h"
+
+#include <memory>
+#include <optional>
+
+#include "desktop/contact_commands.h"
+#include "desktop/controls.h"
+#include "desktop/main_window.h"
+#include "desktop/placement.h"
+#include "desktop/preview.h"
+#include "desktop/progress_window.h"
+#include "model/addressbook/address_book.h"
+#include "model/addressbook/book_format.h"
+#include "model/addressbook/print_list.h"
+#include "model/settings/printer_feed.h"
+#include "printing/print_many.h"
+#include "printing/render_envelope.h"
+#include "text/text.h"
+#include "widgets/dialogs.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kWidth = 760;
+constexpr int kHeight = 520;
+
+using platform::Align;
+using platform::Event;
+using platform::EventKind;
+using platform::EventType;
+
+class PrintListWindow {
+public:
+    PrintListWindow(Program& program, AddresseeFormAccess& form)
+        : program_(program), form_(form), records_(program.store.entries), rows_(records_) {}
+
+    void Run() {
+        const platform::Point at = CentredOver(program_.ui.window, kWidth, kHeight);
+        window_ = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "Print List", true, program_.ui.window);
+        if (!window_) return;
+        AddControls();
+        Refilter();
+        platform::FocusControl(window_, PrintListFindField);
+        Loop();
+    }
+
+private:
+    void AddControls() {
+        const int w = window_;
+        platform::AddLabel(w, PrintListFindLabel, {10, 12, 40, 20}, "Find", Align::Left);
+        platform::AddTextField(w, PrintListFindField, {50, 10, 260, 24}, "");
+        platform::AddLabel(w, PrintListOrderLabel, {330, 12, 45, 20}, "Order", Align::Left);
+        platform::AddDropDown(w, PrintListOrderList, {375, 10, 160, 24}, {kByName, kByZip}, 0);
+        const std::vector<AddresseeRecord>* records = &records_;
+        platform::AddCheckTable(
+            w, PrintListTable, {10, 44, 740, 360},
+            {{"Name", 190}, {"Street", 180}, {"Suite", 80}, {"City", 120}, {"State", 45}, {"ZIP", 70}},
+            static_cast<int>(records_.size()),
+            [records](int row, int column) { return std::string((*records)[static_cast<size_t>(row)].Get(column)); });
+        platform::AddButton(w, PrintListCheckAllButton, {10, 414, 95, 28}, "Check All");
+        platform::AddButton(w, PrintListCheckNoneButton, {110, 414, 95, 28}, "Check None");
+        platform::AddButton(w, PrintListCheckShownButton, {210, 414, 105, 28}, "Check Shown");
+        platform::AddLabel(w, PrintListCount, {330, 418, 300, 20}, "", Align::Left);
+        platform::AddButton(w, PrintListPreviewButton, {10, 474, 95, 30}, "Preview");
+        platform::AddButton(w, PrintListExportButton, {110, 474, 95, 30}, "Export...");
+        platform::AddButton(w, PrintListPrintButton, {555, 474, 95, 30}, "Print");
+        platform::AddButton(w, PrintListCloseButton, {655, 474, 95, 30}, "Close");
+        platform::AddShortcut(w, platform::Key::Escape, KeyEscape);
+        platform::AddShortcut(w, platform::Key::CtrlA, KeyCtrlA);
+        platform::AddShortcut(w, platform::Key::CtrlP, KeyCtrlP);
+        platform::SetBuddy(w, PrintListFindLabel, PrintListFindField);
+        platform::SetBuddy(w, PrintListOrderLabel, PrintListOrderList);
+        platform::DescribeControls(
+            w, {{PrintListFindLabel, "PrintListFindLabel", "", ""},
+                {PrintListFindField, "PrintListFindField", "Find", "Shows the rows with this text in any column"},
+                {PrintListOrderLabel, "PrintListOrderLabel", "", ""},
+                {PrintListOrderList, "PrintListOrderList", "Order", "By name, or by ZIP then name"},
+                {PrintListTable, "PrintListTable", "Addressees",
+                 "Check the envelopes to print; Space checks the current row, a double-click picks it"},
+                {PrintListCheckAllButton, "PrintListCheckAllButton", "", "Checks every row"},
+                {PrintListCheckNoneButton, "PrintListCheckNoneButton", "", "Unchecks every row"},
+                {PrintListCheckShownButton, "PrintListCheckShownButton", "", "Checks the rows shown (Ctrl+A)"},
+                {PrintListCount, "PrintListCount", "", ""},
+                {PrintListPreviewButton, "PrintListPreviewButton", "", "Shows the checked envelopes as they print"},
+                {PrintListExportButton, "PrintListExportButton", "", "Writes the checked records as CSV or vCard"},
+                {PrintListPrintButton, "PrintListPrintButton", "", "Prints the checked envelopes (Ctrl+P)"},
+                {PrintListCloseButton, "PrintListCloseButton", "", "Closes the window"}});
+    }
+
+    bool ByZip() const { return platform::ControlText(window_, PrintListOrderList) == kByZip; }
+
+    void Refilter() {
+        platform::ShowTableRows(window_, PrintListTable,
+                                rows_.Shown(platform::ControlText(window_, PrintListFindField), ByZip()));
+        ShowCount();
+    }
+
+    void ShowCount() {
+        platform::SetControlText(window_, PrintListCount,
+                                 CheckedCountText(platform::CheckedTableRowCount(window_, PrintListTable),
+                                                  static_cast<int>(rows_.All(false).size())));
+    }
+
+    // The checked records, in the order shown.
+    std::vector<AddresseeRecord> Checked() const {
+        std::vector<AddresseeRecord> checked;
+        for (int row : rows_.All(ByZip())) {
+            if (platform::TableRowChecked(window_, PrintListTable, row))
+                checked.push_back(records_[static_cast<size_t>(row)]);
+        }
+        return checked;
+    }
+
+    void Loop() {
+        for (;;) {
+            const Event e = platform::WaitEvent();
+            if (!platform::WindowExists(window_)) return;
+            if (e.window != window_) continue;  // dropped: the main window waits
+            const bool clicked = e.kind == EventKind::Control && e.type == EventType::Click;
+            const bool command = e.kind == EventKind::Command;
+            if (e.kind == EventKind::Close || (command && e.number == KeyEscape) ||
+                (clicked && e.number == PrintListCloseButton)) {
+                platform::CloseWindow(window_);
+                return;
+            }
+            if (e.kind == EventKind::Control && e.type == EventType::TextChanged) {
+                if (e.number == PrintListFindField || e.number == PrintListOrderList) Refilter();
+                if (e.number == PrintListTable) ShowCount();
+            }
+            if (clicked && e.number == PrintListCheckAllButton) Check(rows_.All(false), true);
+            if (clicked && e.number == PrintListCheckNoneButton) Check(rows_.All(false), false);
+            if ((clicked && e.number == PrintListCheckShownButton) || (command && e.number == KeyCtrlA)) {
+                Check(platform::ShownTableRows(window_, PrintListTable), true);
+            }
+            if (clicked && e.number == PrintListPreviewButton) Preview();
+            if (clicked && e.number == PrintListExportButton) {
+                const std::vector<AddresseeRecord> checked = Checked();
+                ExportContactsCommand(program_, &checked);
+            }
+            if ((clicked && e.number == PrintListPrintButton) || (command && e.number == KeyCtrlP)) Print();
+            if (e.kind == EventKind::Control && e.type == EventType::DoubleClick && e.number == PrintListTable &&
+                PickCurrentRow()) {
+                return;
+            }
+        }
+    }
+
+    void Check(const std::vector<int>& rows, bool checked) {
+        if (rows.size() == rows_.All(false).size()) {
+            platform::SetAllTableRowsChecked(window_, PrintListTable, checked);
+        } else {
+            platform::SetTableRowsChecked(window_, PrintListTable, rows, checked);
+        }
+        ShowCount();
+    }
+
+    bool PickCurrentRow() {
+        const int row = platform::CurrentTableRow(window_, PrintListTable);
+        if (row < 0) return false;
+        const AddresseeRecord& entry = records_[static_cast<size_t>(row)];
+        platform::CloseWindow(window_);
+        form_.Fill({std::string(entry.Get(AddresseeRecord::Name)), std::string(entry.Get(AddresseeRecord::Street)),
+                    std::string(entry.Get(AddresseeRecord::Suite)), std::string(entry.Get(AddresseeRecord::City)),
+                    std::string(entry.Get(AddresseeRecord::State)), std::string(entry.Get(AddresseeRecord::Zip))});
+        program_.store.CurrentRecord =
+            static_cast<int32_t>(RecordNumberValue(entry.Get(AddresseeRecord::RecordNumber)));
+        program_.store.NewEntryFlag = false;
+        return true;
+    }
+
+    std::string Printer() const { return platform::ControlText(program_.ui.window, PrinterList); }
+
+    bool NothingChecked() {
+        if (platform::CheckedTableRowCount(window_, PrintListTable) > 0) return false;
+        platform::SystemDialogs().ShowMessage("Print List", "No envelope is checked.", platform::MessageButtons::Ok);
+        return true;
+    }
+
+    void Preview();
+    void Print();
+
+    Program& program_;
+    AddresseeFormAccess& form_;
+    const std::vector<AddresseeRecord> records_;  // the book as the window opened
+    const PrintListRows rows_;
+    int window_ = 0;
+};
+
+void PrintListWindow::Preview() {
+    if (NothingChecked()) return;
+    const std::vector<AddresseeRecord> checked = Checked();
+    const std::string printer = Printer();
+    const platform::Point at = CentredOver(window_, 700, 380);
+    const int preview = platform::OpenWindow(at.x, at.y, 700, 380, "Print List Preview", true, window_);
+    if (!preview) return;
+    platform::AddPictureBox(preview, ListPreviewBox, {8, 8, 684, 297});
+    platform::AddButton(preview, ListPreviewBackButton, {8, 320, 40, 30}, "<");
+    platform::AddLabel(preview, ListPreviewPage, {60, 325, 200, 20}, "", Align::Left);
+    platform::AddButton(preview, ListPreviewNextButton, {270, 320, 40, 30}, ">");
+    platform::AddShortcut(preview, platform::Key::Escape, KeyEscape);
+    platform::DescribeControls(preview, {{ListPreviewBox, "ListPreviewBox", "Envelope preview", ""},
+                                         {ListPreviewPage, "ListPreviewPage", "", ""},
+                                         {ListPreviewBackButton, "ListPreviewBackButton", "Previous page", ""},
+                                         {ListPreviewNextButton, "ListPreviewNextButton", "Next page", ""}});
+    size_t page = 0;
+    auto show = [&] {
+        const std::optional<Picture> picture =
+            RenderPreviewPicture(program_, TextsFromRecord(checked[page], program_.book), printer);
+        platform::SetControlPicture(preview, ListPreviewBox, picture ? &*picture : nullptr);
+        platform::SetControlText(preview, ListPreviewPage,
+                                 "Page " + NumberToText(static_cast<int64_t>(page + 1)) + " of " +
+                                     NumberToText(static_cast<int64_t>(checked.size())));
+    };
+    show();
+    for (;;) {
+        const Event e = platform::WaitEvent();
+        if (!platform::WindowExists(preview)) return;
+        if (e.window != preview) continue;
+        if (e.kind == EventKind::Close || (e.kind == EventKind::Command && e.number == KeyEscape)) {
+            platform::CloseWindow(preview);
+            return;
+        }
+        if (e.kind != EventKind::Control || e.type != EventType::Click) continue;
+        if (e.number == ListPreviewBackButton && page > 0) --page, show();
+        if (e.number == ListPreviewNextButton && page + 1 < checked.size()) ++page, show();
+    }
+}
+
+void PrintListWindow::Print() {
+    if (NothingChecked()) return;
+    const std::string printer = Printer();
+    if (printer.empty()) {
+        platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
+                                              "No printer selected, please use the drop down to select a printer",
+                                              platform::MessageButtons::Ok);
+        return;
+    }
+    SaveSettingsFromWindow(program_);  // the sender block as the main window shows it
+    const BookSettings& book = program_.book;
+    if (IsBlank(book.SenderName) && IsBlank(book.SenderStreet) && IsBlank(book.SenderCSZ) &&
+        platform::SystemDialogs().ShowMessage("Print List", kEmptySenderQuestion, platform::MessageButtons::YesNo) !=
+            platform::MessageAnswer::Yes) {
+        return;
+    }
+    const std::vector<AddresseeRecord> checked = Checked();
+    platform::PrintPack& pack = platform::Printing();
+    if (Outcome opened =
+            OpenEnvelopePrinter(pack, printer, book.EnvelopeSize, ReadPrinterFeed(program_.app.DataFolder, printer));
+        !opened) {
+        platform::SystemDialogs().ShowMessage("Error", "Could not print on " + opened.path + ": " + opened.reason,
+                                              platform::MessageButtons::Ok);
+        return;
+    }
+    const int total = static_cast<int>(checked.size());
+    EnvelopesPrinted printed;
+    Outcome done;
+    {
+        ProgressWindow progress(window_, "Printing", total);
+        done = PrintEnvelopesAsOneJob(
+            pack, "Quillmark - " + program_.app.BookName, checked, 1, book, program_.logo,
+            [&progress, total](size_t pages) {
+                const int n = static_cast<int>(pages);
+                return progress.Advance(n, NumberToText(n) + " of " + NumberToText(total) + " envelopes printed");
+            },
+            printed);
+    }
+    const std::string count = NumberToText(static_cast<int64_t>(printed.pages));
+    std::string text;
+    if (!done) {
+        text = "Could not print on " + done.path + ": " + done.reason;
+    } else if (printed.cancelled) {
+        text = "Printing was cancelled: " + count + " of " + NumberToText(total) + " envelopes were printed.";
+    } else {
+        text = count + (printed.pages == 1 ? " envelope" : " envelopes") + " printed to " + printer + ".";
+    }
+    if (done && !pack.LastPdfFile().empty()) {
+        text += "\rSaved to " + platform::DisplayPath(pack.LastPdfFile());
+        program_.ui.savedPdf = pack.LastPdfFile();
+    }
+    platform::SystemDialogs().ShowMessage(done ? "Print List" : "Error", text, platform::MessageButtons::Ok);
+}
+
+}  // namespace
+
+std::string CheckedCountText(int checked, int total) {
+    return NumberToText(checked) + " of " + NumberToText(total) + (total == 1 ? " envelope" : " envelopes");
+}
+
+void OpenPrintList(Program& program, AddresseeFormAccess& form) {
+    form.ClearHint();
+    ReloadAddressBook(program.CurrentBook(), program.store);  // the book as it is now
+    PrintListWindow(program, form).Run();
+}
+
+}  // namespace qm

@@ -1,0 +1,50 @@
+#include "model/addressbook/print_list.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "text/text.h"
+
+namespace qm {
+
+std::vector<int> ZipOrder(const std::vector<AddresseeRecord>& records) {
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&records](int a, int b) {
+        const AddresseeRecord& ra = records[static_cast<size_t>(a)];
+        const AddresseeRecord& rb = records[static_cast<size_t>(b)];
+        return std::pair(ra.Get(AddresseeRecord::Zip), ra.Get(AddresseeRecord::Name)) <
+               std::pair(rb.Get(AddresseeRecord::Zip), rb.Get(AddresseeRecord::Name));
+    });
+    return order;
+}
+
+PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) {
+    folded_.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AddresseeRecord& r = records[i];
+        if (r.Get(AddresseeRecord::Name).empty()) continue;
+        std::string& text = folded_[i];
+        for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+            text += UpperCase(r.Get(f));
+            text += '\n';  // no field holds a line break, so no match spans two
+        }
+        byName_.push_back(static_cast<int>(i));
+    }
+    for (int i : ZipOrder(records)) {
+        if (!folded_[static_cast<size_t>(i)].empty()) byZip_.push_back(i);
+    }
+}
+
+std::vector<int> PrintListRows::Shown(std::string_view find, bool byZip) const {
+    const std::vector<int>& all = All(byZip);
+    if (find.empty()) return all;
+    const std::string needle = UpperCase(find);
+    std::vector<int> shown;
+    for (int i : all) {
+        if (folded_[static_cast<size_t>(i)].find(needle) != std::string::npos) shown.push_back(i);
+    }
+    return shown;
+}
+
+}  // namespace qm

@@ -1,0 +1,203 @@
+// File > Print List through the real windows: choosing by the find field,
+// printing the checked envelopes to the PDF printer as one file, cancelling,
+// the empty-sender question, picking a row and exporting the checked.
+#include "desktop/print_list_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "desktop/controls.h"
+#include "desktop/program_fixture.h"
+#include "support/pdf_words.h"
+#include "support/when_modal.h"
+
+namespace qm {
+namespace {
+
+// Five addressees; "bo" is in three of them (a name, a street, a city).
+const std::string kBook =
+    "Alice Adams^1 A St^^Austin^TX^78701^0^1\r\n"
+    "Bob Brown^2 B St^Apt 2^Denver^CO^80202^1^1\r\n"
+    "Cara Cole^3 Bow Rd^^Chicago^IL^60601^2^1\r\n"
+    "Dan Dare^4 D St^^Boston^MA^02134^3^1\r\n"
+    "Eve Eaton^5 E St^^Eugene^OR^97401^4^1\r\n";
+
+class PrintListTest : public test::ProgramTest {
+protected:
+    PrintListTest() : home_("HOME", home.path().c_str()), config_("XDG_CONFIG_HOME", home.path().c_str()) {}
+
+    void StartWithBook(bool sender = true) {
+        Start();
+        test::WriteBytes(DataFolder() + "Addresses.adb", kBook);
+        Restart();
+        if (sender) {
+            SetText(SenderNameField, "Pat Sender");
+            SetText(SenderStreetField, "1 Main St");
+            SetText(SenderCityStateZipField, "Springfield, IL 62701");
+        }
+        platform::SelectDropDownEntry(MainWindow(), PrinterList, "save as pdf");
+    }
+    // Opens the print list and runs `steps` in it, one after another, each
+    // once the events of the one before have been handled.
+    void WithPrintList(std::vector<std::function<void(QWidget*)>> steps) {
+        auto remaining = std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(steps));
+        auto ran = std::make_shared<size_t>(0);
+        test::WhenModal<QWidget>([this, remaining, ran](QWidget* list) { RunSteps(list, remaining, ran); });
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrintList});
+        Pump();
+        EXPECT_EQ(*ran, remaining->size()) << "every step ran";
+    }
+    static void RunSteps(QWidget* list, std::shared_ptr<std::vector<std::function<void(QWidget*)>>> steps,
+                         std::shared_ptr<size_t> ran) {
+        if (*ran >= steps->size()) return;
+        (*steps)[(*ran)++](list);
+        QTimer::singleShot(30, [list, steps, ran] { RunSteps(list, steps, ran); });
+    }
+    static QLineEdit* Find(QWidget* list) { return list->findChild<QLineEdit*>(QStringLiteral("PrintListFindField")); }
+    static QTreeView* Table(QWidget* list) { return list->findChild<QTreeView*>(QStringLiteral("PrintListTable")); }
+    static std::string Count(QWidget* list) {
+        return list->findChild<QLabel*>(QStringLiteral("PrintListCount"))->text().toStdString();
+    }
+    static void Click(QWidget* list, const char* name) {
+        QTest::mouseClick(list->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    std::string Envelopes() const { return home.path() + "Documents/Quillmark Envelopes/"; }
+
+    test::TempFolder home;
+
+private:
+    test::ScopedEnv home_, config_;
+};
+
+TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
+    StartWithBook();
+    std::vector<std::string> shownNames;
+    std::string countAfterCheck;
+    WithPrintList({
+        [](QWidget* list) {
+            EXPECT_EQ(list->windowTitle().toStdString(), "Print List");
+            EXPECT_EQ(Table(list)->model()->rowCount(), 5);
+            EXPECT_EQ(Count(list), "0 of 5 envelopes");
+            QTest::keyClicks(Find(list), "bO");
+        },
+        [&shownNames](QWidget* list) {
+            for (int r = 0; r < Table(list)->model()->rowCount(); ++r) {
+                shownNames.push_back(Table(list)->model()->index(r, 1).data().toString().toStdString());
+            }
+            QTest::keyClick(Table(list), Qt::Key_A, Qt::ControlModifier);  // checks the rows shown
+        },
+        [&countAfterCheck](QWidget* list) {
+            countAfterCheck = Count(list);
+            Find(list)->clear();
+            QTest::keyClicks(Find(list), "x");  // a new find keeps the checks
+            Find(list)->clear();
+            QTest::keyClicks(Find(list), " ");
+            QTest::keyClick(Find(list), Qt::Key_Backspace);
+            list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))
+                ->setCurrentText(QString::fromLatin1(kByZip));
+        },
+        [this](QWidget* list) {
+            dialogs.ExpectMessage();
+            QTest::keyClick(Table(list), Qt::Key_P, Qt::ControlModifier);
+        },
+        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+    });
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"Bob Brown", "Cara Cole", "Dan Dare"}));
+    EXPECT_EQ(countAfterCheck, "3 of 5 envelopes");
+    const std::string pdf = Envelopes() + "Quillmark - Addresses.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    ASSERT_EQ(test::PdfPageCount(pdf), 3);
+    // By ZIP: Dan (02134), Cara (60601), Bob (80202).
+    const char* expected[] = {"DAN", "CARA", "BOB"};
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_NE(test::FindWord(test::PdfWords(pdf, page), expected[page - 1]), nullptr) << page;
+    }
+    EXPECT_EQ(dialogs.messages().back().text, "3 envelopes printed to Save as PDF.\rSaved to " + pdf);
+    EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.adb"), kBook) << "printing from the list files nothing";
+}
+
+TEST_F(PrintListTest, CancelStopsAtTheNextEnvelopeAndThePdfHoldsWhatPrinted) {
+    StartWithBook();
+    WithPrintList({
+        [this](QWidget* list) {
+            Click(list, "PrintListCheckAllButton");
+            dialogs.ExpectMessage();
+            Click(list, "PrintListPrintButton");
+            // The progress window takes the Cancel as the first page ends.
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && w->windowTitle() == QStringLiteral("Printing")) {
+                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")),
+                                          Qt::LeftButton);
+                    }
+                }
+            });
+        },
+        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+    });
+    const std::string message = dialogs.messages().back().text;
+    ASSERT_EQ(message.rfind("Printing was cancelled: ", 0), 0u) << message;
+    const int printed = std::stoi(message.substr(std::string("Printing was cancelled: ").size()));
+    EXPECT_GE(printed, 1);
+    EXPECT_LT(printed, 5);
+    EXPECT_EQ(test::PdfPageCount(Envelopes() + "Quillmark - Addresses.pdf"), printed) << "a whole PDF of those";
+}
+
+TEST_F(PrintListTest, AnEmptySenderIsAskedAboutAndNoPrintsNothing) {
+    StartWithBook(false);
+    WithPrintList({
+        [this](QWidget* list) {
+            Click(list, "PrintListCheckAllButton");
+            dialogs.ExpectMessage(platform::MessageAnswer::No);
+            Click(list, "PrintListPrintButton");
+        },
+        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+    });
+    EXPECT_EQ(dialogs.messages().back().text, kEmptySenderQuestion);
+    EXPECT_EQ(dialogs.messages().back().buttons, platform::MessageButtons::YesNo);
+    EXPECT_FALSE(test::Exists(Envelopes() + "Quillmark - Addresses.pdf"));
+}
+
+TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
+    StartWithBook();
+    const std::string csv = home.File("chosen.csv");
+    WithPrintList({
+        [](QWidget* list) {
+            QTreeView* table = Table(list);
+            table->setFocus();
+            table->setCurrentIndex(table->model()->index(3, 1));  // Dan Dare
+            QTest::keyClick(table, Qt::Key_Space);
+            table->setCurrentIndex(table->model()->index(0, 1));  // Alice Adams
+            QTest::keyClick(table, Qt::Key_Space);
+        },
+        [this, csv](QWidget* list) {
+            EXPECT_EQ(Count(list), "2 of 5 envelopes");
+            dialogs.ExpectFileRequest(csv);
+            dialogs.ExpectMessage();
+            Click(list, "PrintListExportButton");
+        },
+        [](QWidget* list) {
+            QTreeView* table = Table(list);
+            const QModelIndex bob = table->model()->index(1, 1);
+            table->setCurrentIndex(bob);
+            const QPoint at = table->visualRect(bob).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        },
+    });
+    EXPECT_EQ(test::ReadBytes(csv),
+              "Name,Street,Suite,City,State,ZIP\r\nAlice Adams,1 A St,,Austin,TX,78701\r\n"
+              "Dan Dare,4 D St,,Boston,MA,02134\r\n");
+    EXPECT_EQ(Text(AddresseeNameField), "Bob Brown");
+    EXPECT_EQ(Text(AddresseeSuiteField), "Apt 2");
+    EXPECT_EQ(Store().CurrentRecord, 1);
+}
+
+}  // namespace
+}  // namespace qm

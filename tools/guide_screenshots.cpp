@@ -1,26 +1,36 @@
 // Makes the user guide's pictures from the real program on Qt's offscreen
-// platform: the main window with numbered callouts, and the print preview.
+// platform: the main window with numbered callouts, the print preview, the
+// print list with some envelopes checked, and the import summary.
 //   guide_screenshots OUTPUT_FOLDER   (run from the folder of the delivered files)
 #include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <fstream>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "desktop/contact_commands.h"
 #include "desktop/controls.h"
 #include "desktop/event_loop.h"
 #include "desktop/main_window.h"
 #include "desktop/preview.h"
+#include "desktop/print_list_window.h"
 #include "desktop/program.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
+#include "widgets/dialogs.h"
 #include "widgets/qt_access.h"
 #include "widgets/window.h"
 
@@ -61,6 +71,40 @@ QImage LabelledWindow(int window, const std::vector<Callout>& callouts) {
     return image;
 }
 
+// Runs `step` on the window the program opened last once it is up, then
+// closes it with Escape.
+void WhenWindowShown(int control, std::function<void(int window)> step) {
+    QTimer::singleShot(20, [control, step] {
+        const int window = platform::LastOpenedWindow();
+        if (!platform::ControlWidget(window, control)) return WhenWindowShown(control, step);
+        step(window);
+    });
+}
+
+// Keys as the user presses them, so that the field says it was edited.
+void TypeKeys(QWidget* target, const std::vector<std::pair<Qt::Key, const char*>>& keys) {
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+bool SaveWindow(int window, const std::filesystem::path& file) {
+    return platform::TopWidget(window)->grab().save(QString::fromStdString(file.string()));
+}
+
+const char* const kSampleBook =
+    "Alice Adams^1 Apple Ln^^Austin^TX^78701^0^1\r\n"
+    "Bob Brown^22 Birch Rd^Apt 2^Denver^CO^80202^1^1\r\n"
+    "Cara Cole^3 Bow Rd^^Chicago^IL^60601^2^1\r\n"
+    "Dan Dare^4 Dock St^^Boston^MA^02134^3^1\r\n"
+    "Eve Eaton^5 Elm St^^Eugene^OR^97401^4^1\r\n"
+    "Frank Fox^6 Fir Ave^Unit 6^Fresno^CA^93721^5^1\r\n"
+    "Gina Gold^7 Grove Ct^^Hoboken^NJ^07030^6^1\r\n"
+    "Hal Hunt^8 Hill Dr^^Houston^TX^77002^7^1\r\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,10 +125,13 @@ int main(int argc, char** argv) {
     platform::WindowSystem windows;
     if (!windows.Started()) return 1;
     platform::PrintSystem printing;
+    platform::InstallDialogs(&platform::WindowSystemDialogs());
     platform::SetPrinterListingForTesting([](std::vector<std::string>& names) {
         names = {"Office Laser", "Save as PDF"};
         return true;
     });
+    std::filesystem::create_directories(profile / "Quillmark");
+    std::ofstream(profile / "Quillmark" / "Addresses.adb", std::ios::binary) << kSampleBook;
     Program program;
     if (!StartProgram(program, FoldersFromEnvironment())) return 1;
     Pump(program);
@@ -113,6 +160,8 @@ int main(int argc, char** argv) {
     };
     bool saved = LabelledWindow(w, callouts).save(QString::fromStdString((output / "main-window.png").string()));
 
+    // The preview of the printer the user sees a PDF come from.
+    platform::SelectDropDownEntry(w, PrinterList, platform::kPdfPrinterName);
     const std::optional<Picture> preview =
         RenderPreviewPicture(program, ReadEnvelopeFields(program), platform::ControlText(w, PrinterList));
     if (preview) {
@@ -123,8 +172,50 @@ int main(int argc, char** argv) {
         QPainter(&framed).drawImage(1, 1, image);
         saved = framed.save(QString::fromStdString((output / "preview.png").string())) && saved;
     }
+
+    // The print list: the envelopes for Texas and Colorado checked, found by typing.
+    bool listSaved = false;
+    WhenWindowShown(PrintListCloseButton, [&listSaved, &output](int list) {
+        auto* find = qobject_cast<QLineEdit*>(platform::ControlWidget(list, PrintListFindField));
+        TypeKeys(find, {{Qt::Key_T, "t"}, {Qt::Key_X, "x"}});
+        QTimer::singleShot(50, [list, find, &listSaved, &output] {
+            qobject_cast<QPushButton*>(platform::ControlWidget(list, PrintListCheckShownButton))->click();
+            QTimer::singleShot(50, [list, find, &listSaved, &output] {
+                TypeKeys(find, {{Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}});
+                QTimer::singleShot(50, [list, &listSaved, &output] {
+                    listSaved = SaveWindow(list, output / "print-list.png");
+                    platform::CloseWindow(list);
+                });
+            });
+        });
+    });
+    DispatchEvent(program, {platform::EventKind::Command, w, MenuPrintList});
+    Pump(program);
+    saved = listSaved && saved;
+
+    // The import summary of a small vCard file.
+    const std::filesystem::path cards = profile / "friends.vcf";
+    std::ofstream(cards, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ivy Irwin\r\nADR:;;9 Ivy Way;Portland;OR;97201;\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jon Jay\r\nADR:;;10 Joy St;Boston;MA;02108;\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Alice Adams\r\nADR:;;1 Apple Ln;Austin;TX;78701;\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kim Kay\r\nTEL:555-0100\r\nEND:VCARD\r\n";
+    platform::SetFileDialogForTesting([cards](const platform::FileRequest&) {
+        return std::optional<QString>(QString::fromStdString(cards.string()));
+    });
+    bool importSaved = false;
+    WhenWindowShown(ImportCancelButton, [&importSaved, &output](int summary) {
+        importSaved = SaveWindow(summary, output / "import.png");
+        platform::CloseWindow(summary);
+    });
+    DispatchEvent(program, {platform::EventKind::Command, w, MenuImportContacts});
+    Pump(program);
+    platform::SetFileDialogForTesting(nullptr);
+    saved = importSaved && saved;
+
     StopProgram(program);
     platform::SetPrinterListingForTesting(nullptr);
+    platform::InstallDialogs(nullptr);
     std::filesystem::remove_all(profile);
     return saved ? 0 : 1;
 }

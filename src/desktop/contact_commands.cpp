@@ -39,7 +39,7 @@ bool ConfirmImport(Program& program, const ImportPlan& plan) {
     if (!window) return false;
     platform::AddLabel(window, ImportSummaryLine, {10, 10, 620, 20}, ImportSummaryText(plan), platform::Align::Left);
     platform::AddListView(window, ImportSkippedList, {10, 38, 620, 270},
-                          {{"File", 220}, {"Line", 70}, {"Reason", 310}});
+                          {{"File", 210}, {"Line", 120}, {"Reason", 270}});
     std::vector<platform::ListRow> rows;
     for (const std::string& line : plan.unreadable) rows.push_back({line, "", "the file was not read"});
     for (const ImportReport::Entry& e : plan.report.skipped) rows.push_back({e.file, e.where, e.what});

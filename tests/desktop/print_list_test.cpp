@@ -199,5 +199,55 @@ TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
     EXPECT_EQ(Store().CurrentRecord, 1);
 }
 
+// Runs the step once a modal window of that title is up.
+void WhenWindowTitled(const QString& title, std::function<void(QWidget*)> step, int tries = 500) {
+    QTimer::singleShot(10, [title, step, tries] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (window && window->windowTitle() == title) {
+            step(window);
+        } else if (tries > 0) {
+            WhenWindowTitled(title, step, tries - 1);
+        }
+    });
+}
+
+// Preview shows the checked envelopes, page by page, in the order shown.
+TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
+    StartWithBook();
+    std::vector<std::string> pages;
+    bool previewed = false;
+    WithPrintList({
+        [](QWidget* list) {
+            list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))
+                ->setCurrentText(QString::fromLatin1(kByZip));
+            QTest::keyClicks(Find(list), "st");  // A St, B St, D St, E St: four of five
+        },
+        [&pages, &previewed](QWidget* list) {
+            Click(list, "PrintListCheckShownButton");
+            WhenWindowTitled(QStringLiteral("Print List Preview"), [list, &pages, &previewed](QWidget* preview) {
+                previewed = true;
+                auto page = [preview] {
+                    return preview->findChild<QLabel*>(QStringLiteral("ListPreviewPage"))->text().toStdString();
+                };
+                pages.push_back(page());
+                EXPECT_FALSE(preview->findChild<QLabel*>(QStringLiteral("ListPreviewBox"))->pixmap().isNull())
+                    << "the envelope is drawn";
+                auto* next = preview->findChild<QPushButton*>(QStringLiteral("ListPreviewNextButton"));
+                QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("ListPreviewBackButton")),
+                                  Qt::LeftButton);                                    // nothing before the first page
+                for (int i = 0; i < 4; ++i) QTest::mouseClick(next, Qt::LeftButton);  // one past the last
+                QTimer::singleShot(50, [list, preview, &pages, page] {
+                    pages.push_back(page());
+                    QTest::keyClick(preview, Qt::Key_Escape);
+                    QTimer::singleShot(50, [list] { QTest::keyClick(list, Qt::Key_Escape); });
+                });
+            });
+            Click(list, "PrintListPreviewButton");
+        },
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(pages, (std::vector<std::string>{"Page 1 of 4", "Page 4 of 4"}));
+}
+
 }  // namespace
 }  // namespace qm

@@ -41,8 +41,10 @@ bool ConfirmImport(Program& program, const ImportPlan& plan) {
     platform::AddListView(window, ImportSkippedList, {10, 38, 620, 270},
                           {{"File", 210}, {"Line", 120}, {"Reason", 270}});
     std::vector<platform::ListRow> rows;
-    for (const std::string& line : plan.unreadable) rows.push_back({line, "", "the file was not read"});
-    for (const ImportReport::Entry& e : plan.report.skipped) rows.push_back({e.file, e.where, e.what});
+    // Files that gave nothing, then each contact left out, then what was read with a fault.
+    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes}) {
+        for (const ImportReport::Entry& e : *entries) rows.push_back({e.file, e.where, e.what});
+    }
     platform::SetListRows(window, ImportSkippedList, std::move(rows));
     platform::AddButton(window, ImportButton, {470, 320, 75, 30}, "Import");
     platform::AddButton(window, ImportCancelButton, {555, 320, 75, 30}, "Cancel");

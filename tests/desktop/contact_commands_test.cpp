@@ -33,15 +33,22 @@ protected:
     struct Summary {
         bool shown = false;
         std::string line;
-        int skippedRows = 0;
+        std::vector<std::string> rows;  // file and reason of each row
     };
     void AnswerSummary(Summary& summary, Qt::Key key) {
         test::WhenModal<QWidget>([&summary, key](QWidget* window) {
             summary.shown = true;
             EXPECT_EQ(window->windowTitle().toStdString(), "Import Contacts");
             summary.line = window->findChild<QLabel*>(QStringLiteral("ImportSummaryLine"))->text().toStdString();
-            summary.skippedRows =
-                window->findChild<QTreeView*>(QStringLiteral("ImportSkippedList"))->model()->rowCount();
+            const QAbstractItemModel* table =
+                window->findChild<QTreeView*>(QStringLiteral("ImportSkippedList"))->model();
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const std::string reason = table->index(r, 2).data().toString().toStdString();
+                // An unreadable file's reason is the system's or the reader's words: kept out of the comparison.
+                const bool fileLine = reason.rfind("cannot be read", 0) == 0 || reason.rfind("line ", 0) == 0;
+                summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
+                                       (fileLine ? "" : reason));
+            }
             QTest::keyClick(window, key);
         });
     }
@@ -59,16 +66,20 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
     test::WriteBytes(csv, "Name,Street,Suite,City,State,ZIP\r\nDan Dare,4 D St,,Boston,MA,02134\r\n");
     const std::string notContacts = files.File("notes.csv");
     test::WriteBytes(notContacts, std::string("\0\1\2binary", 9));
+    const std::string empty = files.File("empty.vcf");
+    test::WriteBytes(empty, "");
 
-    dialogs.ExpectFilesRequest({vcf, csv, notContacts});
+    dialogs.ExpectFilesRequest({vcf, csv, notContacts, empty, files.File("missing.vcf")});
     Summary summary;
     AnswerSummary(summary, Qt::Key_Return);
     dialogs.ExpectMessage();
     Command(MenuImportContacts);
     ASSERT_TRUE(summary.shown);
     EXPECT_EQ(dialogs.fileRequests().back().title, "Choose contact files to import");
-    EXPECT_EQ(summary.line, "2 contacts to add, 1 already in the book, 2 skipped");
-    EXPECT_EQ(summary.skippedRows, 2);
+    EXPECT_EQ(summary.line, "2 contacts to add, 1 already in the book, 3 skipped");
+    // One line each: the unreadable, the missing, the card without an address, the empty file.
+    EXPECT_EQ(summary.rows, (std::vector<std::string>{notContacts + "|", files.File("missing.vcf") + "|",
+                                                      vcf + "|no postal address", empty + "|no contact in it"}));
     EXPECT_EQ(dialogs.messages().back().text, "2 contacts were added to the address book.");
     EXPECT_EQ(test::ReadBytes(BookFile()),
               "Alice Adams^1 A St^^Aville^AA^11111^0^1\r\nBob Brown^2 B St^Apt 2^Bville^BB^22222^1^1\r\n"

@@ -11,6 +11,8 @@ ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const Record
         if (const Outcome read = ReadContactsFile(path, contacts); !read) {
             // The system's reason names the file; a reader's names the line.
             plan.unreadable.push_back((read.path.empty() ? path : "cannot read " + path) + ": " + read.reason);
+            plan.unreadableFiles.push_back(
+                {path, "", read.path.empty() ? read.reason : "cannot be read: " + read.reason});
             continue;
         }
         ++plan.filesRead;

@@ -18,6 +18,9 @@ struct ImportPlan {
     // One line per file that could not be read: "cannot read PATH: reason",
     // or "PATH: line N: reason" when its contents are not contacts.
     std::vector<std::string> unreadable;
+    // The same files as entries: the path, and why ("cannot be read: No such
+    // file or directory", "line 2: a quoted field is not closed").
+    std::vector<ImportReport::Entry> unreadableFiles;
     int filesRead = 0;
 };
 

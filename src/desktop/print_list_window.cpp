@@ -1,6 +1,8 @@
 #include "desktop/print_list_window.h"
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <optional>
 
 #include "desktop/contact_commands.h"
@@ -13,6 +15,7 @@
 #include "model/addressbook/book_format.h"
 #include "model/addressbook/print_list.h"
 #include "model/settings/printer_feed.h"
+#include "model/settings/settings_file.h"
 #include "printing/print_many.h"
 #include "printing/render_envelope.h"
 #include "text/text.h"
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int kWidth = 760;
 constexpr int kHeight = 520;
+constexpr int kMinWidth = 640;
+constexpr int kMinHeight = 360;
 
 using platform::Align;
 using platform::Event;
@@ -41,6 +46,10 @@ public:
         window_ = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "Print List", true, program_.ui.window);
         if (!window_) return;
         AddControls();
+        platform::MakeResizable(window_, kMinWidth, kMinHeight);
+        const platform::Point size = RememberedSize();
+        platform::ResizeWindow(window_, size.x, size.y);
+        Layout();
         Refilter();
         platform::FocusControl(window_, PrintListFindField);
         Loop();
@@ -89,6 +98,50 @@ private:
                 {PrintListCloseButton, "PrintListCloseButton", "", "Closes the window"}});
     }
 
+    // The size the window had when it was last closed, kept in the program settings.
+    platform::Point RememberedSize() const {
+        SettingsFile file;
+        platform::Point size{kWidth, kHeight};
+        if (file.OpenForReading(program_.app.DataFolder + "qm.inf") && file.SelectGroup("Print List")) {
+            size.x = std::clamp(file.ReadInteger("Width", kWidth), kMinWidth, 4000);
+            size.y = std::clamp(file.ReadInteger("Height", kHeight), kMinHeight, 3000);
+        }
+        return size;
+    }
+
+    void RememberSize() const {
+        const platform::Point size = platform::ClientSize(window_);
+        SettingsFile file;
+        if (!file.OpenForUpdate(program_.app.DataFolder + "qm.inf")) return;  // no program settings: nothing kept
+        file.SelectGroup("Print List");
+        file.WriteInteger("Width", size.x);
+        file.WriteInteger("Height", size.y);
+        file.CloseSettings();
+    }
+
+    // The table takes what the window's size leaves; the buttons keep to the bottom.
+    void Layout() {
+        const platform::Point size = platform::ClientSize(window_);
+        platform::ResizeWindow(window_, size.x, size.y);
+        const int w = size.x, h = size.y;
+        platform::SetControlGeometry(window_, PrintListTable, {10, 44, w - 20, h - 160});
+        for (const auto& [id, x, width] :
+             {std::tuple{PrintListCheckAllButton, 10, 95}, std::tuple{PrintListCheckNoneButton, 110, 95},
+              std::tuple{PrintListCheckShownButton, 210, 105}}) {
+            platform::SetControlGeometry(window_, id, {x, h - 106, width, 28});
+        }
+        platform::SetControlGeometry(window_, PrintListCount, {330, h - 102, 300, 20});
+        platform::SetControlGeometry(window_, PrintListPreviewButton, {10, h - 46, 95, 30});
+        platform::SetControlGeometry(window_, PrintListExportButton, {110, h - 46, 95, 30});
+        platform::SetControlGeometry(window_, PrintListPrintButton, {w - 205, h - 46, 95, 30});
+        platform::SetControlGeometry(window_, PrintListCloseButton, {w - 105, h - 46, 95, 30});
+    }
+
+    void Close() {
+        RememberSize();
+        platform::CloseWindow(window_);
+    }
+
     bool ByZip() const { return platform::ControlText(window_, PrintListOrderList) == kByZip; }
 
     void Refilter() {
@@ -122,9 +175,10 @@ private:
             const bool command = e.kind == EventKind::Command;
             if (e.kind == EventKind::Close || (command && e.number == KeyEscape) ||
                 (clicked && e.number == PrintListCloseButton)) {
-                platform::CloseWindow(window_);
+                Close();
                 return;
             }
+            if (e.kind == EventKind::Resize) Layout();
             if (e.kind == EventKind::Control && e.type == EventType::TextChanged) {
                 if (e.number == PrintListFindField || e.number == PrintListOrderList) Refilter();
                 if (e.number == PrintListTable) ShowCount();
@@ -160,7 +214,7 @@ private:
         const int row = platform::CurrentTableRow(window_, PrintListTable);
         if (row < 0) return false;
         const AddresseeRecord& entry = records_[static_cast<size_t>(row)];
-        platform::CloseWindow(window_);
+        Close();
         form_.Fill({std::string(entry.Get(AddresseeRecord::Name)), std::string(entry.Get(AddresseeRecord::Street)),
                     std::string(entry.Get(AddresseeRecord::Suite)), std::string(entry.Get(AddresseeRecord::City)),
                     std::string(entry.Get(AddresseeRecord::State)), std::string(entry.Get(AddresseeRecord::Zip))});

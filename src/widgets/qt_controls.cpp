@@ -37,6 +37,12 @@ void TopLevel::closeEvent(QCloseEvent* event) {
     Post(EventKind::Close, number_, 0);
 }
 
+void TopLevel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Only a window that can be resized says so; a fixed one is placed once.
+    if (minimumSize() != maximumSize()) Post(EventKind::Resize, number_, 0);
+}
+
 ControlWatcher::ControlWatcher(int window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
 
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {

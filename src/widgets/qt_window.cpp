@@ -194,6 +194,29 @@ int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::strin
     return number;
 }
 
+void MakeResizable(int window, int minWidth, int minHeight) {
+    Window* w = Find(window);
+    if (!w || !w->top) return;
+    w->top->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    w->top->setMinimumSize(minWidth, minHeight);
+    w->top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->top->show();  // the flag change hides it
+}
+
+Point ClientSize(int window) {
+    Window* w = Find(window);
+    if (!w || !w->top) return {};
+    return {w->top->width(), w->top->height()};
+}
+
+void ResizeWindow(int window, int clientWidth, int clientHeight) {
+    Window* w = Find(window);
+    if (!w || !w->top) return;
+    w->top->resize(clientWidth, clientHeight);
+    const int menu = w->menuBar ? w->menuBar->height() : 0;
+    w->area->setGeometry(0, menu, clientWidth, clientHeight - menu);
+}
+
 void CloseWindow(int window) {
     if (!g_running) return;
     auto it = g_running->windows.find(window);

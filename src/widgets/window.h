@@ -35,7 +35,7 @@ struct FontSpec {
     bool italic = false;
 };
 
-enum class EventKind { Control, Command, Close };
+enum class EventKind { Control, Command, Close, Resize };
 // Paste: the user pasted into a text field by the keyboard or the field's
 // context menu; nothing is inserted until the program does so.
 // Unprintable: a character the program cannot print (outside its code page,
@@ -93,6 +93,11 @@ private:
 // window's number (above 0), or 0 when it cannot be opened.
 int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox, int owner = 0);
 void CloseWindow(int window);
+// Lets the user resize the window down to the minimum client size; it then
+// posts Resize, after which the program places its controls for ClientSize.
+void MakeResizable(int window, int minWidth, int minHeight);
+Point ClientSize(int window);
+void ResizeWindow(int window, int clientWidth, int clientHeight);
 bool WindowExists(int window);
 std::string WindowTitle(int window);
 Point WindowPosition(int window);   // outer top-left corner on the screen

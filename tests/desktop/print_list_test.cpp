@@ -249,5 +249,28 @@ TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
     EXPECT_EQ(pages, (std::vector<std::string>{"Page 1 of 4", "Page 4 of 4"}));
 }
 
+// The window can be made larger; the table grows with it and the size is
+// there again the next time.
+TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
+    StartWithBook();
+    int tableWidth = 0;
+    WithPrintList({
+        [](QWidget* list) { list->resize(900, 600); },
+        [&tableWidth](QWidget* list) {
+            tableWidth = Table(list)->width();
+            QTest::keyClick(list, Qt::Key_Escape);
+        },
+    });
+    EXPECT_EQ(tableWidth, 880);
+    EXPECT_NE(test::ReadBytes(DataFolder() + "qm.inf").find("[Print List]\r\nWidth = 900\r\nHeight = 600\r\n"),
+              std::string::npos);
+    QSize reopened;
+    WithPrintList({[&reopened](QWidget* list) {
+        reopened = list->size();
+        QTest::keyClick(list, Qt::Key_Escape);
+    }});
+    EXPECT_EQ(reopened, QSize(900, 600));
+}
+
 }  // namespace
 }  // namespace qm

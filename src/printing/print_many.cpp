@@ -13,7 +13,7 @@ Outcome PrintEnvelopesAsOneJob(platform::PrintPack& pack, const std::string& tit
     if (Outcome started = pack.StartJob(title); !started) return started;
     for (const AddresseeRecord& record : records) {
         for (int copy = 0; copy < copies; ++copy) {
-            if (const Outcome page = printed.pages > 0 ? pack.NewPage() : Outcome::Done(); !page) {
+            if (Outcome page = printed.pages > 0 ? pack.NewPage() : Outcome::Done(); !page) {
                 (void)pack.EndJob();  // the page's failure is the one to report
                 return page;
             }

@@ -78,6 +78,7 @@ private:
         platform::AddButton(w, PrintListCloseButton, {655, 474, 95, 30}, "Close");
         platform::AddShortcut(w, platform::Key::Escape, KeyEscape);
         platform::AddShortcut(w, platform::Key::CtrlA, KeyCtrlA);
+        platform::LeaveKeyToWindow(w, PrintListFindField, platform::Key::CtrlA);  // type, then Ctrl+A
         platform::AddShortcut(w, platform::Key::CtrlP, KeyCtrlP);
         platform::SetBuddy(w, PrintListFindLabel, PrintListFindField);
         platform::SetBuddy(w, PrintListOrderLabel, PrintListOrderList);

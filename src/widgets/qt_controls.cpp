@@ -76,6 +76,14 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool ShortcutPassThrough::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == keys_) return true;  // not taken: the shortcut fires
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 LinkLabel::LinkLabel(const QString& text, int window, int id, QWidget* parent)
     : QLabel(text, parent), window_(window), id_(id) {}
 

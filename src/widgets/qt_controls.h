@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTreeView>
 #include <QLineEdit>
@@ -49,6 +50,20 @@ protected:
 
 private:
     int window_, id_;
+};
+
+// Leaves the window's own shortcuts to the window while a control has the
+// focus (a text field would otherwise take Ctrl+A as select-all).
+class ShortcutPassThrough final : public QObject {
+    Q_OBJECT
+public:
+    ShortcutPassThrough(QKeySequence keys, QObject* parent) : QObject(parent), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QKeySequence keys_;
 };
 
 // A label that reports a click, for text links; its text turns blue while

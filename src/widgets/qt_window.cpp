@@ -342,9 +342,9 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
     w->toolbar->show();
 }
 
-void AddShortcut(int window, Key key, int number) {
-    Window* w = Find(window);
-    if (!w) return;
+namespace {
+
+const std::map<Key, QKeySequence>& KeySequences() {
     static const std::map<Key, QKeySequence> keys = {{Key::Escape, QKeySequence(Qt::Key_Escape)},
                                                      {Key::Return, QKeySequence(Qt::Key_Return)},
                                                      {Key::CtrlA, QKeySequence(Qt::CTRL | Qt::Key_A)},
@@ -355,8 +355,22 @@ void AddShortcut(int window, Key key, int number) {
                                                      {Key::F4, QKeySequence(Qt::Key_F4)},
                                                      {Key::F6, QKeySequence(Qt::Key_F6)},
                                                      {Key::F8, QKeySequence(Qt::Key_F8)}};
-    auto* shortcut = new QShortcut(keys.at(key), w->top, nullptr, nullptr, Qt::WindowShortcut);
+    return keys;
+}
+
+}  // namespace
+
+void AddShortcut(int window, Key key, int number) {
+    Window* w = Find(window);
+    if (!w) return;
+    auto* shortcut = new QShortcut(KeySequences().at(key), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
+}
+
+void LeaveKeyToWindow(int window, int id, Key key) {
+    if (QWidget* control = ControlWidget(window, id)) {
+        control->installEventFilter(new ShortcutPassThrough(KeySequences().at(key), control));
+    }
 }
 
 void AddTextField(int window, int id, Rect box, const std::string& text) {

@@ -109,6 +109,9 @@ bool MenuChecked(int window, int number);
 void SetMenuChecked(int window, int number, bool checked);
 void AddToolbar(int window, const std::vector<ToolEntry>& entries);
 void AddShortcut(int window, Key key, int number);
+// The window's shortcut for `key` works while the control has the focus too,
+// even where the control has a use of its own for the key.
+void LeaveKeyToWindow(int window, int id, Key key);
 
 // Controls, at positions in the area below the menu bar. Creation order is
 // the Tab order among the controls that take the focus.

@@ -90,7 +90,7 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
             for (int r = 0; r < Table(list)->model()->rowCount(); ++r) {
                 shownNames.push_back(Table(list)->model()->index(r, 1).data().toString().toStdString());
             }
-            QTest::keyClick(Table(list), Qt::Key_A, Qt::ControlModifier);  // checks the rows shown
+            QTest::keyClick(Find(list), Qt::Key_A, Qt::ControlModifier);  // checks the rows shown, typed or not
         },
         [&countAfterCheck](QWidget* list) {
             countAfterCheck = Count(list);

@@ -33,12 +33,16 @@ ProgressWindow::ProgressWindow(int owner, const std::string& title, int total) :
 
 ProgressWindow::~ProgressWindow() {
     if (window_ && platform::WindowExists(window_)) platform::CloseWindow(window_);
+    platform::PutBackEvents(others_);
 }
 
 void ProgressWindow::TakeInput() {
     platform::Event e;
     while (!cancelled_ && platform::PollEvent(e)) {
-        if (e.window != window_) continue;  // dropped: the other windows wait
+        if (e.window != window_) {
+            others_.push_back(e);  // for the other windows, once the job is done
+            continue;
+        }
         const bool cancel = (e.kind == platform::EventKind::Control && e.number == ProgressCancelButton &&
                              e.type == platform::EventType::Click) ||
                             (e.kind == platform::EventKind::Command && e.number == KeyEscape) ||

@@ -1,12 +1,15 @@
 // How far a job of many envelopes has come, in a window of its own over the
 // main window, with a Cancel button. While it is open the other windows take
-// no input (their events are dropped, as the search window drops them); the
-// job calls Advance after each envelope, which keeps the window drawn and
+// no input; events already on their way to them are handed back when it
+// closes. The job calls Advance after each envelope, which keeps the window drawn and
 // says whether the user has cancelled: the Cancel button, Escape or the
 // window's close box.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "widgets/window.h"
 
 namespace qm {
 
@@ -34,6 +37,7 @@ public:
 private:
     void TakeInput();
     int window_ = 0;
+    std::vector<platform::Event> others_;  // events of other windows, handed back at the end
     int total_ = 1;
     int shownPercent_ = -1;
     bool cancelled_ = false;

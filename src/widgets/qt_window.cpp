@@ -84,6 +84,12 @@ void PostEvent(const Event& event) {
     for (QEventLoop* loop : g_running->waiting) loop->quit();
 }
 
+void PutBackEvents(const std::vector<Event>& events) {
+    if (!g_running || events.empty()) return;
+    g_running->events.insert(g_running->events.begin(), events.begin(), events.end());
+    for (QEventLoop* loop : g_running->waiting) loop->quit();
+}
+
 namespace {
 
 Window* Find(int window) {

@@ -229,6 +229,11 @@ Event WaitEvent();
 // pending; false when there is none.
 bool PollEvent(Event& event);
 
+// Puts events taken with PollEvent back at the front of the queue, in their
+// order, for the loop that handles them (a window that ran a job of its own
+// meanwhile hands them on).
+void PutBackEvents(const std::vector<Event>& events);
+
 // Runs the task on the event thread when its loop next turns; callable from
 // any thread while the window system lives.
 void RunOnEventThread(std::function<void()> task);

@@ -49,7 +49,7 @@ protected:
                 summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
                                        (fileLine ? "" : reason));
             }
-            QTest::keyClick(window, key);
+            test::PressKey(window, key);
         });
     }
     test::TempFolder files;

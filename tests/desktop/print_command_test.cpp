@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "desktop/controls.h"
+#include "support/when_modal.h"
 #include "desktop/program_fixture.h"
 #include "support/recording_pack.h"
 #include "support/scripted_dialogs.h"
@@ -197,7 +198,7 @@ TEST_F(PrintCommandTest, ManyCopiesShowProgressAndStopWhenCancelled) {
          [](QWidget* w) {
              QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")), Qt::LeftButton);
          }},
-        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"Escape", [](QWidget* w) { test::PressKey(w, Qt::Key_Escape); }},
         {"the close box", [](QWidget* w) { w->close(); }},
     };
     for (const auto& [way, cancel] : ways) {

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "desktop/controls.h"
+#include "printing/print_pack.h"
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"
 #include "support/when_modal.h"
@@ -90,7 +91,7 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
             for (int r = 0; r < Table(list)->model()->rowCount(); ++r) {
                 shownNames.push_back(Table(list)->model()->index(r, 1).data().toString().toStdString());
             }
-            QTest::keyClick(Find(list), Qt::Key_A, Qt::ControlModifier);  // checks the rows shown, typed or not
+            test::PressKey(Find(list), Qt::Key_A, Qt::ControlModifier);  // checks the rows shown, typed or not
         },
         [&countAfterCheck](QWidget* list) {
             countAfterCheck = Count(list);
@@ -98,15 +99,15 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
             QTest::keyClicks(Find(list), "x");  // a new find keeps the checks
             Find(list)->clear();
             QTest::keyClicks(Find(list), " ");
-            QTest::keyClick(Find(list), Qt::Key_Backspace);
+            test::PressKey(Find(list), Qt::Key_Backspace);
             list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))
                 ->setCurrentText(QString::fromLatin1(kByZip));
         },
         [this](QWidget* list) {
             dialogs.ExpectMessage();
-            QTest::keyClick(Table(list), Qt::Key_P, Qt::ControlModifier);
+            test::PressKey(Table(list), Qt::Key_P, Qt::ControlModifier);
         },
-        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
     });
     EXPECT_EQ(shownNames, (std::vector<std::string>{"Bob Brown", "Cara Cole", "Dan Dare"}));
     EXPECT_EQ(countAfterCheck, "3 of 5 envelopes");
@@ -122,31 +123,80 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
     EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.adb"), kBook) << "printing from the list files nothing";
 }
 
+// The program's own pack, with a hook as each new page starts.
+class PageHookPack final : public platform::PrintPack {
+public:
+    explicit PageHookPack(std::function<void(int page)> hook) : real_(platform::Printing()), hook_(std::move(hook)) {
+        platform::SetPrintPackForTesting(this);
+    }
+    ~PageHookPack() override { platform::SetPrintPackForTesting(nullptr); }
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
+        real_.PlaceNextEnvelope(size, feed);
+    }
+    Outcome OpenPrinter(const std::string& name, const std::string& settings) override {
+        return real_.OpenPrinter(name, settings);
+    }
+    Outcome OpenPdfFile(const std::string& path, const std::string& settings) override {
+        return real_.OpenPdfFile(path, settings);
+    }
+    void SetUnit(int unit) override { real_.SetUnit(unit); }
+    void SelectFont(const std::string& face, int points, int style) override { real_.SelectFont(face, points, style); }
+    platform::BoxF MeasureTextBox(double x, double y, double w, double h, const std::string& text) override {
+        return real_.MeasureTextBox(x, y, w, h, text);
+    }
+    void DrawTextBox(double x, double y, double w, double h, const std::string& text) override {
+        real_.DrawTextBox(x, y, w, h, text);
+    }
+    void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
+        real_.DrawPicture(picture, x, y, w, h);
+    }
+    Outcome StartJob(const std::string& title) override {
+        pages_ = 1;
+        return real_.StartJob(title);
+    }
+    Outcome NewPage() override {
+        hook_(++pages_);
+        return real_.NewPage();
+    }
+    Outcome EndJob() override { return real_.EndJob(); }
+    int StartPreview(int width, int height) override { return real_.StartPreview(width, height); }
+    void StopPreview() override { real_.StopPreview(); }
+    std::optional<Picture> PreviewPicture(int page) override { return real_.PreviewPicture(page); }
+    std::string LastPdfFile() const override { return real_.LastPdfFile(); }
+    void Cleanup() override { real_.Cleanup(); }
+
+private:
+    platform::PrintPack& real_;
+    std::function<void(int)> hook_;
+    int pages_ = 0;
+};
+
 TEST_F(PrintListTest, CancelStopsAtTheNextEnvelopeAndThePdfHoldsWhatPrinted) {
     StartWithBook();
+    // Cancel is pressed while the third page is being drawn.
+    bool pressed = false;
+    PageHookPack pack([&pressed](int page) {
+        if (page != 3) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("Printing")) {
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")), Qt::LeftButton);
+                pressed = true;
+            }
+        }
+    });
     WithPrintList({
         [this](QWidget* list) {
             Click(list, "PrintListCheckAllButton");
             dialogs.ExpectMessage();
             Click(list, "PrintListPrintButton");
-            // The progress window takes the Cancel as the first page ends.
-            QTimer::singleShot(0, [] {
-                for (QWidget* w : QApplication::topLevelWidgets()) {
-                    if (w->isVisible() && w->windowTitle() == QStringLiteral("Printing")) {
-                        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")),
-                                          Qt::LeftButton);
-                    }
-                }
-            });
         },
-        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
     });
-    const std::string message = dialogs.messages().back().text;
-    ASSERT_EQ(message.rfind("Printing was cancelled: ", 0), 0u) << message;
-    const int printed = std::stoi(message.substr(std::string("Printing was cancelled: ").size()));
-    EXPECT_GE(printed, 1);
-    EXPECT_LT(printed, 5);
-    EXPECT_EQ(test::PdfPageCount(Envelopes() + "Quillmark - Addresses.pdf"), printed) << "a whole PDF of those";
+    ASSERT_TRUE(pressed);
+    const std::string pdf = Envelopes() + "Quillmark - Addresses.pdf";
+    EXPECT_EQ(dialogs.messages().back().text,
+              "Printing was cancelled: 3 of 5 envelopes were printed.\rSaved to " + pdf);
+    EXPECT_EQ(test::PdfPageCount(pdf), 3) << "a whole PDF of those";
 }
 
 TEST_F(PrintListTest, AnEmptySenderIsAskedAboutAndNoPrintsNothing) {
@@ -157,7 +207,7 @@ TEST_F(PrintListTest, AnEmptySenderIsAskedAboutAndNoPrintsNothing) {
             dialogs.ExpectMessage(platform::MessageAnswer::No);
             Click(list, "PrintListPrintButton");
         },
-        [](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
     });
     EXPECT_EQ(dialogs.messages().back().text, kEmptySenderQuestion);
     EXPECT_EQ(dialogs.messages().back().buttons, platform::MessageButtons::YesNo);
@@ -172,9 +222,9 @@ TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
             QTreeView* table = Table(list);
             table->setFocus();
             table->setCurrentIndex(table->model()->index(3, 1));  // Dan Dare
-            QTest::keyClick(table, Qt::Key_Space);
+            test::PressKey(table, Qt::Key_Space);
             table->setCurrentIndex(table->model()->index(0, 1));  // Alice Adams
-            QTest::keyClick(table, Qt::Key_Space);
+            test::PressKey(table, Qt::Key_Space);
         },
         [this, csv](QWidget* list) {
             EXPECT_EQ(Count(list), "2 of 5 envelopes");
@@ -238,8 +288,8 @@ TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
                 for (int i = 0; i < 4; ++i) QTest::mouseClick(next, Qt::LeftButton);  // one past the last
                 QTimer::singleShot(50, [list, preview, &pages, page] {
                     pages.push_back(page());
-                    QTest::keyClick(preview, Qt::Key_Escape);
-                    QTimer::singleShot(50, [list] { QTest::keyClick(list, Qt::Key_Escape); });
+                    test::PressKey(preview, Qt::Key_Escape);
+                    QTimer::singleShot(50, [list] { test::PressKey(list, Qt::Key_Escape); });
                 });
             });
             Click(list, "PrintListPreviewButton");
@@ -258,7 +308,7 @@ TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
         [](QWidget* list) { list->resize(900, 600); },
         [&tableWidth](QWidget* list) {
             tableWidth = Table(list)->width();
-            QTest::keyClick(list, Qt::Key_Escape);
+            test::PressKey(list, Qt::Key_Escape);
         },
     });
     EXPECT_EQ(tableWidth, 880);
@@ -267,7 +317,7 @@ TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
     QSize reopened;
     WithPrintList({[&reopened](QWidget* list) {
         reopened = list->size();
-        QTest::keyClick(list, Qt::Key_Escape);
+        test::PressKey(list, Qt::Key_Escape);
     }});
     EXPECT_EQ(reopened, QSize(900, 600));
 }

@@ -1,8 +1,10 @@
 // Runs a step once a modal dialog of the given kind is up, trying every 10 ms
-// for about five seconds (for tests that answer Qt's own dialogs).
+// for about five seconds (for tests that answer Qt's own dialogs); and keys
+// pressed into a window.
 #pragma once
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -17,6 +19,16 @@ void WhenModal(std::function<void(Dialog*)> step, int tries = 500) {
             WhenModal<Dialog>(step, tries - 1);
         }
     });
+}
+
+// Presses a key as the user does: in the widget's window made active first, so
+// that the window's shortcuts (Escape, Return, Ctrl+A) see it even on a
+// machine too busy to have activated the window yet.
+inline void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* window = widget->window();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window, 5000);
+    QTest::keyClick(widget, key, modifiers);
 }
 
 }  // namespace qm::test

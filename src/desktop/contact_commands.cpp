@@ -55,6 +55,7 @@ bool ConfirmImport(Program& program, const ImportPlan& plan) {
                                          "Each contact or file left out, and why"},
                                         {ImportButton, "ImportButton", "", "Adds the contacts to the address book"},
                                         {ImportCancelButton, "ImportCancelButton", "", "Writes nothing"}});
+    platform::SetDefaultButton(window, ImportButton);
     platform::FocusControl(window, ImportButton);
     for (;;) {
         const platform::Event e = platform::WaitEvent();

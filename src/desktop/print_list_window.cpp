@@ -78,7 +78,12 @@ private:
         platform::AddButton(w, PrintListCloseButton, {655, 474, 95, 30}, "Close");
         platform::AddShortcut(w, platform::Key::Escape, KeyEscape);
         platform::AddShortcut(w, platform::Key::CtrlA, KeyCtrlA);
-        platform::LeaveKeyToWindow(w, PrintListFindField, platform::Key::CtrlA);  // type, then Ctrl+A
+        // Type, then Ctrl+A; and the same from the table, with Ctrl+P and Escape.
+        for (int control : {PrintListFindField, PrintListTable}) {
+            platform::SendKeyAsCommand(w, control, platform::Key::CtrlA, KeyCtrlA);
+            platform::SendKeyAsCommand(w, control, platform::Key::CtrlP, KeyCtrlP);
+            platform::SendKeyAsCommand(w, control, platform::Key::Escape, KeyEscape);
+        }
         platform::AddShortcut(w, platform::Key::CtrlP, KeyCtrlP);
         platform::SetBuddy(w, PrintListFindLabel, PrintListFindField);
         platform::SetBuddy(w, PrintListOrderLabel, PrintListOrderList);

@@ -23,6 +23,7 @@ ProgressWindow::ProgressWindow(int owner, const std::string& title, int total) :
     platform::AddLabel(window_, ProgressStatus, {25, 42, 350, 20}, "", platform::Align::Left);
     platform::AddButton(window_, ProgressCancelButton, {300, 72, 75, 26}, "Cancel");
     platform::AddShortcut(window_, platform::Key::Escape, KeyEscape);
+    platform::SendKeyAsCommand(window_, ProgressCancelButton, platform::Key::Escape, KeyEscape);
     platform::DescribeControls(
         window_, {{ProgressBar, "ProgressBar", title.c_str(), ""},
                   {ProgressStatus, "ProgressStatus", "", ""},

@@ -76,10 +76,14 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool ShortcutPassThrough::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
+bool KeyAsCommand::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == keys_) return true;  // not taken: the shortcut fires
+        if (QKeySequence(key->keyCombination()) == keys_) {
+            if (event->type() == QEvent::KeyPress) Post(EventKind::Command, window_, number_);
+            event->accept();  // taken here: neither the control nor a shortcut acts on it
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

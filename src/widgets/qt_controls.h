@@ -52,18 +52,20 @@ private:
     int window_, id_;
 };
 
-// Leaves the window's own shortcuts to the window while a control has the
-// focus (a text field would otherwise take Ctrl+A as select-all).
-class ShortcutPassThrough final : public QObject {
+// Turns one key of a control into a command of its window, whatever use the
+// control would make of it (a text field takes Ctrl+A as select-all).
+class KeyAsCommand final : public QObject {
     Q_OBJECT
 public:
-    ShortcutPassThrough(QKeySequence keys, QObject* parent) : QObject(parent), keys_(std::move(keys)) {}
+    KeyAsCommand(QKeySequence keys, int window, int number, QObject* parent)
+        : QObject(parent), keys_(std::move(keys)), window_(window), number_(number) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QKeySequence keys_;
+    int window_, number_;
 };
 
 // A label that reports a click, for text links; its text turns blue while

@@ -373,9 +373,16 @@ void AddShortcut(int window, Key key, int number) {
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }
 
-void LeaveKeyToWindow(int window, int id, Key key) {
+void SendKeyAsCommand(int window, int id, Key key, int number) {
     if (QWidget* control = ControlWidget(window, id)) {
-        control->installEventFilter(new ShortcutPassThrough(KeySequences().at(key), control));
+        control->installEventFilter(new KeyAsCommand(KeySequences().at(key), window, number, control));
+    }
+}
+
+void SetDefaultButton(int window, int id) {
+    if (auto* button = qobject_cast<QPushButton*>(ControlWidget(window, id))) {
+        button->setAutoDefault(true);
+        button->setDefault(true);
     }
 }
 

@@ -109,9 +109,12 @@ bool MenuChecked(int window, int number);
 void SetMenuChecked(int window, int number, bool checked);
 void AddToolbar(int window, const std::vector<ToolEntry>& entries);
 void AddShortcut(int window, Key key, int number);
-// The window's shortcut for `key` works while the control has the focus too,
-// even where the control has a use of its own for the key.
-void LeaveKeyToWindow(int window, int id, Key key);
+// While the control has the focus, `key` posts the window's command
+// `number`, even where the control has a use of its own for the key; it does
+// not wait for the window system to have made the window active.
+void SendKeyAsCommand(int window, int id, Key key, int number);
+// The button that Return presses while it has the focus.
+void SetDefaultButton(int window, int id);
 
 // Controls, at positions in the area below the menu bar. Creation order is
 // the Tab order among the controls that take the focus.

@@ -35,6 +35,7 @@ protected:
         std::string line;
         std::vector<std::string> rows;  // file and reason of each row
     };
+    // Return presses Import, the default button; Escape is the Cancel button.
     void AnswerSummary(Summary& summary, Qt::Key key) {
         test::WhenModal<QWidget>([&summary, key](QWidget* window) {
             summary.shown = true;
@@ -49,7 +50,12 @@ protected:
                 summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
                                        (fileLine ? "" : reason));
             }
-            test::PressKey(window, key);
+            if (key == Qt::Key_Return) {
+                test::PressKey(window->findChild<QPushButton*>(QStringLiteral("ImportButton")), key);
+            } else {
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ImportCancelButton")),
+                                  Qt::LeftButton);
+            }
         });
     }
     test::TempFolder files;

@@ -337,7 +337,7 @@ TEST_F(PdfOutputTest, PrinterSetupRefusesAShiftItCannotRead) {
         QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupOkButton")), Qt::LeftButton);
         QTimer::singleShot(50, [setup, &hint] {
             hint = setup->findChild<QLabel*>(QStringLiteral("SetupHint"))->text().toStdString();
-            test::PressKey(setup, Qt::Key_Escape);
+            QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupCancelButton")), Qt::LeftButton);
         });
     });
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});

@@ -198,7 +198,10 @@ TEST_F(PrintCommandTest, ManyCopiesShowProgressAndStopWhenCancelled) {
          [](QWidget* w) {
              QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")), Qt::LeftButton);
          }},
-        {"Escape", [](QWidget* w) { test::PressKey(w, Qt::Key_Escape); }},
+        {"Escape",
+         [](QWidget* w) {
+             test::PressKey(w->findChild<QPushButton*>(QStringLiteral("ProgressCancelButton")), Qt::Key_Escape);
+         }},
         {"the close box", [](QWidget* w) { w->close(); }},
     };
     for (const auto& [way, cancel] : ways) {

@@ -107,7 +107,7 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
             dialogs.ExpectMessage();
             test::PressKey(Table(list), Qt::Key_P, Qt::ControlModifier);
         },
-        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); },
     });
     EXPECT_EQ(shownNames, (std::vector<std::string>{"Bob Brown", "Cara Cole", "Dan Dare"}));
     EXPECT_EQ(countAfterCheck, "3 of 5 envelopes");
@@ -190,7 +190,7 @@ TEST_F(PrintListTest, CancelStopsAtTheNextEnvelopeAndThePdfHoldsWhatPrinted) {
             dialogs.ExpectMessage();
             Click(list, "PrintListPrintButton");
         },
-        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); },
     });
     ASSERT_TRUE(pressed);
     const std::string pdf = Envelopes() + "Quillmark - Addresses.pdf";
@@ -207,7 +207,7 @@ TEST_F(PrintListTest, AnEmptySenderIsAskedAboutAndNoPrintsNothing) {
             dialogs.ExpectMessage(platform::MessageAnswer::No);
             Click(list, "PrintListPrintButton");
         },
-        [](QWidget* list) { test::PressKey(list, Qt::Key_Escape); },
+        [](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); },
     });
     EXPECT_EQ(dialogs.messages().back().text, kEmptySenderQuestion);
     EXPECT_EQ(dialogs.messages().back().buttons, platform::MessageButtons::YesNo);
@@ -288,8 +288,8 @@ TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
                 for (int i = 0; i < 4; ++i) QTest::mouseClick(next, Qt::LeftButton);  // one past the last
                 QTimer::singleShot(50, [list, preview, &pages, page] {
                     pages.push_back(page());
-                    test::PressKey(preview, Qt::Key_Escape);
-                    QTimer::singleShot(50, [list] { test::PressKey(list, Qt::Key_Escape); });
+                    preview->close();
+                    QTimer::singleShot(50, [list] { test::PressKey(Table(list), Qt::Key_Escape); });
                 });
             });
             Click(list, "PrintListPreviewButton");
@@ -308,7 +308,7 @@ TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
         [](QWidget* list) { list->resize(900, 600); },
         [&tableWidth](QWidget* list) {
             tableWidth = Table(list)->width();
-            test::PressKey(list, Qt::Key_Escape);
+            test::PressKey(Table(list), Qt::Key_Escape);
         },
     });
     EXPECT_EQ(tableWidth, 880);
@@ -317,7 +317,7 @@ TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
     QSize reopened;
     WithPrintList({[&reopened](QWidget* list) {
         reopened = list->size();
-        test::PressKey(list, Qt::Key_Escape);
+        test::PressKey(Table(list), Qt::Key_Escape);
     }});
     EXPECT_EQ(reopened, QSize(900, 600));
 }

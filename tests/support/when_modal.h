@@ -27,7 +27,7 @@ void WhenModal(std::function<void(Dialog*)> step, int tries = 500) {
 inline void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* window = widget->window();
     window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window, 5000);
+    (void)QTest::qWaitForWindowActive(window, 1000);
     QTest::keyClick(widget, key, modifiers);
 }
 

@@ -19,6 +19,21 @@ void ReportPrintFailure(const Outcome& outcome) {
 
 }  // namespace
 
+void ReportNoPrinterSelected() {
+    platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
+                                          "No printer selected, please use the drop down to select a printer",
+                                          platform::MessageButtons::Ok);
+}
+
+std::string EnvelopesPrintedText(int64_t printed, int64_t total) {
+    return NumberToText(printed) + " of " + NumberToText(total) + " envelopes printed";
+}
+
+std::string PrintCancelledText(int64_t printed, int64_t total) {
+    return "Printing was cancelled: " + NumberToText(printed) + " of " + NumberToText(total) +
+           " envelopes were printed.";
+}
+
 Outcome PrintOneEnvelope(platform::PrintPack& pack, const std::string& printer, const Envelope& envelope,
                          const PrinterFeed& feed) {
     if (Outcome opened = OpenEnvelopePrinter(pack, printer, envelope.sizeName, feed); !opened) return opened;
@@ -37,9 +52,7 @@ void PrintCommand(Program& program, PrintWindow& window) {
     const int32_t copies = TextToInt32(window.CopiesText());
     if (copies < 1) return;
     if (printer.empty()) {
-        platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
-                                              "No printer selected, please use the drop down to select a printer",
-                                              platform::MessageButtons::Ok);
+        ReportNoPrinterSelected();
         return;
     }
     // A count typed by mistake (999999999) must not run for hours unasked.
@@ -65,16 +78,13 @@ void PrintCommand(Program& program, PrintWindow& window) {
         }
         pdfFile = pack.LastPdfFile();
         ++printed;
-        if (progress &&
-            !progress->Advance(printed, NumberToText(printed) + " of " + NumberToText(copies) + " envelopes printed")) {
+        if (progress && !progress->Advance(printed, EnvelopesPrintedText(printed, copies))) {
             break;
         }
     }
     progress.reset();
     if (printed < copies) {
-        platform::SystemDialogs().ShowMessage("Print",
-                                              "Printing was cancelled: " + NumberToText(printed) + " of " +
-                                                  NumberToText(copies) + " envelopes were printed.",
+        platform::SystemDialogs().ShowMessage("Print", PrintCancelledText(printed, copies),
                                               platform::MessageButtons::Ok);
     }
     window.AfterLastCopy();

@@ -35,6 +35,13 @@ public:
 // envelope?", Yes/No).
 inline constexpr int32_t kCopiesAskedAbove = 100;
 
+// The box for a print with no printer shown in the list.
+void ReportNoPrinterSelected();
+// A print of many envelopes: "3 of 10 envelopes printed" as it goes, and
+// "Printing was cancelled: 3 of 10 envelopes were printed." when stopped.
+std::string EnvelopesPrintedText(int64_t printed, int64_t total);
+std::string PrintCancelledText(int64_t printed, int64_t total);
+
 // Prints the envelope as one job on the printer. Fails, with the printer's
 // name as the path, when the printer cannot be opened or the job cannot start
 // or finish.

@@ -10,6 +10,7 @@
 #include "desktop/main_window.h"
 #include "desktop/placement.h"
 #include "desktop/preview.h"
+#include "desktop/print_command.h"
 #include "desktop/progress_window.h"
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/book_format.h"
@@ -221,9 +222,7 @@ private:
         if (row < 0) return false;
         const AddresseeRecord& entry = records_[static_cast<size_t>(row)];
         Close();
-        form_.Fill({std::string(entry.Get(AddresseeRecord::Name)), std::string(entry.Get(AddresseeRecord::Street)),
-                    std::string(entry.Get(AddresseeRecord::Suite)), std::string(entry.Get(AddresseeRecord::City)),
-                    std::string(entry.Get(AddresseeRecord::State)), std::string(entry.Get(AddresseeRecord::Zip))});
+        form_.Fill(FormOf(entry));
         program_.store.CurrentRecord =
             static_cast<int32_t>(RecordNumberValue(entry.Get(AddresseeRecord::RecordNumber)));
         program_.store.NewEntryFlag = false;
@@ -292,9 +291,7 @@ void PrintListWindow::Print() {
     if (NothingChecked()) return;
     const std::string printer = Printer();
     if (printer.empty()) {
-        platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
-                                              "No printer selected, please use the drop down to select a printer",
-                                              platform::MessageButtons::Ok);
+        ReportNoPrinterSelected();
         return;
     }
     SaveSettingsFromWindow(program_);  // the sender block as the main window shows it
@@ -321,8 +318,8 @@ void PrintListWindow::Print() {
         done = PrintEnvelopesAsOneJob(
             pack, "Quillmark - " + program_.app.BookName, checked, 1, book, program_.logo,
             [&progress, total](size_t pages) {
-                const int n = static_cast<int>(pages);
-                return progress.Advance(n, NumberToText(n) + " of " + NumberToText(total) + " envelopes printed");
+                return progress.Advance(static_cast<int>(pages),
+                                        EnvelopesPrintedText(static_cast<int64_t>(pages), total));
             },
             printed);
     }
@@ -331,7 +328,7 @@ void PrintListWindow::Print() {
     if (!done) {
         text = "Could not print on " + done.path + ": " + done.reason;
     } else if (printed.cancelled) {
-        text = "Printing was cancelled: " + count + " of " + NumberToText(total) + " envelopes were printed.";
+        text = PrintCancelledText(static_cast<int64_t>(printed.pages), total);
     } else {
         text = count + (printed.pages == 1 ? " envelope" : " envelopes") + " printed to " + printer + ".";
     }

@@ -191,12 +191,7 @@ private:
 
     // The settings shown; none, with the reason on the hint line, when a shift does not read.
     std::optional<PrinterFeed> Shown() {
-        PrinterFeed feed;
-        feed.orientation = FeedOrientationFromText(platform::ControlText(window_, SetupOrientationList))
-                               .value_or(FeedOrientation::Landscape);
-        const std::string position = platform::ControlText(window_, SetupPositionList);
-        feed.position = position == kPrinterOwnSize ? FeedPosition::Printer
-                                                    : FeedPositionFromText(position).value_or(FeedPosition::Printer);
+        PrinterFeed feed = TurnShown();
         for (const auto& [field, name, target] : {std::tuple{SetupShiftRightField, "Shift right", &feed.shiftRightMm},
                                                   std::tuple{SetupShiftDownField, "Shift down", &feed.shiftDownMm}}) {
             const std::optional<double> mm = LengthFromText(platform::ControlText(window_, field));
@@ -222,15 +217,20 @@ private:
         return true;
     }
 
-    void ShowTray() {
+    // The orientation and position the lists show; no shift.
+    PrinterFeed TurnShown() const {
         PrinterFeed feed;
         feed.orientation = FeedOrientationFromText(platform::ControlText(window_, SetupOrientationList))
                                .value_or(FeedOrientation::Landscape);
         const std::string position = platform::ControlText(window_, SetupPositionList);
         feed.position = position == kPrinterOwnSize ? FeedPosition::Printer
                                                     : FeedPositionFromText(position).value_or(FeedPosition::Printer);
+        return feed;
+    }
+
+    void ShowTray() {
         const Picture tray =
-            TrayPicture(feed, EnvelopeSizeNamed(program_.book.EnvelopeSize), kPictureWidth, kPictureHeight);
+            TrayPicture(TurnShown(), EnvelopeSizeNamed(program_.book.EnvelopeSize), kPictureWidth, kPictureHeight);
         platform::SetControlPicture(window_, SetupTrayPicture, &tray);
     }
 
@@ -268,9 +268,7 @@ private:
 
 void OpenPrinterSetup(Program& program, const std::string& printer) {
     if (printer.empty()) {
-        platform::SystemDialogs().ShowMessage("Error! No Printer Selected",
-                                              "No printer selected, please use the drop down to select a printer",
-                                              platform::MessageButtons::Ok);
+        ReportNoPrinterSelected();
         return;
     }
     SetupWindow(program, printer).Run();

@@ -18,9 +18,7 @@ void Pick(RecordStore& store, int window, int64_t number, AddresseeFormAccess& f
     platform::CloseWindow(window);
     if (number < 0 || static_cast<size_t>(number) >= store.entries.size()) return;  // a hand-edited book
     const AddresseeRecord& entry = store.entries[static_cast<size_t>(number)];
-    form.Fill({std::string(entry.Get(AddresseeRecord::Name)), std::string(entry.Get(AddresseeRecord::Street)),
-               std::string(entry.Get(AddresseeRecord::Suite)), std::string(entry.Get(AddresseeRecord::City)),
-               std::string(entry.Get(AddresseeRecord::State)), std::string(entry.Get(AddresseeRecord::Zip))});
+    form.Fill(FormOf(entry));
     store.CurrentRecord = static_cast<int32_t>(RecordNumberValue(entry.Get(AddresseeRecord::RecordNumber)));
     store.NewEntryFlag = false;
 }

@@ -31,4 +31,10 @@ AddresseeRecord RecordBuilder::Finish() {
     return std::move(record_);
 }
 
+AddresseeForm FormOf(const AddresseeRecord& r) {
+    return {std::string(r.Get(AddresseeRecord::Name)),  std::string(r.Get(AddresseeRecord::Street)),
+            std::string(r.Get(AddresseeRecord::Suite)), std::string(r.Get(AddresseeRecord::City)),
+            std::string(r.Get(AddresseeRecord::State)), std::string(r.Get(AddresseeRecord::Zip))};
+}
+
 }  // namespace qm

@@ -62,6 +62,9 @@ struct AddresseeForm {
     std::string Zip;
 };
 
+// The record's six addressee texts as the form shows them.
+AddresseeForm FormOf(const AddresseeRecord& record);
+
 struct RecordStore {
     std::vector<AddresseeRecord> entries;  // in file order
     int32_t CurrentRecord = -1;            // record shown in the form, -1 for none

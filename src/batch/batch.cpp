@@ -40,6 +40,15 @@ std::string FromUtf8Argument(const QString& argument);
 
 namespace {
 
+// The placeholder picture delivered with the program, where it is found.
+std::string DeliveredPlaceholder() {
+    const ProgramFolders folders = FoldersFromEnvironment();
+    AppState where;
+    where.StartFolder = folders.startFolder;
+    where.InstalledFolder = folders.installedFolder;
+    return PlaceholderPath(DeliveredFolder(where, "NoImage.bmp"));
+}
+
 // ---- options, each defined once ----
 
 // More copies a record than this need --yes: a mistyped count never runs unasked.
@@ -239,7 +248,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
 
     LogoState logo;
     const std::string& logoFile = book.settings.LogoFilename;
-    if (!logoFile.empty() && !IsPlaceholderPath(logoFile)) logo = LoadLogo(logoFile, true);
+    if (!logoFile.empty() && !IsPlaceholderPath(logoFile, DeliveredPlaceholder())) logo = LoadLogo(logoFile, true);
 
     if (sizeName.empty()) sizeName = book.settings.EnvelopeSize;
     const std::string dataFolder = DataFolderFromEnvironment(platform::ProcessEnvironment());

@@ -210,6 +210,12 @@ private:
     Program& p_;
 };
 
+// Fills city and state from the ZIP code when both are blank.
+void AutofillFromZip(Program& program) {
+    WindowAutofillFields fields(program.ui.window);
+    AutofillCityState(fields, program.zips);
+}
+
 void Quit(Program& program) {
     SaveSettingsFromWindow(program);  // the printer shown becomes the book's default printer
     program.app.QuitRequested = true;
@@ -273,19 +279,21 @@ void DispatchEvent(Program& program, const Event& e) {
         ToggleZipLookup(mark, program.zips);
     }
     // 8: the ZIP autofill.
-    if (Is(e, AddresseeZipField, EventType::LostFocus)) {
-        WindowAutofillFields fields(main);
-        AutofillCityState(fields, program.zips);
-    }
+    if (Is(e, AddresseeZipField, EventType::LostFocus)) AutofillFromZip(program);
+    const bool saves = Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave);
+    const bool prints = Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint);
+    // A save, print or preview asked for with the cursor still in the ZIP field
+    // reads the form as leaving the field would have left it.
+    if (saves || prints || Command(e, MenuPrintPreview)) AutofillFromZip(program);
     MainAddresseeForm form(program);
     // 9: save the addressee record.
-    if (Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave)) SaveRecord(program, form);
+    if (saves) SaveRecord(program, form);
     // 10: clear the form.
     if (Clicked(e, ClearButton)) ClearRecord(program, form);
     // Another printer chosen: what it is doing.
     if (Is(e, PrinterList, EventType::TextChanged)) RefreshPrinterState(program);
     // 11: print.
-    if (Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint)) {
+    if (prints) {
         MainPrintWindow window(program);
         PrintCommand(program, window);
     }

@@ -20,13 +20,17 @@ void ShowLogo(Program& program, const std::string& path, bool present) {
     platform::SetControlPicture(program.ui.window, LogoBox, picture.width > 0 ? &picture : nullptr);
 }
 
-// Shows the chosen logo. A picture too large to use is no logo: the user is
-// told, and the placeholder takes its place.
+bool IsPlaceholder(const Program& program, const std::string& path) {
+    return IsPlaceholderPath(path, Placeholder(program));
+}
+
+// Shows the chosen logo. A picture too large, tall or wide to use is no logo:
+// the user is told why, and the placeholder takes its place.
 void ShowChosenLogo(Program& program, const std::string& path) {
     platform::PictureProblem problem = platform::PictureProblem::None;
     LogoState logo = LoadLogo(path, true, &problem);
-    if (problem == platform::PictureProblem::TooLarge) {
-        platform::SystemDialogs().ShowMessage("Error", platform::DisplayPath(path) + "\r" + kLogoTooLarge,
+    if (const std::string refused = LogoRefusalText(problem); !refused.empty()) {
+        platform::SystemDialogs().ShowMessage("Error", platform::DisplayPath(path) + "\r" + refused,
                                               platform::MessageButtons::Ok);
         program.book.LogoFilename = Placeholder(program);
         ShowLogo(program, program.book.LogoFilename, false);
@@ -41,7 +45,7 @@ void ShowChosenLogo(Program& program, const std::string& path) {
 
 void ShowStoredLogo(Program& program) {
     std::string& file = program.book.LogoFilename;
-    if (!file.empty() && !IsPlaceholderPath(file)) {
+    if (!file.empty() && !IsPlaceholder(program, file)) {
         ShowChosenLogo(program, file);
         return;
     }
@@ -56,7 +60,7 @@ void ChangeLogo(Program& program) {
     std::string& file = program.book.LogoFilename;
     // The current logo's folder, else the user's pictures.
     const size_t slash = file.rfind('/');
-    request.startFolder = !file.empty() && !IsPlaceholderPath(file) && slash != std::string::npos
+    request.startFolder = !file.empty() && !IsPlaceholder(program, file) && slash != std::string::npos
                               ? file.substr(0, slash + 1)
                               : platform::PicturesFolder();
     file = platform::SystemDialogs().RequestFile(request).value_or("");

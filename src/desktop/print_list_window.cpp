@@ -347,7 +347,12 @@ std::string CheckedCountText(int checked, int total) {
 
 void OpenPrintList(Program& program, AddresseeFormAccess& form) {
     form.ClearHint();
-    ReloadAddressBook(program.CurrentBook(), program.store);  // the book as it is now
+    RecordStore& store = program.store;
+    const std::optional<platform::FileStamp> before = store.bookStamp;
+    ReloadAddressBook(program.CurrentBook(), store);  // the book as it is now
+    // Another program changed the book: the picked record's number may now be
+    // another record's, so the form no longer shows a record of the book.
+    if (store.bookStamp != before) store.CurrentRecord = -1;
     PrintListWindow(program, form).Run();
 }
 

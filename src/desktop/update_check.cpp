@@ -196,25 +196,26 @@ bool NoUpdateServer() {
 }  // namespace
 
 void CheckForUpdatesCommand(Program& program) {
+    const int main = program.ui.window;
+    const platform::Point corner = platform::WindowPosition(main);
+    program.app.WindowAnchor = {corner.x, corner.y};  // recorded whether or not there is a server to ask
     if (NoUpdateServer()) {
         platform::SystemDialogs().ShowMessage("Check for Updates", kUpdatesByPackageManager,
                                               platform::MessageButtons::Ok);
         return;
     }
-    const int main = program.ui.window;
-    const platform::Point corner = platform::WindowPosition(main);
-    program.app.WindowAnchor = {corner.x, corner.y};
     const platform::Rect area = platform::ClientArea(main);
     const int innerHeight = area.y + area.h;  // the client area and the menu bar
     RunUpdateCheck(program, corner.x + area.w / 2 - 200, corner.y + innerHeight / 2 + 50);
 }
 
 void AskToCheckForUpdates(Program& program) {
+    // The anchor is recorded whenever the question is due, whatever the answer.
+    const platform::Point desktop = platform::DesktopSize();
+    program.app.WindowAnchor = {desktop.x / 2 - 200, desktop.y / 2 - 50};
     if (NoUpdateServer()) return;  // the starts were counted; there is nothing to ask
     const platform::MessageAnswer answer = platform::SystemDialogs().ShowMessage(
         "Update Check", "Would you like to check for any updates now?", platform::MessageButtons::YesNo);
-    const platform::Point desktop = platform::DesktopSize();
-    program.app.WindowAnchor = {desktop.x / 2 - 200, desktop.y / 2 - 50};
     if (answer == platform::MessageAnswer::Yes)
         RunUpdateCheck(program, program.app.WindowAnchor.x, program.app.WindowAnchor.y);
 }

@@ -352,18 +352,22 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
     return std::nullopt;
 }
 
-bool PictureSizeAllowed(PictureSize size) {
-    return size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
-           size.width * size.height <= kMaxPicturePixels && size.height <= kMaxPictureTallness * size.width &&
-           size.width <= kMaxPictureWideness * size.height;
+PictureProblem PictureSizeProblem(PictureSize size, int maxWidth) {
+    if (size.height > kMaxPictureTallness * size.width) return PictureProblem::TooTall;
+    if (size.width > kMaxPictureWideness * size.height) return PictureProblem::TooWide;
+    const bool reduced = maxWidth > 0;
+    const int64_t side = reduced ? kMaxReducedPictureSide : kMaxPictureSide;
+    const int64_t pixels = reduced ? kMaxReducedPicturePixels : kMaxPicturePixels;
+    if (size.width > side || size.height > side || size.width * size.height > pixels) return PictureProblem::TooLarge;
+    return PictureProblem::None;
 }
 
 std::optional<Picture> DecodePicture(std::string_view b, PictureProblem* problem, int maxWidth, PictureSize* fullSize) {
     Report(problem, PictureProblem::Unreadable);
     const std::optional<PictureSize> size = ReadPictureSize(b);
     if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
-    if (!PictureSizeAllowed(*size)) {
-        Report(problem, PictureProblem::TooLarge);
+    if (const PictureProblem bounds = PictureSizeProblem(*size, maxWidth); bounds != PictureProblem::None) {
+        Report(problem, bounds);
         return std::nullopt;
     }
     std::optional<Picture> picture;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "os/files.h"
 #include "os/paths.h"
 #include "printing/pictures.h"
 
@@ -42,9 +43,28 @@ bool IsLogoFileName(const std::string& path, std::string& extension) {
     return false;
 }
 
-bool IsPlaceholderPath(const std::string& path) {
+std::string LogoRefusalText(platform::PictureProblem problem) {
+    switch (problem) {
+        case platform::PictureProblem::TooLarge: return kLogoTooLarge;
+        case platform::PictureProblem::TooTall: return kLogoTooTall;
+        case platform::PictureProblem::TooWide: return kLogoTooWide;
+        case platform::PictureProblem::None:
+        case platform::PictureProblem::Unreadable: break;
+    }
+    return {};
+}
+
+bool IsPlaceholderPath(const std::string& path, const std::string& delivered) {
     const size_t slash = path.rfind(platform::kPathSeparator);
-    return (slash == std::string::npos ? path : path.substr(slash + 1)) == "NoImage.bmp";
+    if ((slash == std::string::npos ? path : path.substr(slash + 1)) != "NoImage.bmp") return false;
+    // The placeholder is small; a larger file is surely a picture of the user's.
+    constexpr uint64_t kMaxPlaceholderBytes = 1 << 20;
+    std::string bytes, placeholder;
+    if (!platform::ReadWholeFile(path, bytes, kMaxPlaceholderBytes).ok) {
+        return !platform::StampOf(path).has_value();  // gone: what was stored was the placeholder
+    }
+    return path == delivered ||
+           (platform::ReadWholeFile(delivered, placeholder, kMaxPlaceholderBytes).ok && bytes == placeholder);
 }
 
 }  // namespace qm

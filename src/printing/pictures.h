@@ -14,14 +14,19 @@
 namespace qm::platform {
 
 // What a picture file may be to serve as a logo: a larger file, or a picture
-// larger or taller than this, is refused before it is decoded.
+// beyond these bounds, is refused before it is decoded. A picture decoded
+// whole is bounded by its memory; one decoded reduced to a width holds a few
+// rows at a time, so only the time its decoding takes bounds it (a 50
+// megapixel phone photo is well within).
 inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
-inline constexpr int64_t kMaxPictureSide = 10'000;
-inline constexpr int64_t kMaxPicturePixels = 40'000'000;
+inline constexpr int64_t kMaxPictureSide = 10'000;               // decoded whole
+inline constexpr int64_t kMaxPicturePixels = 40'000'000;         // decoded whole
+inline constexpr int64_t kMaxReducedPictureSide = 100'000;       // decoded reduced
+inline constexpr int64_t kMaxReducedPicturePixels = 400'000'000;  // decoded reduced
 inline constexpr int64_t kMaxPictureTallness = 10;   // height at most ten times the width
 inline constexpr int64_t kMaxPictureWideness = 100;  // width at most a hundred times the height
 
-enum class PictureProblem { None, Unreadable, TooLarge };
+enum class PictureProblem { None, Unreadable, TooLarge, TooTall, TooWide };
 
 // The width and height a picture's header claims, read without decoding; no
 // value when the bytes are no picture of a known kind or the header is
@@ -32,8 +37,9 @@ struct PictureSize {
 };
 std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
 
-// Whether a picture of that size is within the bounds above.
-bool PictureSizeAllowed(PictureSize size);
+// What is wrong with a picture of that size decoded at most `maxWidth` wide
+// (0: whole) by the bounds above; None when it is within them.
+PictureProblem PictureSizeProblem(PictureSize size, int maxWidth);
 
 // A picture received row by row, top to bottom, kept at most `maxWidth`
 // pixels wide (0: as it comes): a wider one is reduced as its rows arrive,

@@ -2,8 +2,12 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "support/hooks.h"
+#include "support/recording_pack.h"
 #include "model/addressbook/record_store.h"
 #include "model/settings/app_state.h"
 #include "desktop/program_fixture.h"
@@ -157,6 +161,57 @@ TEST_F(DispatchTest, LeavingTheZipFieldFillsCityAndStateUnlessSwitchedOff) {
     Type(AddresseeZipField, "10001");
     Focus(AddresseeNameField);
     EXPECT_EQ(Text(AddresseeCityField), "New York");
+}
+
+TEST_F(DispatchTest, SavePrintAndPreviewFromTheZipFieldFillCityAndStateFirst) {
+    struct Case {
+        const char* what;
+        int command;
+        bool files;  // whether the command files the addressee
+    };
+    const Case cases[] = {
+        {"Save (F4)", KeyF4, true},
+        {"Print (F6)", KeyF6, true},
+        {"Print Preview", MenuPrintPreview, false},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        test::RecordingPack pack;
+        platform::SelectDropDownEntry(MainWindow(), PrinterList, "Office Laser");
+        Type(AddresseeNameField, "Pat Rivera");
+        Type(AddresseeStreetField, "77 Harbor Way");
+        Type(AddresseeZipField, "98101");  // the cursor stays in the ZIP field
+        bool previewClosed = false;
+        std::function<void()> closePreview = [&] {
+            const int preview = MainWindow() + 1;  // the newest window
+            if (!platform::WindowExists(preview)) {
+                QTimer::singleShot(10, closePreview);
+                return;
+            }
+            platform::TopWidget(preview)->close();
+            previewClosed = true;
+        };
+        if (c.command == MenuPrintPreview) QTimer::singleShot(10, closePreview);
+        Command(c.command);
+        Pump();
+        EXPECT_EQ(previewClosed, c.command == MenuPrintPreview) << c.what;
+        if (c.files) {
+            ASSERT_FALSE(Store().entries.empty()) << c.what;
+            const AddresseeRecord& filed = Store().entries.back();
+            EXPECT_EQ(filed.Get(AddresseeRecord::City), "Seattle") << c.what;
+            EXPECT_EQ(filed.Get(AddresseeRecord::State), "WA") << c.what;
+        } else {
+            EXPECT_EQ(Text(AddresseeCityField), "Seattle") << c.what;
+            EXPECT_EQ(Text(AddresseeStateField), "WA") << c.what;
+        }
+        const std::vector<std::string> drawn = pack.Calls("text");
+        if (c.command != KeyF4) {
+            const bool cityLine = std::any_of(drawn.begin(), drawn.end(), [](const std::string& call) {
+                return call.find("SEATTLE WA  98101") != std::string::npos;
+            });
+            EXPECT_TRUE(cityLine) << c.what << ": the envelope carries the city line";
+        }
+    }
 }
 
 TEST_F(DispatchTest, EveryWayOfQuittingSavesTheSettingsWithThePrinterShown) {

@@ -114,14 +114,14 @@ TEST_F(LogoTest, AFileThatDoesNotDecodeShowsNothingAndIsNoLogo) {
     EXPECT_EQ(Book().LogoFilename, Pictures("broken.png"));  // the choice itself is kept
 }
 
-TEST_F(LogoTest, APictureTooLargeForALogoIsRefusedOnceAndReplacedByThePlaceholder) {
+TEST_F(LogoTest, APictureTooTallForALogoIsRefusedOnceAndReplacedByThePlaceholder) {
     Start();
     test::WritePng(Pictures("tall.png"), 1, 100000, 0x000000);
     dialogs.ExpectMessage();
     ChooseLogo(Pictures("tall.png"));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].title, "Error");
-    EXPECT_EQ(dialogs.messages()[0].text, Pictures("tall.png") + "\rThe picture is too large to use as a logo.");
+    EXPECT_EQ(dialogs.messages()[0].text, Pictures("tall.png") + "\r" + kLogoTooTall);
     EXPECT_EQ(Shown(), QSize(100, 100));  // the placeholder
     EXPECT_FALSE(Logo().present);
     EXPECT_EQ(StoredLogo(), PlaceholderPath(App().StartFolder));
@@ -155,8 +155,25 @@ TEST_F(LogoTest, ThePlaceholderStoredFromAnotherFolderIsNoLogo) {
     Restart();
     EXPECT_FALSE(Logo().present);  // never printed: the sender block keeps its place
     EXPECT_EQ(Book().LogoFilename, PlaceholderPath(App().StartFolder));
-    EXPECT_TRUE(IsPlaceholderPath(elsewhere.File("NoImage.bmp")));
-    EXPECT_FALSE(IsPlaceholderPath(elsewhere.File("MyNoImage.bmp")));
+    const std::string delivered = PlaceholderPath(App().StartFolder);
+    EXPECT_TRUE(IsPlaceholderPath(elsewhere.File("NoImage.bmp"), delivered));
+    EXPECT_TRUE(IsPlaceholderPath(elsewhere.File("gone/NoImage.bmp"), delivered));
+    EXPECT_FALSE(IsPlaceholderPath(elsewhere.File("MyNoImage.bmp"), delivered));
+}
+
+// A picture of the user's that happens to be named NoImage.bmp is a logo, and
+// stays one after a restart.
+TEST_F(LogoTest, AUsersOwnPictureNamedLikeThePlaceholderIsALogo) {
+    Start();
+    test::BmpLayout bmp;
+    bmp.rows.assign(20, std::vector<uint32_t>(40, 0x0000FF));
+    test::WriteBytes(Pictures("NoImage.bmp"), test::BmpBytes(bmp));
+    ChooseLogo(Pictures("NoImage.bmp"));
+    EXPECT_TRUE(Logo().present);
+    Restart();
+    EXPECT_TRUE(Logo().present);
+    EXPECT_EQ(Book().LogoFilename, Pictures("NoImage.bmp"));
+    EXPECT_EQ(StoredLogo(), Pictures("NoImage.bmp"));
 }
 
 TEST_F(LogoTest, ExtensionsInAnyCaseVeryWidePicturesRefusedAndTheRequesterStartsAtTheLogo) {
@@ -176,7 +193,7 @@ TEST_F(LogoTest, ExtensionsInAnyCaseVeryWidePicturesRefusedAndTheRequesterStarts
     const Case cases[] = {
         {"a capital extension", Pictures("PHOTO.JPG"), true, ""},
         {"a ribbon", Pictures("ribbon.png"), false,
-         Pictures("ribbon.png") + "\rThe picture is too large to use as a logo."},
+         Pictures("ribbon.png") + "\r" + kLogoTooWide},
     };
     for (const Case& c : cases) {
         if (!c.message.empty()) dialogs.ExpectMessage();

@@ -249,6 +249,39 @@ TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
     EXPECT_EQ(Store().CurrentRecord, 1);
 }
 
+// A pick made before another program inserted a record is not saved over the
+// record that now stands at the picked number.
+TEST_F(PrintListTest, OpeningTheListAfterAnotherWriterDropsAStalePick) {
+    StartWithBook();
+    auto pickBob = [](QWidget* list) {
+        QTreeView* table = Table(list);
+        const QModelIndex bob = table->model()->index(1, 1);
+        table->setCurrentIndex(bob);
+        const QPoint at = table->visualRect(bob).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    };
+    WithPrintList({pickBob});
+    ASSERT_EQ(Store().CurrentRecord, 1);
+    // Another writer files "Aaron Able" first: Bob is now the third record.
+    test::WriteBytes(DataFolder() + "Addresses.adb", "Aaron Able^9 Z St^^Akron^OH^44308^0^1\r\n" + kBook);
+    WithPrintList({[](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); }});
+    SetText(AddresseeStreetField, "22 New St");
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF4});
+    Pump();
+    const std::string book = test::ReadBytes(DataFolder() + "Addresses.adb");
+    EXPECT_NE(book.find("Alice Adams^1 A St^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Aaron Able^9 Z St^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Bob Brown^22 New St^"), std::string::npos) << book;
+    EXPECT_NE(book.find("Bob Brown^2 B St^"), std::string::npos) << book;
+
+    // With the book unchanged, a pick stays and Save replaces it.
+    WithPrintList({pickBob});
+    const int picked = Store().CurrentRecord;
+    WithPrintList({[](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); }});
+    EXPECT_EQ(Store().CurrentRecord, picked);
+}
+
 // Runs the step once a modal window of that title is up.
 void WhenWindowTitled(const QString& title, std::function<void(QWidget*)> step, int tries = 500) {
     QTimer::singleShot(10, [title, step, tries] {

@@ -324,9 +324,18 @@ TEST_F(UpdateCheckTest, ABuildWithoutAnUpdateServerCountsStartsAndAsksNothing) {
     const size_t at = after.find("LastCheckValue = ");
     ASSERT_NE(at, std::string::npos) << after;
     EXPECT_LE(std::stoi(after.substr(at + 17)), 18);  // counted and restarted as ever
+    // The anchor a new book's window takes is recorded all the same.
+    const platform::Point desktop = platform::DesktopSize();
+    EXPECT_EQ(App().WindowAnchor.x, desktop.x / 2 - 200);
+    EXPECT_EQ(App().WindowAnchor.y, desktop.y / 2 - 50);
 
+    platform::TopWidget(MainWindow())->move(123, 77);
+    const platform::Point corner = platform::WindowPosition(MainWindow());
     dialogs.ExpectMessage();
     Check();
+    EXPECT_EQ(App().WindowAnchor.x, corner.x);
+    EXPECT_EQ(App().WindowAnchor.y, corner.y);
+    EXPECT_NE(App().WindowAnchor.x, desktop.x / 2 - 200);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text,
               "This build of Quillmark receives its updates through the system's package manager.");

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!picture) return problem == qm::platform::PictureProblem::None ? (std::abort(), 0) : 0;
     const auto claimed = qm::platform::ReadPictureSize(bytes);
     if (!claimed || claimed->width != full.width || claimed->height != full.height) std::abort();
-    if (!qm::platform::PictureSizeAllowed(*claimed)) std::abort();
+    if (qm::platform::PictureSizeProblem(*claimed, kLogoWidth) != qm::platform::PictureProblem::None) std::abort();
     if (picture->width <= 0 || picture->width > kLogoWidth || picture->width > claimed->width || picture->height <= 0 ||
         picture->height > claimed->height) {
         std::abort();

@@ -120,13 +120,13 @@ TEST(LoadPictureFile, PicturesTooLargeForALogoAreRefusedBeforeDecoding) {
         platform::PictureProblem problem;
     };
     const Case cases[] = {
-        {"tall.png", platform::PictureProblem::TooLarge},
-        {"tall.jpg", platform::PictureProblem::TooLarge},
-        {"tall.tif", platform::PictureProblem::TooLarge},
-        {"tall.bmp", platform::PictureProblem::TooLarge},
-        {"claims-wide.png", platform::PictureProblem::TooLarge},
-        {"claims-many.png", platform::PictureProblem::TooLarge},
-        {"claims-tall.png", platform::PictureProblem::TooLarge},
+        {"tall.png", platform::PictureProblem::TooTall},
+        {"tall.jpg", platform::PictureProblem::TooTall},
+        {"tall.tif", platform::PictureProblem::TooTall},
+        {"tall.bmp", platform::PictureProblem::TooTall},
+        {"claims-wide.png", platform::PictureProblem::TooWide},
+        {"claims-many.png", platform::PictureProblem::TooLarge},  // 49 megapixels, decoded whole
+        {"claims-tall.png", platform::PictureProblem::TooTall},
         {"sparse.png", platform::PictureProblem::TooLarge},
         {"text.png", platform::PictureProblem::Unreadable},
     };
@@ -205,15 +205,31 @@ TEST(LoadPictureFile, AWidePictureIsDecodedReduced) {
     EXPECT_EQ(narrow->height, 400);
 }
 
-TEST(LoadLogo, ATooLargePictureGivesNoLogoAndNoPicture) {
+TEST(LoadLogo, ATooTallPictureGivesNoLogoAndNoPicture) {
     test::TempFolder folder;
     test::WritePng(folder.File("tall.png"), 1, 100000, 0x000000);
     platform::PictureProblem problem = platform::PictureProblem::None;
     const LogoState logo = LoadLogo(folder.File("tall.png"), true, &problem);
-    EXPECT_EQ(problem, platform::PictureProblem::TooLarge);
+    EXPECT_EQ(problem, platform::PictureProblem::TooTall);
+    EXPECT_EQ(LogoRefusalText(problem),
+              "The picture is too tall to use as a logo: it is more than ten times as tall as it is wide.");
     EXPECT_FALSE(logo.present);
     EXPECT_EQ(logo.picture.width, 0);
     EXPECT_TRUE(logo.picture.pixels.empty());
+}
+
+// A phone photo of 48 megapixels is decoded reduced and makes a logo; decoded
+// whole it would be refused for its size.
+TEST(LoadLogo, APhonePhotoOfFortyEightMegapixelsIsALogo) {
+    test::TempFolder folder;
+    test::WritePng(folder.File("phone.png"), 8000, 6000, 0x336699);
+    platform::PictureProblem problem = platform::PictureProblem::TooLarge;
+    const LogoState logo = LoadLogo(folder.File("phone.png"), true, &problem);
+    EXPECT_EQ(problem, platform::PictureProblem::None);
+    EXPECT_TRUE(logo.present);
+    EXPECT_FLOAT_EQ(logo.aspect, 0.75f);
+    EXPECT_EQ(platform::PictureSizeProblem({8000, 6000}, 0), platform::PictureProblem::TooLarge);
+    EXPECT_EQ(platform::PictureSizeProblem({100'001, 2000}, 1000), platform::PictureProblem::TooLarge);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ enum ControlId : int {
     LogoHint = 69,
     CopiesField = 71,
     PrinterStateLine = 72,
+    EnvelopeSizeLine = 70,
 };
 
 enum CommandId : int {

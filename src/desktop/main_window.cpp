@@ -49,7 +49,7 @@ void AddMenus(int w) {
                        {MenuSetToFont, "Set To Font"}});
     std::vector<MenuEntry> sizes;
     int number = MenuEnvelopeSizeFirst;
-    for (const EnvelopeSize& size : EnvelopeSizes()) sizes.push_back({number++, size.name, true});
+    for (const EnvelopeSize& size : EnvelopeSizes()) sizes.push_back({number++, EnvelopeSizeLabel(size), true});
     platform::AddMenu(w, "Options",
                       {{MenuDisableZipLookup, "Disable Zipcode Lookup", true},
                        {0, "Envelope Size", false, sizes},
@@ -137,6 +137,7 @@ void AddControls(int w, BookSettings& book) {
     AddLabel(w, HintLine, {150, 200, 500, 20}, "", Align::Left);
     AddLabel(w, PrinterStateLine, {60, 256, 500, 16}, "", Align::Left);
     AddLabel(w, BookPathLine, {10, 272, 560, 20}, "", Align::Left);
+    AddLabel(w, EnvelopeSizeLine, {10, 292, 560, 16}, "", Align::Left);
     AddLabel(w, VerticalLocationsLabel, {378, 35, 110, 20}, "Vertical Locations", Align::Right);
     AddLabel(w, HorizontalLocationsLabel, {378, 65, 110, 20}, "Horizontal Locations", Align::Right);
     AddLabel(w, SenderColumnLabel, {502, 52, 50, 20}, "Sender", Align::Left);
@@ -196,6 +197,7 @@ void AddControls(int w, BookSettings& book) {
             {ToFontSample, "ToFontSample", "Addressee font sample", ""},
             {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
             {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
+            {EnvelopeSizeLine, "EnvelopeSizeLine", "Envelope size", "The envelope printed on (Options > Envelope Size)"},
             {CopiesLabel, "CopiesLabel", "", ""},
             {LogoHint, "LogoHint", "", ""},
             {CopiesField, "CopiesField", "Number of copies", ""},
@@ -274,6 +276,8 @@ void FillMainWindow(const Program& program) {
 }
 
 void ShowEnvelopeSizeChecked(const Program& program) {
+    platform::SetControlText(program.ui.window, EnvelopeSizeLine,
+                             "Envelope: " + EnvelopeSizeLabel(EnvelopeSizeNamed(program.book.EnvelopeSize)));
     const std::vector<EnvelopeSize>& sizes = EnvelopeSizes();
     for (size_t i = 0; i < sizes.size(); ++i) {
         platform::SetMenuChecked(program.ui.window, MenuEnvelopeSizeFirst + static_cast<int>(i),

@@ -275,8 +275,9 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
     }
     for (int number = MenuEnvelopeSizeFirst; number <= MenuEnvelopeSizeLast; ++number) sizeNumbers.push_back(number);
     std::vector<std::string> expectedNames;
-    for (const EnvelopeSize& size : EnvelopeSizes()) expectedNames.push_back(size.name);
+    for (const EnvelopeSize& size : EnvelopeSizes()) expectedNames.push_back(EnvelopeSizeLabel(size));
     EXPECT_EQ(sizeNames, expectedNames);
+    EXPECT_EQ(sizeNames.front(), "#10 (4 1/8 x 9 1/2 in)");
     EXPECT_EQ(CommandNumbers(TakeEvents()), sizeNumbers);
 
     std::vector<std::string> tips;

@@ -1,6 +1,8 @@
 #include "model/envelope/envelope_size.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "text/text.h"
 
@@ -12,6 +14,23 @@ constexpr double kMmPerInch = 25.4;
 
 EnvelopeSize Inches(const char* name, double width, double height, int code, const char* media) {
     return {name, width * kMmPerInch, height * kMmPerInch, code, media};
+}
+
+// The length in whole eighths of an inch, when it is one.
+std::optional<int64_t> Eighths(double mm) {
+    const double eighths = mm / kMmPerInch * 8;
+    const double whole = std::round(eighths);
+    if (std::fabs(eighths - whole) > 1e-6) return std::nullopt;
+    return static_cast<int64_t>(whole);
+}
+
+// "4 1/8", "9 1/2", "11"
+std::string InchesText(int64_t eighths) {
+    std::string text = NumberToText(eighths / 8);
+    int64_t part = eighths % 8, of = 8;
+    if (part == 0) return text;
+    while (part % 2 == 0) part /= 2, of /= 2;
+    return text + " " + NumberToText(part) + "/" + NumberToText(of);
 }
 
 }  // namespace
@@ -50,6 +69,15 @@ const EnvelopeSize& EnvelopeSizeNamed(std::string_view name) {
         if (name == size.name) return size;
     }
     return EnvelopeSizes().front();
+}
+
+std::string EnvelopeSizeLabel(const EnvelopeSize& size) {
+    const std::optional<int64_t> shortSide = Eighths(size.heightMm), longSide = Eighths(size.widthMm);
+    if (shortSide && longSide) {
+        return std::string(size.name) + " (" + InchesText(*shortSide) + " x " + InchesText(*longSide) + " in)";
+    }
+    const auto mm = [](double length) { return NumberToText(std::llround(length)); };
+    return std::string(size.name) + " (" + mm(size.heightMm) + " x " + mm(size.widthMm) + " mm)";
 }
 
 std::string PageSettingsFor(const EnvelopeSize& size) {

@@ -23,6 +23,11 @@ const std::vector<EnvelopeSize>& EnvelopeSizes();
 // The size of that name; #10 for a name that is none of them.
 const EnvelopeSize& EnvelopeSizeNamed(std::string_view name);
 
+// The size as a person reads it, its name and its dimensions short side
+// first: "#10 (4 1/8 x 9 1/2 in)" for a size made in inches (to an eighth),
+// "DL (110 x 220 mm)" for the others.
+std::string EnvelopeSizeLabel(const EnvelopeSize& size);
+
 // The page settings text for the size, landscape: "Orientation=2,Papersize=20"
 // for #10 (the text the program has always sent), or for a size without a
 // code "Orientation=2,Papersize=0,PaperWidth=W,PaperLength=L" in tenths of a

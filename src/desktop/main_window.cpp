@@ -137,7 +137,7 @@ void AddControls(int w, BookSettings& book) {
     AddLabel(w, HintLine, {150, 200, 500, 20}, "", Align::Left);
     AddLabel(w, PrinterStateLine, {60, 256, 500, 16}, "", Align::Left);
     AddLabel(w, BookPathLine, {10, 272, 560, 20}, "", Align::Left);
-    AddLabel(w, EnvelopeSizeLine, {10, 292, 560, 16}, "", Align::Left);
+    AddLabel(w, EnvelopeSizeLine, {570, 262, 88, 28}, "", Align::Center);
     AddLabel(w, VerticalLocationsLabel, {378, 35, 110, 20}, "Vertical Locations", Align::Right);
     AddLabel(w, HorizontalLocationsLabel, {378, 65, 110, 20}, "Horizontal Locations", Align::Right);
     AddLabel(w, SenderColumnLabel, {502, 52, 50, 20}, "Sender", Align::Left);
@@ -276,8 +276,9 @@ void FillMainWindow(const Program& program) {
 }
 
 void ShowEnvelopeSizeChecked(const Program& program) {
+    const EnvelopeSize& size = EnvelopeSizeNamed(program.book.EnvelopeSize);
     platform::SetControlText(program.ui.window, EnvelopeSizeLine,
-                             "Envelope: " + EnvelopeSizeLabel(EnvelopeSizeNamed(program.book.EnvelopeSize)));
+                             std::string(size.name) + "\n" + EnvelopeSizeDimensions(size));
     const std::vector<EnvelopeSize>& sizes = EnvelopeSizes();
     for (size_t i = 0; i < sizes.size(); ++i) {
         platform::SetMenuChecked(program.ui.window, MenuEnvelopeSizeFirst + static_cast<int>(i),

@@ -288,16 +288,16 @@ int SizeCommand(const std::string& name) {
 TEST_F(PdfOutputTest, TheChosenSizeAndThePrintersFeedShapeEveryPage) {
     Start();
     EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("#10")));
-    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "Envelope: #10 (4 1/8 x 9 1/2 in)");
+    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "#10\n4 1/8 x 9 1/2 in");
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), SizeCommand("A7")});
     Pump();
     EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("A7")));
-    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "Envelope: A7 (5 1/4 x 7 1/4 in)");
+    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "A7\n5 1/4 x 7 1/4 in");
     EXPECT_FALSE(platform::MenuChecked(MainWindow(), SizeCommand("#10")));
     EXPECT_NE(test::ReadBytes(DataFolder() + "Addresses.inf").find("Envelope Size = A7\r\n"), std::string::npos);
     Restart();
     EXPECT_TRUE(platform::MenuChecked(MainWindow(), SizeCommand("A7")));
-    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "Envelope: A7 (5 1/4 x 7 1/4 in)");
+    EXPECT_EQ(platform::ControlText(MainWindow(), EnvelopeSizeLine), "A7\n5 1/4 x 7 1/4 in");
 
     FillForm();
     bool answered = false;

@@ -71,13 +71,15 @@ const EnvelopeSize& EnvelopeSizeNamed(std::string_view name) {
     return EnvelopeSizes().front();
 }
 
-std::string EnvelopeSizeLabel(const EnvelopeSize& size) {
+std::string EnvelopeSizeDimensions(const EnvelopeSize& size) {
     const std::optional<int64_t> shortSide = Eighths(size.heightMm), longSide = Eighths(size.widthMm);
-    if (shortSide && longSide) {
-        return std::string(size.name) + " (" + InchesText(*shortSide) + " x " + InchesText(*longSide) + " in)";
-    }
+    if (shortSide && longSide) return InchesText(*shortSide) + " x " + InchesText(*longSide) + " in";
     const auto mm = [](double length) { return NumberToText(std::llround(length)); };
-    return std::string(size.name) + " (" + mm(size.heightMm) + " x " + mm(size.widthMm) + " mm)";
+    return mm(size.heightMm) + " x " + mm(size.widthMm) + " mm";
+}
+
+std::string EnvelopeSizeLabel(const EnvelopeSize& size) {
+    return std::string(size.name) + " (" + EnvelopeSizeDimensions(size) + ")";
 }
 
 std::string PageSettingsFor(const EnvelopeSize& size) {

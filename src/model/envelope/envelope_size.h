@@ -27,6 +27,8 @@ const EnvelopeSize& EnvelopeSizeNamed(std::string_view name);
 // first: "#10 (4 1/8 x 9 1/2 in)" for a size made in inches (to an eighth),
 // "DL (110 x 220 mm)" for the others.
 std::string EnvelopeSizeLabel(const EnvelopeSize& size);
+// The dimensions alone: "4 1/8 x 9 1/2 in", "110 x 220 mm".
+std::string EnvelopeSizeDimensions(const EnvelopeSize& size);
 
 // The page settings text for the size, landscape: "Orientation=2,Papersize=20"
 // for #10 (the text the program has always sent), or for a size without a

@@ -202,6 +202,7 @@ void AddControls(int w, BookSettings& book) {
             {LogoHint, "LogoHint", "", ""},
             {CopiesField, "CopiesField", "Number of copies", ""},
         });
+    platform::MarkStatusLines(w, {HintLine, PrinterStateLine, BookPathLine, EnvelopeSizeLine});
     const std::pair<int, int> buddies[] = {
         {NameHintLabel, AddresseeNameField},   {StreetHintLabel, AddresseeStreetField},
         {SuiteHintLabel, AddresseeSuiteField}, {CityStateZipHintLabel, AddresseeCityField},

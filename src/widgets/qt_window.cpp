@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QAccessible>
 #include <QEventLoop>
 #include <QTimer>
 #include <QHeaderView>
@@ -648,6 +649,17 @@ std::string ControlText(int window, int id) {
 
 namespace {
 
+constexpr const char* kStatusNameProperty = "quillmarkStatusName";
+
+// A status line's spoken name: what it is, then what it says now.
+void SpeakStatus(QLabel* label) {
+    const QString name = label->property(kStatusNameProperty).toString();
+    const QString text = label->text().simplified();
+    label->setAccessibleName(text.isEmpty() ? name : name + QStringLiteral(": ") + text);
+    QAccessibleEvent changed(label, QAccessible::NameChanged);  // a screen reader is told
+    QAccessible::updateAccessibility(&changed);
+}
+
 void SetQtText(int window, int id, const QString& text) {
     if (auto* edit = Control<QLineEdit>(window, id)) {
         // A longer text the program sets (a record another tool wrote) stays
@@ -659,6 +671,7 @@ void SetQtText(int window, int id, const QString& text) {
     } else if (auto* label = Control<QLabel>(window, id)) {
         label->setText(text);
         if (auto* fitted = qobject_cast<Label*>(label)) fitted->Refit();
+        if (label->property(kStatusNameProperty).isValid()) SpeakStatus(label);
     }
 }
 
@@ -668,6 +681,15 @@ void SetControlText(int window, int id, const std::string& text) { SetQtText(win
 
 void SetControlPathText(int window, int id, const std::string& prefix, const std::string& path) {
     SetQtText(window, id, ToQt(prefix) + PathToQt(path));
+}
+
+void MarkStatusLines(int window, const std::vector<int>& ids) {
+    for (int id : ids) {
+        auto* label = Control<QLabel>(window, id);
+        if (!label) continue;
+        label->setProperty(kStatusNameProperty, label->accessibleName());
+        SpeakStatus(label);
+    }
 }
 
 std::string DisplayPath(const std::string& path) { return PathText(path); }

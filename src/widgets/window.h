@@ -179,6 +179,12 @@ struct ControlDescription {
 };
 void DescribeControls(int window, const std::vector<ControlDescription>& controls);
 
+// Labels that tell the state of something (what the last command did, what
+// the printer is doing): a screen reader hears each as its spoken name and
+// its current text ("Hint: Saved to ..."), told again at every change. Call
+// after DescribeControls gave them their spoken names.
+void MarkStatusLines(int window, const std::vector<int>& ids);
+
 // A clickable label: a hand cursor over it, a click (or Return or Space
 // while it has the focus) reported as a Click of the label.
 void SetControlClickable(int window, int id, bool clickable);

@@ -125,3 +125,35 @@ TEST_F(AccessibilityTest, TheLogoBoxOpensItsRequesterFromTheKeyboard) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+std::string SpokenName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+}
+
+// The status lines are heard as what they are and what they say now: a hint,
+// where a print went.
+TEST_F(AccessibilityTest, TheStatusLinesAreHeardWithTheirTextAndEveryChange) {
+    Start();
+    EXPECT_EQ(SpokenName(Widget(EnvelopeSizeLine)), "Envelope size: #10 4 1/8 x 9 1/2 in");
+    EXPECT_EQ(SpokenName(Widget(BookPathLine)), "Address book: " + DataFolder() + "Addresses.adb");
+    EXPECT_EQ(SpokenName(Widget(PrinterStateLine)).rfind("Printer state: ", 0), 0u) << SpokenName(Widget(PrinterStateLine));
+
+    Focus(AddresseeZipField);
+    EXPECT_EQ(SpokenName(Widget(HintLine)), "Hint: Zipcode - will autofill City/State if found in database");
+
+    // A print to the PDF printer says where the file went.
+    test::TempFolder home;
+    test::ScopedEnv homeEnv("HOME", home.path().c_str());
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Save as PDF");
+    SetText(AddresseeNameField, "Ann Lee");
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF6});
+    Pump();
+    const std::string spoken = SpokenName(Widget(HintLine));
+    EXPECT_EQ(spoken.rfind("Hint: Saved to " + home.path(), 0), 0u) << spoken;
+}
+
+}  // namespace
+}  // namespace qm

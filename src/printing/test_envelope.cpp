@@ -1,8 +1,9 @@
 #include "printing/test_envelope.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+
+#include "text/text.h"
 
 namespace qm {
 
@@ -14,12 +15,6 @@ constexpr double kPerInch = layout::kPrintDpi;
 
 // Drawing coordinates of a point given from the envelope's edges.
 double FromEdge(double pixels) { return pixels - kNominalMargin; }
-
-std::string Decimal(double value, int places) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", places, value);
-    return text;
-}
 
 void Label(platform::PrintPack& pack, double x, double y, const std::string& text) {
     const platform::BoxF box = pack.MeasureTextBox(x, y, 100, 100, text);
@@ -61,7 +56,7 @@ void DrawRuler(platform::PrintPack& pack, double along, double inset, bool horiz
         line(at, inset - length, inset);
         if (sixteenth % 8 == 0) {
             const std::string inches =
-                sixteenth % 16 == 0 ? std::to_string(sixteenth / 16) : Decimal(sixteenth / 16.0, 1);
+                sixteenth % 16 == 0 ? std::to_string(sixteenth / 16) : DecimalText(sixteenth / 16.0, 1);
             number(at, inset - 7.5 * kPerMm, inches + "\"");
         }
     }
@@ -74,8 +69,8 @@ void DrawCross(platform::PrintPack& pack, double x, double y, const std::string&
     pack.DrawLine(x, y - arm, x, y + arm);
     const double left = x + kNominalMargin, top = y + kNominalMargin;
     Label(pack, x + 1.5 * kPerMm, y + 1.5 * kPerMm,
-          what + " corner: " + Decimal(left / kPerInch, 2) + " in (" + Decimal(left / kPerMm, 1) +
-              " mm) from the left edge,\n" + Decimal(top / kPerInch, 2) + " in (" + Decimal(top / kPerMm, 1) +
+          what + " corner: " + DecimalText(left / kPerInch, 2) + " in (" + DecimalText(left / kPerMm, 1) +
+              " mm) from the left edge,\n" + DecimalText(top / kPerInch, 2) + " in (" + DecimalText(top / kPerMm, 1) +
               " mm) from the top edge");
 }
 

@@ -1,6 +1,9 @@
 #include "text/text.h"
 
 #include <array>
+#include <system_error>
+#include <cmath>
+#include <charconv>
 
 namespace qm {
 
@@ -101,6 +104,36 @@ int64_t LeadingDecimal(std::string_view text) {
 }
 
 std::string NumberToText(int64_t value) { return std::to_string(value); }
+
+std::string DecimalText(double value, int places, bool trimmed) {
+    if (!std::isfinite(value)) return "0";
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, places);
+    if (error != std::errc()) return "0";
+    std::string text(buffer.data(), end);
+    if (trimmed && text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') text.erase(0, 1);  // "-0.00"
+    return text;
+}
+
+std::optional<double> DecimalFromText(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    if (text.empty() || text.size() > kLongest) return std::nullopt;
+    std::string number(text);
+    if (number.front() == '+') number.erase(0, 1);
+    if (number.find('.') == std::string::npos) {
+        if (const size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
+    }
+    if (number.empty() || number.find_first_not_of("-+0123456789.eE") != std::string::npos) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 std::string TrimSpaces(std::string_view text) {
     size_t begin = text.find_first_not_of(' ');

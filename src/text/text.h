@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,17 @@ int64_t LeadingDecimal(std::string_view text);
 
 // Signed decimal with no leading zeros, spaces or separators.
 std::string NumberToText(int64_t value);
+
+// A fraction in fixed notation with `places` digits after a "." ("1.50"),
+// whatever the user's locale; no "-" before a value that rounds to zero.
+// With `trimmed`, zeros at the end go, and the "." when nothing follows it
+// ("1.5", "2").
+std::string DecimalText(double value, int places, bool trimmed = false);
+
+// A fraction as DecimalText writes it, read whatever the user's locale: an
+// optional sign, digits, and a "." (or a "," as many people write it) with
+// more digits; nothing else. None for anything else or a number too large.
+std::optional<double> DecimalFromText(std::string_view text);
 
 // Removes the space character (byte 32) at both ends; tabs stay.
 std::string TrimSpaces(std::string_view text);

@@ -1,10 +1,7 @@
 #include "model/settings/printer_feed.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "model/settings/settings_file.h"
@@ -93,29 +90,15 @@ std::optional<double> LengthFromText(const std::string& text) {
         return std::nullopt;
     }
     const std::string number = Trimmed(words.substr(0, words.size() - 2));
-    if (number.empty() || number.size() > 12) return std::nullopt;
-    double value = 0;
-    const char* first = number.data();
-    if (*first == '+') ++first;
-    const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-    const double mm = value * perUnit;
+    if (number.size() > 12) return std::nullopt;
+    const std::optional<double> value = DecimalFromText(number);
+    if (!value) return std::nullopt;
+    const double mm = *value * perUnit;
     if (std::fabs(mm) > kLargestShiftMm) return std::nullopt;
     return mm;
 }
 
-std::string LengthText(double mm) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.2f", mm);
-    // "1.50" -> "1.5", "2.00" -> "2", "-0.00" -> "0"
-    size_t length = std::strlen(number);
-    while (length > 0 && number[length - 1] == '0') --length;
-    if (length > 0 && number[length - 1] == '.') --length;
-    number[length] = '\0';
-    char text[40];
-    std::snprintf(text, sizeof text, "%s mm", std::strcmp(number, "-0") == 0 ? "0" : number);
-    return text;
-}
+std::string LengthText(double mm) { return DecimalText(mm, 2, true) + " mm"; }
 
 PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& printer) {
     PrinterFeed feed;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/scoped_locale.h"
 #include "support/temp_folder.h"
+#include "text/text.h"
 
 namespace qm {
 namespace {
@@ -13,7 +15,7 @@ TEST(PrinterFeed, LengthsReadInMillimetresOrInches) {
         const char* text;
         std::optional<double> mm;
     } cases[] = {
-        {"1.5 mm", 1.5}, {"-0.06 in", -1.524}, {"2mm", 2},     {" +3 MM ", 3}, {"0 in", 0},  {"1,5 mm", {}},
+        {"1.5 mm", 1.5}, {"-0.06 in", -1.524}, {"2mm", 2},     {" +3 MM ", 3}, {"0 in", 0},  {"1,5 mm", 1.5},
         {"5", {}},       {"mm", {}},           {"1.5 cm", {}}, {"101 mm", {}}, {"4 in", {}}, {"nan mm", {}},
         {"1e2 mm", 100}, {"0x10 mm", {}},      {"", {}},
     };
@@ -27,6 +29,33 @@ TEST(PrinterFeed, LengthsReadInMillimetresOrInches) {
     EXPECT_EQ(LengthText(1.5), "1.5 mm");
     EXPECT_EQ(LengthText(-1.524), "-1.52 mm");
     EXPECT_EQ(LengthText(0), "0 mm");
+}
+
+// The user's locale (a German one writes 1,5) changes nothing the program
+// writes or reads: the setup window's own "0 mm" reads back, a shift of 1.5 mm
+// is stored as "1.5 mm" and read as 1.5, and what an older build wrote under
+// such a locale ("1,5 mm") is read as meant.
+TEST(PrinterFeed, LengthsAreTheSameInEveryLocale) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
+        test::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.Set()) << name << " is not installed (scripts/install-deps generates it)";
+        EXPECT_EQ(LengthText(0), "0 mm") << name;
+        EXPECT_EQ(LengthText(1.5), "1.5 mm") << name;
+        EXPECT_EQ(LengthText(-0.001), "0 mm") << name;
+        EXPECT_EQ(LengthFromText(LengthText(0)), 0.0) << name;
+        EXPECT_EQ(LengthFromText("1.5 mm"), 1.5) << name;
+        EXPECT_EQ(LengthFromText("1,5 mm"), 1.5) << name;
+
+        test::TempFolder data;
+        const PrinterFeed shifted{FeedOrientation::LandscapeTurned, FeedPosition::Centre, 1.5, -0.25};
+        ASSERT_TRUE(SavePrinterFeed(data.path(), "Office Laser", shifted)) << name;
+        EXPECT_NE(test::ReadBytes(data.File("printers.inf")).find("Shift Right = 1.5 mm\r\nShift Down = -0.25 mm\r\n"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(ReadPrinterFeed(data.path(), "Office Laser"), shifted) << name;
+        EXPECT_EQ(DecimalText(2.54, 1), "2.5") << name;
+        EXPECT_EQ(DecimalFromText("-0.06"), -0.06) << name;
+    }
 }
 
 TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {

@@ -410,8 +410,9 @@ private:
     // Creates the job at the spooler, which may refuse it at once, and the
     // temporary file its document is written to.
     bool StartSpooled(const std::string& title) {
-        SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
-        if (printerLayout_.orientation() == QPageLayout::Landscape) options.emplace_back("landscape", "");
+        // The document's page is turned already: no "landscape" option, which
+        // would turn it again (or, without a value, read as "not landscape").
+        const SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
         std::string reason;
         spooled_ = SpoolerJob::Create(queue_, title, options, reason);
         if (!spooled_) return Fail(reason);

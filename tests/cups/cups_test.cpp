@@ -126,11 +126,17 @@ TEST_F(CupsPrintTest, EachSizeAsksForItsMedia) {
         ASSERT_TRUE(pack.EndJob()) << size;
     }
     EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - media", 3, 90), 3);
-    const std::vector<std::string> media = g_spooler->JobMedia(kQueue);
+    const std::vector<std::string> media = g_spooler->JobAttribute(kQueue, "media");
     ASSERT_GE(media.size(), 3u);
     EXPECT_EQ(
         std::vector<std::string>(media.end() - 3, media.end()),
         (std::vector<std::string>{"iso_dl_110x220mm", "custom_a7-envelope_5.25x7.25in", "na_number-10_4.125x9.5in"}));
+    // The page itself is turned: no job asks the spooler to turn it again,
+    // nor says (as an option without a value would) that it is not landscape.
+    const std::vector<std::string> landscape = g_spooler->JobAttribute(kQueue, "landscape");
+    ASSERT_GE(landscape.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(landscape.end() - 3, landscape.end()),
+              std::vector<std::string>(3, "(none)"));
 }
 
 }  // namespace

@@ -119,29 +119,41 @@ int PrivateSpooler::UnfinishedJobs(const std::string& queue) const {
     return n;
 }
 
-std::vector<std::string> PrivateSpooler::JobMedia(const std::string& queue) const {
+std::vector<std::string> PrivateSpooler::JobAttribute(const std::string& queue, const std::string& attribute) const {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
     char uri[1024];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      queue.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    const char* wanted[] = {"job-id", "media"};
+    const char* wanted[] = {"job-id", attribute.c_str()};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    // One group of attributes a job, the groups apart by an attribute without a name.
     std::vector<std::pair<int, std::string>> jobs;
-    int id = 0;
+    std::pair<int, std::string> job{0, "(none)"};
+    auto finish = [&] {
+        if (job.first > 0) jobs.push_back(job);
+        job = {0, "(none)"};
+    };
     for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
         const char* name = ippGetName(a);
-        if (!name) continue;
-        if (std::string(name) == "job-id") id = ippGetInteger(a, 0);
-        if (std::string(name) == "media") jobs.emplace_back(id, ippGetString(a, 0, nullptr));
+        if (!name) {
+            finish();
+            continue;
+        }
+        if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+        if (std::string(name) == "job-id") job.first = ippGetInteger(a, 0);
+        if (std::string(name) != attribute) continue;
+        job.second = ippGetValueTag(a) == IPP_TAG_BOOLEAN ? (ippGetBoolean(a, 0) ? "true" : "false")
+                                                           : std::string(ippGetString(a, 0, nullptr));
     }
+    finish();
     ippDelete(response);
     std::sort(jobs.begin(), jobs.end());
-    std::vector<std::string> media;
-    for (auto& [job, name] : jobs) media.push_back(std::move(name));
-    return media;
+    std::vector<std::string> values;
+    for (auto& [id, value] : jobs) values.push_back(std::move(value));
+    return values;
 }
 
 void PrivateSpooler::RemoveQueue(const std::string& name) {

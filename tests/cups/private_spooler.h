@@ -33,8 +33,9 @@ public:
     // How many jobs of the queue are not completed yet (pending, held,
     // processing or stopped).
     int UnfinishedJobs(const std::string& queue) const;
-    // The "media" attribute of every job the queue has had, oldest first.
-    std::vector<std::string> JobMedia(const std::string& queue) const;
+    // The attribute of every job the queue has had, oldest first: its text,
+    // "true" or "false", or "(none)" for a job without it.
+    std::vector<std::string> JobAttribute(const std::string& queue, const std::string& attribute) const;
 
     // The folder where the queues' PDF files are written.
     std::string PdfFolder() const { return folder_ + "/pdf"; }

@@ -122,6 +122,11 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             skip("no name");
             continue;
         }
+        // A territory named as the country is the state of a US address.
+        if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
+            if (IsBlank(c.state)) c.state = territory;
+            c.country.clear();
+        }
         if (!IsUsAddress(c.country, c.state, c.zip)) {
             if (!IsUnitedStates(c.country))
                 skip("an address outside the United States (" + TrimBlanks(c.country) + ")");

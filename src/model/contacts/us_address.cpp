@@ -82,7 +82,72 @@ bool Digits(std::string_view text) {
     return true;
 }
 
+// The words of a name, lower-case, each run of anything but letters one space:
+// "U.S. Virgin Islands" -> "u s virgin islands".
+std::string NameWords(std::string_view text) {
+    std::string words;
+    for (char c : AsciiLower(text)) {
+        const bool letter = c >= 'a' && c <= 'z';
+        if (letter) {
+            words += c;
+        } else if (!words.empty() && words.back() != ' ') {
+            words += ' ';
+        }
+    }
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+// Other names the territories and freely associated states go by as a country.
+constexpr std::array<std::pair<const char*, const char*>, 9> kTerritoryNames = {{
+    {"VI", "u s virgin islands"},
+    {"VI", "us virgin islands"},
+    {"VI", "united states virgin islands"},
+    {"VI", "virgin islands u s"},
+    {"VI", "virgin islands us"},
+    {"FM", "micronesia"},
+    {"FM", "micronesia federated states of"},
+    {"MP", "commonwealth of the northern mariana islands"},
+    {"PR", "commonwealth of puerto rico"},
+}};
+
+// The territories' and freely associated states' codes: those the Postal
+// Service serves with ZIP codes that a contact program names as a country.
+bool IsTerritoryCode(std::string_view code) {
+    for (const char* territory : {"AS", "GU", "MP", "PR", "VI", "FM", "MH", "PW"}) {
+        if (code == territory) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool IsSecondaryUnit(std::string_view text) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) return false;
+    if (t[0] == '#') return true;
+    const std::string first = NameWords(t.substr(0, t.find(' ')));
+    // The Postal Service's secondary unit designators, and the words other posts use.
+    for (const char* unit : {"apt", "apartment", "suite", "ste", "unit", "floor", "fl", "room", "rm", "bldg",
+                             "building", "dept", "department", "lot", "space", "spc", "trlr", "trailer", "hngr",
+                             "hangar", "pier", "slip", "lbby", "lobby", "ph", "penthouse", "bsmt", "basement",
+                             "ofc", "office", "flat"}) {
+        if (first == unit) return true;
+    }
+    return false;
+}
+
+std::string UsTerritoryCode(std::string_view country) {
+    const std::string words = NameWords(country);
+    if (words.empty()) return {};
+    for (const auto& [code, name] : kStates) {
+        if (IsTerritoryCode(code) && words == name) return code;
+    }
+    for (const auto& [code, name] : kTerritoryNames) {
+        if (words == name) return code;
+    }
+    return {};
+}
 
 std::string UsStateCode(std::string_view state) {
     const std::string lower = AsciiLower(TrimBlanks(state));
@@ -128,7 +193,7 @@ void PartStateFromZip(std::string& state, std::string& zip) {
 }
 
 bool IsUsAddress(std::string_view country, std::string_view state, std::string_view zip) {
-    if (!IsUnitedStates(country) || !IsUsZip(zip)) return false;
+    if (!(IsUnitedStates(country) || !UsTerritoryCode(country).empty()) || !IsUsZip(zip)) return false;
     return IsBlank(std::string(state)) || !UsStateCode(state).empty();
 }
 

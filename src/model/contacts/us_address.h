@@ -24,9 +24,20 @@ std::string WithStateCode(std::string_view cityLine);
 // state of its own are parted.
 void PartStateFromZip(std::string& state, std::string& zip);
 
-// An address is a US one when its country is empty or names the United
-// States, its ZIP is a US ZIP, and its state is a US one or empty (the ZIP
-// database then gives it).
+// Whether the text is a secondary unit of an address, the part after the
+// street: it begins with a unit word (Apt, Apartment, Suite, Ste, Unit, Floor,
+// Fl, Room, Rm, Bldg, Building, Dept, Lot, Space, Trlr, Flat and the like, in
+// any letter case, with or without a period) or with "#".
+bool IsSecondaryUnit(std::string_view text);
+
+// The state code of a US territory or freely associated state that the
+// Postal Service serves with ZIP codes, named as a country ("Puerto Rico",
+// "U.S. Virgin Islands", "Micronesia": PR, VI, FM); empty for any other name.
+std::string UsTerritoryCode(std::string_view country);
+
+// An address is a US one when its country is empty, names the United States
+// or one of its territories, its ZIP is a US ZIP, and its state is a US one
+// or empty (the ZIP database then gives it).
 bool IsUsAddress(std::string_view country, std::string_view state, std::string_view zip);
 
 }  // namespace qm

@@ -249,12 +249,10 @@ Contact CardContact(const std::vector<Property>& card) {
         std::string extended = parts[1], box = parts[0];
         if (TrimBlanks(street).empty()) street = std::exchange(box, std::string());       // a PO box alone
         if (TrimBlanks(street).empty()) street = std::exchange(extended, std::string());  // the street put first
-        // A street put where the extended address goes, and the flat where the street goes.
-        auto numbered = [](const std::string& text) {
-            const std::string t = TrimBlanks(text);
-            return !t.empty() && t[0] >= '0' && t[0] <= '9';
-        };
-        if (numbered(extended) && !numbered(street)) std::swap(street, extended);
+        // A street put where the extended address goes, and the flat where
+        // the street goes; a company or building name in the street's place
+        // stays above the street, as it is written.
+        if (IsSecondaryUnit(street) && !IsSecondaryUnit(extended)) std::swap(street, extended);
         SetStreet(contact, street, JoinNonEmpty({extended, box}, ", "));  // a box beside a street goes below it
         contact.city = first(parts[3]);
         contact.state = first(parts[4]);

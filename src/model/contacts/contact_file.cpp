@@ -1,5 +1,9 @@
 #include "model/contacts/contact_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -139,11 +143,46 @@ size_t WholeUtf8(std::string_view text, bool ended) {
     return end;
 }
 
+// Opens a regular file for reading, or the standard input for "-". A pipe,
+// device or folder in the file's place is refused: reading it could wait
+// forever. Opened without waiting, so a named pipe with no writer is refused
+// too; `reason` says why when nothing is opened.
+std::FILE* OpenContactsFile(const std::string& path, std::string& reason) {
+    if (path == "-") {
+        const int input = ::dup(STDIN_FILENO);
+        std::FILE* file = input < 0 ? nullptr : ::fdopen(input, "rb");
+        if (!file) {
+            reason = platform::ErrorText(errno);
+            if (input >= 0) ::close(input);
+        }
+        return file;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = platform::ErrorText(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file (a pipe or a device)";
+        ::close(fd);
+        return nullptr;
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a regular file never waits anyway
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        reason = platform::ErrorText(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
 }  // namespace
 
 Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts) {
-    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return Outcome::Failed(path, platform::ErrorText(errno));
+    std::string reason;
+    const std::unique_ptr<std::FILE, FileClose> file(OpenContactsFile(path, reason));
+    if (!file) return Outcome::Failed(path == "-" ? "the standard input" : path, reason);
     ContactTextDecoder decoder;
     std::vector<char> buffer(kPieceBytes);
     std::string text;

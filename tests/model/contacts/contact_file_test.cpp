@@ -3,6 +3,10 @@
 // over any bound on a whole file is read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "model/contacts/contact_file.h"
@@ -131,6 +135,45 @@ TEST(ContactFile, ACsvFileReadInPiecesGivesWhatItGivesWhole) {
     std::vector<Contact> none;
     const Outcome failed = ReadContactsFile(open, none);
     EXPECT_EQ(failed.reason, "line 2: a row longer than 1 MiB (a quoted field that is never closed?)");
+}
+
+// Only a regular file is read, or the standard input for "-": a named pipe
+// with no writer, a device or a folder is refused at once instead of waited on.
+TEST(ContactFile, OnlyRegularFilesAndTheStandardInputAreRead) {
+    test::TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.File("dir.vcf").c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+    } refused[] = {
+        {folder.File("pipe"), "it is not a regular file (a pipe or a device)"},
+        {"/dev/zero", "it is not a regular file (a pipe or a device)"},
+        {folder.File("dir.vcf"), "it is a folder"},
+    };
+    for (const auto& c : refused) {
+        std::vector<Contact> contacts;
+        const Outcome read = ReadContactsFile(c.path, contacts);
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_EQ(read.reason, c.reason) << c.path;
+        EXPECT_TRUE(contacts.empty()) << c.path;
+    }
+
+    // "-" reads what the standard input holds.
+    test::WriteBytes(folder.File("in.csv"), "Name,Street,Suite,City,State,ZIP\nAnn Lee,1 Main St,,Austin,TX,78701\n");
+    const int saved = ::dup(STDIN_FILENO);
+    const int in = ::open(folder.File("in.csv").c_str(), O_RDONLY);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(in, 0);
+    ASSERT_EQ(::dup2(in, STDIN_FILENO), STDIN_FILENO);
+    std::vector<Contact> contacts;
+    const Outcome read = ReadContactsFile("-", contacts);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ::close(in);
+    EXPECT_TRUE(read) << read.reason;
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].name, "Ann Lee");
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ namespace qm::platform {
 // rows at a time, so only the time its decoding takes bounds it (a 50
 // megapixel phone photo is well within).
 inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
-inline constexpr int64_t kMaxPictureSide = 10'000;               // decoded whole
-inline constexpr int64_t kMaxPicturePixels = 40'000'000;         // decoded whole
-inline constexpr int64_t kMaxReducedPictureSide = 100'000;       // decoded reduced
+inline constexpr int64_t kMaxPictureSide = 10'000;                // decoded whole
+inline constexpr int64_t kMaxPicturePixels = 40'000'000;          // decoded whole
+inline constexpr int64_t kMaxReducedPictureSide = 100'000;        // decoded reduced
 inline constexpr int64_t kMaxReducedPicturePixels = 400'000'000;  // decoded reduced
-inline constexpr int64_t kMaxPictureTallness = 10;   // height at most ten times the width
-inline constexpr int64_t kMaxPictureWideness = 100;  // width at most a hundred times the height
+inline constexpr int64_t kMaxPictureTallness = 10;                // height at most ten times the width
+inline constexpr int64_t kMaxPictureWideness = 100;               // width at most a hundred times the height
 
 enum class PictureProblem { None, Unreadable, TooLarge, TooTall, TooWide };
 

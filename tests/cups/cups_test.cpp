@@ -135,8 +135,7 @@ TEST_F(CupsPrintTest, EachSizeAsksForItsMedia) {
     // nor says (as an option without a value would) that it is not landscape.
     const std::vector<std::string> landscape = g_spooler->JobAttribute(kQueue, "landscape");
     ASSERT_GE(landscape.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(landscape.end() - 3, landscape.end()),
-              std::vector<std::string>(3, "(none)"));
+    EXPECT_EQ(std::vector<std::string>(landscape.end() - 3, landscape.end()), std::vector<std::string>(3, "(none)"));
 }
 
 }  // namespace

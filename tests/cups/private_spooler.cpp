@@ -146,7 +146,7 @@ std::vector<std::string> PrivateSpooler::JobAttribute(const std::string& queue, 
         if (std::string(name) == "job-id") job.first = ippGetInteger(a, 0);
         if (std::string(name) != attribute) continue;
         job.second = ippGetValueTag(a) == IPP_TAG_BOOLEAN ? (ippGetBoolean(a, 0) ? "true" : "false")
-                                                           : std::string(ippGetString(a, 0, nullptr));
+                                                          : std::string(ippGetString(a, 0, nullptr));
     }
     finish();
     ippDelete(response);

@@ -139,7 +139,8 @@ TEST_F(AccessibilityTest, TheStatusLinesAreHeardWithTheirTextAndEveryChange) {
     Start();
     EXPECT_EQ(SpokenName(Widget(EnvelopeSizeLine)), "Envelope size: #10 4 1/8 x 9 1/2 in");
     EXPECT_EQ(SpokenName(Widget(BookPathLine)), "Address book: " + DataFolder() + "Addresses.adb");
-    EXPECT_EQ(SpokenName(Widget(PrinterStateLine)).rfind("Printer state: ", 0), 0u) << SpokenName(Widget(PrinterStateLine));
+    EXPECT_EQ(SpokenName(Widget(PrinterStateLine)).rfind("Printer state: ", 0), 0u)
+        << SpokenName(Widget(PrinterStateLine));
 
     Focus(AddresseeZipField);
     EXPECT_EQ(SpokenName(Widget(HintLine)), "Hint: Zipcode - will autofill City/State if found in database");

@@ -192,8 +192,7 @@ TEST_F(LogoTest, ExtensionsInAnyCaseVeryWidePicturesRefusedAndTheRequesterStarts
     };
     const Case cases[] = {
         {"a capital extension", Pictures("PHOTO.JPG"), true, ""},
-        {"a ribbon", Pictures("ribbon.png"), false,
-         Pictures("ribbon.png") + "\r" + kLogoTooWide},
+        {"a ribbon", Pictures("ribbon.png"), false, Pictures("ribbon.png") + "\r" + kLogoTooWide},
     };
     for (const Case& c : cases) {
         if (!c.message.empty()) dialogs.ExpectMessage();

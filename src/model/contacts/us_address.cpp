@@ -128,10 +128,10 @@ bool IsSecondaryUnit(std::string_view text) {
     if (t[0] == '#') return true;
     const std::string first = NameWords(t.substr(0, t.find(' ')));
     // The Postal Service's secondary unit designators, and the words other posts use.
-    for (const char* unit : {"apt", "apartment", "suite", "ste", "unit", "floor", "fl", "room", "rm", "bldg",
-                             "building", "dept", "department", "lot", "space", "spc", "trlr", "trailer", "hngr",
-                             "hangar", "pier", "slip", "lbby", "lobby", "ph", "penthouse", "bsmt", "basement",
-                             "ofc", "office", "flat"}) {
+    for (const char* unit : {"apt",  "apartment", "suite",    "ste",      "unit",       "floor",  "fl",    "room",
+                             "rm",   "bldg",      "building", "dept",     "department", "lot",    "space", "spc",
+                             "trlr", "trailer",   "hngr",     "hangar",   "pier",       "slip",   "lbby",  "lobby",
+                             "ph",   "penthouse", "bsmt",     "basement", "ofc",        "office", "flat"}) {
         if (first == unit) return true;
     }
     return false;

@@ -186,10 +186,13 @@ namespace {
 
 TEST(EnvelopeSizes, EachSizeReadsWithItsDimensionsShortSideFirst) {
     const std::pair<const char*, const char*> cases[] = {
-        {"#10", "#10 (4 1/8 x 9 1/2 in)"},    {"#6\xBE", "#6\xBE (3 5/8 x 6 1/2 in)"},
-        {"#12", "#12 (4 3/4 x 11 in)"},       {"9x12", "9x12 (9 x 12 in)"},
+        {"#10", "#10 (4 1/8 x 9 1/2 in)"},
+        {"#6\xBE", "#6\xBE (3 5/8 x 6 1/2 in)"},
+        {"#12", "#12 (4 3/4 x 11 in)"},
+        {"9x12", "9x12 (9 x 12 in)"},
         {"Monarch (#7\xBE)", "Monarch (#7\xBE) (3 7/8 x 7 1/2 in)"},
-        {"DL", "DL (110 x 220 mm)"},          {"C6/C5", "C6/C5 (114 x 229 mm)"},
+        {"DL", "DL (110 x 220 mm)"},
+        {"C6/C5", "C6/C5 (114 x 229 mm)"},
         {"B4", "B4 (250 x 353 mm)"},
     };
     for (const auto& [name, label] : cases) EXPECT_EQ(EnvelopeSizeLabel(EnvelopeSizeNamed(name)), label) << name;

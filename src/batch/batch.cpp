@@ -394,12 +394,20 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
 
 struct BatchCommand {
     const char* name;
-    const char* summary;  // one line in the program's usage
-    const char* help;     // COMMAND --help
+    const char* summary;        // one line in the program's usage
+    const char* help;           // COMMAND --help
+    std::string (*moreHelp)();  // what follows the help, made when asked; or nothing
     std::vector<const QCommandLineOption*> options;
     bool takesFiles;
     int (*run)(const QCommandLineParser& parser, BatchStreams& io);
 };
+
+// The envelope sizes --size takes, by name and dimensions, in UTF-8.
+std::string SizesHelp() {
+    std::string text = "\nSizes:\n";
+    for (const EnvelopeSize& size : EnvelopeSizes()) text += "  " + Utf8(EnvelopeSizeLabel(size)) + "\n";
+    return text;
+}
 
 const BatchCommand kCommands[] = {
     {"print",
@@ -416,6 +424,7 @@ const BatchCommand kCommands[] = {
      "need --yes. --size prints on that envelope (\"#10\", \"A7\", \"DL\", ...) instead\n"
      "of the book's. Each printer's feed settings (printers.inf) apply. The book\n"
      "is only read.\n",
+     SizesHelp,
      {&kMatchOption, &kZipOrderOption, &kPdfOption, &kPrinterOption, &kCopiesOption, &kYesOption, &kSizeOption},
      false,
      Print},
@@ -424,6 +433,7 @@ const BatchCommand kCommands[] = {
      "Usage: quillmark-batch list [--book PATH] [--match PREFIX] [--zip-order]\n"
      "Lists the records print would print, one a line: name, street, suite,\n"
      "city, state and ZIP separated by tabs, in UTF-8.\n",
+     nullptr,
      {&kMatchOption, &kZipOrderOption},
      false,
      List},
@@ -434,6 +444,7 @@ const BatchCommand kCommands[] = {
      "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
      "book, and reports what was added, already present or skipped. --dry-run\n"
      "reports and writes nothing.\n",
+     nullptr,
      {&kDryRunOption},
      true,
      Import},
@@ -442,6 +453,7 @@ const BatchCommand kCommands[] = {
      "Usage: quillmark-batch export [--book PATH] (--csv FILE | --vcard FILE)\n"
      "Writes every record of the book as CSV (Name, Street, Suite, City, State,\n"
      "ZIP) or as vCard 4.0, in UTF-8; FILE \"-\" is the standard output.\n",
+     nullptr,
      {&kCsvOption, &kVCardOption},
      false,
      Export},
@@ -489,7 +501,7 @@ int RunBatch(const std::vector<std::string>& arguments, BatchStreams& io) {
     for (size_t i = 1; i < arguments.size(); ++i) args << QString::fromLocal8Bit(arguments[i].c_str());
     if (!parser.parse(args)) return Usage(io, parser.errorText().toStdString());
     if (parser.isSet(kHelpOption)) {
-        io.out << command->help;
+        io.out << command->help << (command->moreHelp ? command->moreHelp() : std::string());
         return kBatchDone;
     }
     if (parser.isSet(kVersionOption)) {

@@ -10,6 +10,8 @@
 
 #include "support/qt_hooks.h"
 #include "batch/batch.h"
+#include "model/envelope/envelope_size.h"
+#include "text/text.h"
 #include "desktop/print_command.h"
 #include "model/addressbook/address_book.h"
 #include "model/envelope/envelope.h"
@@ -250,6 +252,13 @@ TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
         EXPECT_EQ(help.code, kBatchDone);
         EXPECT_EQ(help.out.rfind(std::string("Usage: quillmark-batch ") + command, 0), 0u) << command;
     }
+    // print --help names every size with its dimensions, in UTF-8.
+    const std::string printHelp = Batch({"print", "--help"}).out;
+    for (const EnvelopeSize& size : EnvelopeSizes()) {
+        EXPECT_NE(printHelp.find("  " + Cp1252ToUtf8(EnvelopeSizeLabel(size)) + "\n"), std::string::npos) << size.name;
+    }
+    EXPECT_NE(printHelp.find("  #6\xC2\xBE (3 5/8 x 6 1/2 in)\n"), std::string::npos) << printHelp;
+    EXPECT_NE(printHelp.find("  C6/C5 (114 x 229 mm)\n"), std::string::npos) << printHelp;
 }
 
 // An account where the desktop program never ran: reading commands find no

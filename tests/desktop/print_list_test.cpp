@@ -65,6 +65,15 @@ protected:
     static std::string Count(QWidget* list) {
         return list->findChild<QLabel*>(QStringLiteral("PrintListCount"))->text().toStdString();
     }
+    // Picks the row as the user does most: a click, then a double-click.
+    static void DoubleClickRow(QWidget* list, int row) {
+        QTreeView* table = Table(list);
+        const QModelIndex index = table->model()->index(row, 1);
+        table->setCurrentIndex(index);
+        const QPoint at = table->visualRect(index).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
     static void Click(QWidget* list, const char* name) {
         QTest::mouseClick(list->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
     }
@@ -232,14 +241,7 @@ TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
             dialogs.ExpectMessage();
             Click(list, "PrintListExportButton");
         },
-        [](QWidget* list) {
-            QTreeView* table = Table(list);
-            const QModelIndex bob = table->model()->index(1, 1);
-            table->setCurrentIndex(bob);
-            const QPoint at = table->visualRect(bob).center();
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-        },
+        [](QWidget* list) { DoubleClickRow(list, 1); },  // Bob Brown
     });
     EXPECT_EQ(test::ReadBytes(csv),
               "Name,Street,Suite,City,State,ZIP\r\nAlice Adams,1 A St,,Austin,TX,78701\r\n"
@@ -253,14 +255,7 @@ TEST_F(PrintListTest, SpaceChecksADoubleClickPicksAndExportTakesTheChecked) {
 // record that now stands at the picked number.
 TEST_F(PrintListTest, OpeningTheListAfterAnotherWriterDropsAStalePick) {
     StartWithBook();
-    auto pickBob = [](QWidget* list) {
-        QTreeView* table = Table(list);
-        const QModelIndex bob = table->model()->index(1, 1);
-        table->setCurrentIndex(bob);
-        const QPoint at = table->visualRect(bob).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-    };
+    auto pickBob = [](QWidget* list) { DoubleClickRow(list, 1); };
     WithPrintList({pickBob});
     ASSERT_EQ(Store().CurrentRecord, 1);
     // Another writer files "Aaron Able" first: Bob is now the third record.

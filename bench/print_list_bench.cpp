@@ -3,7 +3,9 @@
 // table's model), Check All, and 1,000 checked envelopes to the PDF printer
 // in one job with the progress window.
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,12 +19,13 @@
 #include "desktop/main_window.h"
 #include "desktop/print_list_window.h"
 #include "desktop/program.h"
-#include "desktop/progress_window.h"
+#include "widgets/program_dialogs/progress_dialog.h"
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/print_list.h"
 #include "printing/print_many.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
+#include "widgets/program_dialogs/print_list_model.h"
 #include "widgets/qt_access.h"
 #include "widgets/window.h"
 
@@ -51,10 +54,11 @@ void StartWithBook(const std::string& name) {
 // Closes the print list as soon as its table is there.
 void CloseWhenShown(int* rows) {
     QTimer::singleShot(0, [rows] {
-        const int w = qm::platform::LastOpenedWindow();
-        if (!qm::platform::ControlWidget(w, qm::PrintListCloseButton)) return CloseWhenShown(rows);
-        *rows = static_cast<int>(qm::platform::ShownTableRows(w, qm::PrintListTable).size());
-        qm::platform::CloseWindow(w);
+        auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* table = list ? list->findChild<QTreeView*>(QStringLiteral("PrintListTable")) : nullptr;
+        if (!table) return CloseWhenShown(rows);
+        *rows = table->model()->rowCount();
+        list->reject();
     });
 }
 
@@ -77,22 +81,21 @@ BENCHMARK(BM_PrintListOpen)->Unit(benchmark::kMillisecond);
 struct ListTable {
     std::vector<qm::AddresseeRecord> records;
     std::unique_ptr<qm::PrintListRows> rows;
-    int window = 0;
+    std::unique_ptr<qm::platform::PrintListView> view;
+    qm::platform::PrintListModel* model = nullptr;
     ListTable() {
         const std::string path = qm::bench::BenchFolder() + "table.adb";
         qm::bench::WriteRandomBook(path, kRecords);
         (void)qm::ReadAddressBook(path, records);
         rows = std::make_unique<qm::PrintListRows>(records);
-        window = qm::platform::OpenWindow(10, 10, 760, 520, "Print List", true);
-        const std::vector<qm::AddresseeRecord>* data = &records;
-        qm::platform::AddCheckTable(
-            window, qm::PrintListTable, {10, 44, 740, 360},
-            {{"Name", 190}, {"Street", 180}, {"Suite", 80}, {"City", 120}, {"State", 45}, {"ZIP", 70}},
-            static_cast<int>(records.size()),
-            [data](int row, int column) { return std::string((*data)[static_cast<size_t>(row)].Get(column)); });
+        view = std::make_unique<qm::platform::PrintListView>();
+        model = new qm::platform::PrintListModel(records, view.get());
+        view->setUniformRowHeights(true);
+        view->setModel(model);
+        view->resize(740, 360);
+        view->show();
         qm::platform::KeepWindowsDrawn();
     }
-    ~ListTable() { qm::platform::CloseWindow(window); }
 };
 
 // One keystroke: the rows for the find text, shown and drawn.
@@ -104,7 +107,7 @@ void BM_PrintListFindKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<int> rows = table.rows->Shown(finds[i++ % std::size(finds)], false);
         shown = rows.size();
-        qm::platform::ShowTableRows(table.window, qm::PrintListTable, rows);
+        table.model->Show(rows);
         qm::platform::KeepWindowsDrawn();
     }
     state.counters["last rows"] = static_cast<double>(shown);
@@ -115,7 +118,7 @@ void BM_PrintListCheckAll(benchmark::State& state) {
     ListTable table;
     bool checked = true;
     for (auto _ : state) {
-        qm::platform::SetAllTableRowsChecked(table.window, qm::PrintListTable, checked);
+        table.model->SetAllChecked(checked);
         qm::platform::KeepWindowsDrawn();
         checked = !checked;
     }
@@ -148,7 +151,7 @@ void BM_PrintListToPdf(benchmark::State& state) {
         qm::platform::PrintPack& pack = qm::platform::Printing();
         const std::string pdf = qm::bench::BenchFolder() + "list.pdf";
         if (!qm::OpenEnvelopePdfFile(pack, pdf, "#10", {})) state.SkipWithError("the PDF cannot be opened");
-        qm::ProgressWindow progress(0, "Printing", static_cast<int>(records.size()));
+        qm::platform::ProgressDialog progress(0, "Printing", static_cast<int>(records.size()));
         qm::EnvelopesPrinted printed;
         if (!qm::PrintEnvelopesAsOneJob(
                 pack, "Quillmark - Bench", records, 1, book, {},

@@ -3,6 +3,7 @@
 // print list with some envelopes checked, and the import summary.
 //   guide_screenshots OUTPUT_FOLDER   (run from the folder of the delivered files)
 #include <QApplication>
+#include <QDialog>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -91,6 +92,15 @@ void TypeKeys(QWidget* target, const std::vector<std::pair<Qt::Key, const char*>
     }
 }
 
+// Runs the step once the program's own dialog of that object name is up.
+void WhenDialogShown(const char* name, std::function<void(QWidget* dialog)> step) {
+    QTimer::singleShot(20, [name, step] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String(name)) return WhenDialogShown(name, step);
+        step(dialog);
+    });
+}
+
 bool SaveWindow(int window, const std::filesystem::path& file) {
     return platform::TopWidget(window)->grab().save(QString::fromStdString(file.string()));
 }
@@ -175,16 +185,16 @@ int main(int argc, char** argv) {
 
     // The print list: the envelopes for Texas and Colorado checked, found by typing.
     bool listSaved = false;
-    WhenWindowShown(PrintListCloseButton, [&listSaved, &output](int list) {
-        auto* find = qobject_cast<QLineEdit*>(platform::ControlWidget(list, PrintListFindField));
+    WhenDialogShown("PrintListDialog", [&listSaved, &output](QWidget* list) {
+        auto* find = list->findChild<QLineEdit*>(QStringLiteral("PrintListFindField"));
         TypeKeys(find, {{Qt::Key_T, "t"}, {Qt::Key_X, "x"}});
         QTimer::singleShot(50, [list, find, &listSaved, &output] {
-            qobject_cast<QPushButton*>(platform::ControlWidget(list, PrintListCheckShownButton))->click();
+            list->findChild<QPushButton*>(QStringLiteral("PrintListCheckShownButton"))->click();
             QTimer::singleShot(50, [list, find, &listSaved, &output] {
                 TypeKeys(find, {{Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}});
                 QTimer::singleShot(50, [list, &listSaved, &output] {
-                    listSaved = SaveWindow(list, output / "print-list.png");
-                    platform::CloseWindow(list);
+                    listSaved = list->grab().save(QString::fromStdString((output / "print-list.png").string()));
+                    qobject_cast<QDialog*>(list)->reject();
                 });
             });
         });

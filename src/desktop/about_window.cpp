@@ -3,6 +3,7 @@
 #include "desktop/event_loop.h"
 #include "desktop/placement.h"
 #include "model/settings/startup.h"
+#include "widgets/modal.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -86,15 +87,14 @@ void ShowAboutWindow(Program& program) {
     for (int id : {AboutAuthor, AboutVersion, AboutCopyright}) platform::SetControlFont(window, id, text);
     platform::SetControlFont(window, AboutCompany, small);
 
-    for (;;) {
-        const platform::Event e = platform::WaitEvent();
-        if (!platform::WindowExists(window)) return;
-        if (e.window != window || e.kind != platform::EventKind::Control) continue;  // dropped
-        if (e.number == DoneButton) break;
+    platform::RunModal(window, [&](const platform::Event& e) {
+        if (e.kind != platform::EventKind::Control) return true;
+        if (e.number == DoneButton) return false;
         if (e.number == ReadmeButton && e.type == platform::EventType::Click)
             platform::OpenWithDesktop(ReadmePath(program));
         if (e.number == SiteLink && e.type == platform::EventType::Click) platform::OpenWithDesktop(GuidePath(program));
-    }
+        return true;
+    });
     platform::CloseWindow(window);
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/preview.h"
 
 #include "printing/render_envelope.h"
+#include "widgets/modal.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -17,6 +18,10 @@ std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeText
     return pack.PreviewPicture(0);
 }
 
+std::string PreviewDescription(const Program& program, const EnvelopeTexts& fields) {
+    return EnvelopeDescription(fields, EnvelopeSizeNamed(program.book.EnvelopeSize));
+}
+
 void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
     const BookSettings& book = program.book;
     const int window =
@@ -25,15 +30,13 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::
     platform::AddPictureBox(window, PreviewBox, {5, 5, 684, 297});
     platform::AddLabel(window, PreviewNotice, {10, 340, 590, 20},
                        "Actual Placement on Printed envelopes may vary from this preview", platform::Align::Left);
-    platform::DescribeControls(window, {{PreviewBox, "PreviewBox", "Envelope preview", "The envelope as it will print"},
+    const std::string description = PreviewDescription(program, fields);
+    platform::DescribeControls(window, {{PreviewBox, "PreviewBox", "Envelope preview", description.c_str()},
                                         {PreviewNotice, "PreviewNotice", "", ""}});
     const std::optional<Picture> picture = RenderPreviewPicture(program, fields, printer);
     platform::SetControlPicture(window, PreviewBox, picture ? &*picture : nullptr);
-    for (;;) {
-        const platform::Event event = platform::WaitEvent();
-        if (event.window == window && event.kind == platform::EventKind::Close) break;
-        if (!platform::WindowExists(window)) return;
-    }
+    platform::RunModal(window, [](const platform::Event& e) { return e.kind != platform::EventKind::Close; });
+    if (!platform::WindowExists(window)) return;
     platform::CloseWindow(window);
 }
 

@@ -1,7 +1,7 @@
 // The print preview window: the envelope as the printer chosen in the main
 // window's list would print it, drawn by the print code at the preview box's
-// scale, shown until the window is closed. Every other event meanwhile is
-// dropped.
+// scale, shown until the window is closed; a screen reader hears what it
+// shows (PreviewDescription).
 #pragma once
 
 #include <optional>
@@ -23,5 +23,8 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::
 // envelope page fitted into the 684 x 297 box, none when the printer (empty:
 // the system's default) cannot be opened.
 std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer);
+
+// What the preview shows, in words, at the book's envelope size.
+std::string PreviewDescription(const Program& program, const EnvelopeTexts& fields);
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "desktop/progress_window.h"
+#include "widgets/program_dialogs/progress_dialog.h"
 #include "printing/render_envelope.h"
 #include "printing/spooler.h"
 #include "text/text.h"
@@ -65,7 +65,7 @@ void PrintCommand(Program& program, PrintWindow& window) {
     std::string pdfFile;
     // More than one envelope: a window shows how far the print has come and
     // can stop it after the envelope being printed.
-    std::optional<ProgressWindow> progress;
+    std::optional<platform::ProgressDialog> progress;
     if (copies > 1) progress.emplace(program.ui.window, "Printing", copies);
     const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     int32_t printed = 0;

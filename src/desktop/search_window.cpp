@@ -3,6 +3,7 @@
 #include "desktop/placement.h"
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/book_format.h"
+#include "widgets/modal.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -82,23 +83,22 @@ void OpenSearchWindow(Program& program, AddresseeFormAccess& form) {
             {SearchHintLine3, "SearchHintLine3", "", ""},
         });
 
-    for (;;) {
-        const platform::Event e = platform::WaitEvent();
-        if (!platform::WindowExists(window)) return;
-        if (e.window != window || e.kind != platform::EventKind::Control) continue;  // dropped
+    platform::RunModal(window, [&](const platform::Event& e) {
+        if (e.kind != platform::EventKind::Control) return true;
         if (e.number == SearchCancelButton && e.type == platform::EventType::Click) {
             store.CurrentRecord = -1;
             platform::CloseWindow(window);
-            return;
+            return false;
         }
         const bool select = e.number == SearchSelectButton && e.type == platform::EventType::Click;
         const bool doubleClick = e.number == SearchList && e.type == platform::EventType::DoubleClick;
         const int row = platform::SelectedListRow(window, SearchList);
         if ((select || doubleClick) && row >= 0) {
             Pick(store, window, rowMap[static_cast<size_t>(row)], form);
-            return;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace qm

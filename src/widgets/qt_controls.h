@@ -168,49 +168,4 @@ private:
     std::vector<ListRow> rows_;
 };
 
-// The rows of a check table: the program's own rows, asked for a cell's text
-// only when it is shown; which rows are shown, in which order, and the check
-// of every row are kept here.
-class CheckTableModel final : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    CheckTableModel(int window, int id, std::vector<ListColumn> columns, int rows, CellText cell, QObject* parent);
-    int rowCount(const QModelIndex& parent) const override;
-    int columnCount(const QModelIndex& parent) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    void Show(std::vector<int> rows);
-    const std::vector<int>& Shown() const { return shown_; }
-    void SetChecked(const std::vector<int>& rows, bool checked);
-    void SetAllChecked(bool checked);
-    bool Checked(int row) const {
-        return row >= 0 && static_cast<size_t>(row) < checked_.size() && checked_[static_cast<size_t>(row)];
-    }
-    int CheckedCount() const { return checkedCount_; }
-    int Rows() const { return static_cast<int>(checked_.size()); }
-    void Toggle(int shownRow);
-
-private:
-    void ChecksChanged();
-    int window_, id_;
-    std::vector<ListColumn> columns_;
-    CellText cell_;
-    std::vector<int> shown_;
-    std::vector<char> checked_;
-    int checkedCount_ = 0;
-};
-
-// The view of a check table: Space toggles the current row's check.
-class CheckTableView final : public QTreeView {
-    Q_OBJECT
-public:
-    using QTreeView::QTreeView;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
 }  // namespace qm::platform

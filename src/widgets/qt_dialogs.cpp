@@ -12,6 +12,7 @@
 #include "printing/qt_text.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_access.h"
+#include "widgets/qt_modal.h"
 
 namespace qm::platform {
 
@@ -38,12 +39,11 @@ FileDialogRunner g_fileDialog;
 
 // The system's file dialog: the chosen path as Qt has it, or nothing.
 std::optional<QString> RunFileDialog(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.startFolder),
-                       QtFilter(request.filter));
+    QFileDialog dialog(DialogParent(), ToQt(request.title), PathToQt(request.startFolder), QtFilter(request.filter));
     dialog.setFileMode(request.mayNotExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(request.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!request.fileName.empty()) dialog.selectFile(PathToQt(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
@@ -52,17 +52,18 @@ public:
     MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) override {
         QString body = ToQt(text);
         body.replace(u'\r', u'\n');
-        if (buttons == MessageButtons::Ok) {
-            // An error is a warning to the user, anything else information.
-            if (title.rfind("Error", 0) == 0)
-                QMessageBox::warning(QApplication::activeWindow(), ToQt(title), body);
-            else
-                QMessageBox::information(QApplication::activeWindow(), ToQt(title), body);
-            return MessageAnswer::Ok;
-        }
-        auto answer =
-            QMessageBox::question(QApplication::activeWindow(), ToQt(title), body, QMessageBox::Yes | QMessageBox::No);
-        return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+        // An error is a warning to the user, a question asks, anything else informs.
+        const bool question = buttons == MessageButtons::YesNo;
+        const QMessageBox::Icon icon = question                       ? QMessageBox::Question
+                                       : title.rfind("Error", 0) == 0 ? QMessageBox::Warning
+                                                                      : QMessageBox::Information;
+        QMessageBox box(icon, ToQt(title), body,
+                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok),
+                        DialogParent());
+        box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+        RunDialog(box);
+        if (!question) return MessageAnswer::Ok;
+        return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageAnswer::Yes : MessageAnswer::No;
     }
 
     // The path comes back as the file system's own bytes.
@@ -74,11 +75,11 @@ public:
 
     std::vector<std::string> RequestFiles(const FileRequest& request) override {
         if (g_fileDialog) return Dialogs::RequestFiles(request);  // a test's answer: one file
-        QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), PathToQt(request.startFolder),
+        QFileDialog dialog(DialogParent(), ToQt(request.title), PathToQt(request.startFolder),
                            QtFilter(request.filter));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         std::vector<std::string> paths;
-        if (dialog.exec() != QDialog::Accepted) return paths;
+        if (RunDialog(dialog) != QDialog::Accepted) return paths;
         for (const QString& file : dialog.selectedFiles()) paths.push_back(PathFromQt(file));
         return paths;
     }
@@ -86,13 +87,13 @@ public:
     // Qt's own chooser, alike on every desktop.
     std::optional<FontChoice> ChooseFont(const FontChoice& current) override {
         const QFont initial = ChooserFontOf(current);
-        QFontDialog dialog(initial, QApplication::activeWindow());
+        QFontDialog dialog(initial, DialogParent());
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         // Face, style and size only: the envelope has no underline, strike-out or colour.
         for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
             if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
         }
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
         const QFont font = dialog.selectedFont();
         FontChoice chosen = FontChoiceOf(font);
         // The face the user was shown for a stored name keeps that name.

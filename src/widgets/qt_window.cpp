@@ -42,6 +42,7 @@
 
 #include "widgets/qt_access.h"
 #include "widgets/qt_controls.h"
+#include "widgets/qt_modal.h"
 #include "printing/qt_text.h"
 #include "widgets/window.h"
 
@@ -494,70 +495,6 @@ int SelectedListRow(int window, int id) {
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
-void AddCheckTable(int window, int id, Rect box, const std::vector<ListColumn>& columns, int rows, CellText cell) {
-    Window* w = Find(window);
-    if (!w) return;
-    auto* view = new CheckTableView(w->area);
-    auto* model = new CheckTableModel(window, id, columns, rows, std::move(cell), view);
-    view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);  // a hundred thousand rows cost only those on screen
-    view->setAllColumnsShowFocus(true);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSectionsMovable(false);
-    view->setColumnWidth(0, 28);
-    for (size_t i = 0; i < columns.size(); ++i) view->setColumnWidth(static_cast<int>(i) + 1, columns[i].width);
-    QObject::connect(view, &QTreeView::doubleClicked,
-                     [window, id] { Post(EventKind::Control, window, id, EventType::DoubleClick); });
-    Place(window, id, view, box);
-}
-
-namespace {
-CheckTableModel* CheckTable(int window, int id) {
-    auto* view = Control<CheckTableView>(window, id);
-    return view ? static_cast<CheckTableModel*>(view->model()) : nullptr;
-}
-}  // namespace
-
-void ShowTableRows(int window, int id, std::vector<int> rows) {
-    if (CheckTableModel* model = CheckTable(window, id)) model->Show(std::move(rows));
-}
-
-std::vector<int> ShownTableRows(int window, int id) {
-    const CheckTableModel* model = CheckTable(window, id);
-    return model ? model->Shown() : std::vector<int>{};
-}
-
-void SetTableRowsChecked(int window, int id, const std::vector<int>& rows, bool checked) {
-    if (CheckTableModel* model = CheckTable(window, id)) model->SetChecked(rows, checked);
-}
-
-void SetAllTableRowsChecked(int window, int id, bool checked) {
-    if (CheckTableModel* model = CheckTable(window, id)) model->SetAllChecked(checked);
-}
-
-bool TableRowChecked(int window, int id, int row) {
-    const CheckTableModel* model = CheckTable(window, id);
-    return model && model->Checked(row);
-}
-
-int CheckedTableRowCount(int window, int id) {
-    const CheckTableModel* model = CheckTable(window, id);
-    return model ? model->CheckedCount() : 0;
-}
-
-int CurrentTableRow(int window, int id) {
-    auto* view = Control<CheckTableView>(window, id);
-    if (!view || !view->currentIndex().isValid()) return -1;
-    const std::vector<int>& shown = static_cast<CheckTableModel*>(view->model())->Shown();
-    const int at = view->currentIndex().row();
-    return at >= 0 && static_cast<size_t>(at) < shown.size() ? shown[static_cast<size_t>(at)] : -1;
-}
-
 void AddProgressBar(int window, int id, Rect box, int maximum) {
     Window* w = Find(window);
     if (!w) return;
@@ -788,6 +725,50 @@ Event WaitEvent() {
     Event event = running->events.front();
     running->events.pop_front();
     return event;
+}
+
+namespace {
+
+// Wakes a waiting loop when its window is hidden or gone.
+class HideWatcher final : public QObject {
+public:
+    HideWatcher(QWidget& top, QEventLoop& loop) : QObject(&top), loop_(loop) { top.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close) loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+void RunModalLoop(QWidget& top, const std::function<bool(const Event&)>& take, const std::function<bool()>& ended) {
+    Registry* running = g_running;
+    if (!running) return;
+    QPointer<QWidget> guard(&top);
+    std::vector<Event> kept;
+    QEventLoop loop;
+    {
+        auto watcher = std::make_unique<HideWatcher>(top, loop);
+        QPointer<HideWatcher> watching(watcher.release());  // owned by `top`, gone with it
+        running->waiting.push_back(&loop);
+        while (guard && guard->isVisible() && !ended()) {
+            if (running->events.empty()) {
+                loop.exec();
+                continue;
+            }
+            const Event event = running->events.front();
+            running->events.pop_front();
+            if (!take(event)) kept.push_back(event);
+        }
+        std::erase(running->waiting, &loop);
+        delete watching.data();
+    }
+    PutBackEvents(kept);
 }
 
 void RunOnEventThread(std::function<void()> task) {

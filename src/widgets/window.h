@@ -143,22 +143,6 @@ int ListRowCount(int window, int id);
 int SelectedListRow(int window, int id);  // -1 when no row is selected
 
 // A progress bar from 0 to `maximum`.
-// A table of `rows` rows with a check box before each, over rows the program
-// keeps: `cell` gives a cell's text (row, column) when it is shown. All rows
-// are shown, unchecked, until told otherwise. A check the user changes posts
-// TextChanged; a double-click, DoubleClick; Space toggles the current row.
-using CellText = std::function<std::string(int row, int column)>;
-void AddCheckTable(int window, int id, Rect box, const std::vector<ListColumn>& columns, int rows, CellText cell);
-// The rows shown, in that order (a filter or another order).
-void ShowTableRows(int window, int id, std::vector<int> rows);
-std::vector<int> ShownTableRows(int window, int id);
-void SetTableRowsChecked(int window, int id, const std::vector<int>& rows, bool checked);
-void SetAllTableRowsChecked(int window, int id, bool checked);
-bool TableRowChecked(int window, int id, int row);
-int CheckedTableRowCount(int window, int id);
-// The row of the current (focused) line, or -1.
-int CurrentTableRow(int window, int id);
-
 void AddProgressBar(int window, int id, Rect box, int maximum);
 void SetProgress(int window, int id, int value);
 int Progress(int window, int id);

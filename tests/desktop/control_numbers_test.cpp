@@ -12,7 +12,6 @@
 #include "desktop/preview.h"
 #include "desktop/print_list_window.h"
 #include "desktop/printer_setup.h"
-#include "desktop/progress_window.h"
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
 #include "model/envelope/envelope_size.h"
@@ -109,15 +108,7 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          {AboutAuthorHeading, AboutAuthor, AboutVersionHeading, AboutVersion, AboutCopyrightHeading, AboutCopyright,
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
-        {"progress window", 600, 699, {ProgressBar, ProgressStatus, ProgressCancelButton}},
         {"import window", 800, 899, {ImportSummaryLine, ImportSkippedList, ImportButton, ImportCancelButton}},
-        {"print list window and its preview",
-         900,
-         999,
-         {PrintListFindLabel, PrintListFindField, PrintListOrderLabel, PrintListOrderList, PrintListTable,
-          PrintListCheckAllButton, PrintListCheckNoneButton, PrintListCheckShownButton, PrintListCount,
-          PrintListPreviewButton, PrintListExportButton, PrintListPrintButton, PrintListCloseButton, ListPreviewBox,
-          ListPreviewPage, ListPreviewBackButton, ListPreviewNextButton}},
         {"printer setup window",
          700,
          799,

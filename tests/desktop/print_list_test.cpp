@@ -110,7 +110,7 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
             QTest::keyClicks(Find(list), " ");
             test::PressKey(Find(list), Qt::Key_Backspace);
             list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))
-                ->setCurrentText(QString::fromLatin1(kByZip));
+                ->setCurrentText(QString::fromLatin1(platform::kByZip));
         },
         [this](QWidget* list) {
             dialogs.ExpectMessage();
@@ -297,7 +297,7 @@ TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
     WithPrintList({
         [](QWidget* list) {
             list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))
-                ->setCurrentText(QString::fromLatin1(kByZip));
+                ->setCurrentText(QString::fromLatin1(platform::kByZip));
             QTest::keyClicks(Find(list), "st");  // A St, B St, D St, E St: four of five
         },
         [&pages, &previewed](QWidget* list) {

@@ -62,7 +62,9 @@ protected:
             inside();
         });
         // A window still open long after is a failure, not a hang.
-        QTimer::singleShot(5000, [this, before] {
+        auto closed = std::make_shared<bool>(false);
+        QTimer::singleShot(5000, [this, before, closed] {
+            if (*closed) return;
             const int w = platform::LastOpenedWindow();
             if (w != before && platform::WindowExists(w)) {
                 ADD_FAILURE() << "the search window did not close";
@@ -70,6 +72,7 @@ protected:
             }
         });
         Command(KeyF3);
+        *closed = true;  // the command returns once its window has closed
         // A window that never opened leaves the timers waiting: let them end.
         while (!*done) QTest::qWait(10);
         return *ran;

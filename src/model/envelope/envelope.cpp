@@ -66,6 +66,31 @@ EnvelopeTexts TextsFromRecord(const AddresseeRecord& r, const BookSettings& book
     return t;
 }
 
+namespace {
+
+// The texts that are not blank, apart by `between`.
+std::string Joined(std::initializer_list<const std::string*> parts, const char* between = ", ") {
+    std::string joined;
+    for (const std::string* part : parts) {
+        if (IsBlank(*part)) continue;
+        if (!joined.empty()) joined += between;
+        joined += *part;
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::string EnvelopeDescription(const EnvelopeTexts& t, const EnvelopeSize& size) {
+    const std::string sender = Joined({&t.SenderName, &t.SenderStreet, &t.SenderCSZ});
+    const std::string cityLine = Joined({&t.City, &t.State, &t.Zip}, " ");
+    const std::string addressee = Joined({&t.Name, &t.Street, &t.Suite, &cityLine});
+    std::string text = "A " + EnvelopeSizeLabel(size) + " envelope";
+    if (!sender.empty()) text += " from " + sender;
+    text += addressee.empty() ? " with no addressee" : " to " + addressee;
+    return text + ".";
+}
+
 std::string SenderText(const std::string& name, const std::string& street, const std::string& csz) {
     return name + "\n" + street + "\n" + csz;
 }

@@ -26,6 +26,11 @@ struct EnvelopeTexts {
 // The texts of a record printed with the book's sender block and positions.
 EnvelopeTexts TextsFromRecord(const AddresseeRecord& record, const BookSettings& book);
 
+// The envelope in words, for a screen reader: "A #10 (4 1/8 x 9 1/2 in)
+// envelope from <sender lines> to <addressee lines>." Blank lines are left
+// out; with no sender, "from" is left out too.
+std::string EnvelopeDescription(const EnvelopeTexts& texts, const EnvelopeSize& size);
+
 struct EnvelopeFont {
     std::string face;
     int points = 0;

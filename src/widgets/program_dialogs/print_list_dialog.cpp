@@ -1,0 +1,232 @@
+#include "widgets/program_dialogs/print_list_dialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/addressbook/print_list.h"
+#include "printing/qt_text.h"
+#include "text/text.h"
+#include "widgets/program_dialogs/print_list_model.h"
+#include "widgets/qt_access.h"
+#include "widgets/qt_modal.h"
+
+namespace qm::platform {
+
+std::string CheckedCountText(int checked, int total) {
+    return NumberToText(checked) + " of " + NumberToText(total) + (total == 1 ? " envelope" : " envelopes");
+}
+
+namespace {
+
+QPushButton* NamedButton(const char* text, const char* name, const char* description, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleDescription(QString::fromLatin1(description));
+    button->setAutoDefault(false);  // Return in the find field presses nothing
+    return button;
+}
+
+// Ctrl+A and Ctrl+P of a control that has uses of its own for them (select
+// all) run the list's commands instead.
+class ListKeys final : public QObject {
+public:
+    ListKeys(std::function<void()> checkShown, std::function<void()> print, QObject* parent)
+        : QObject(parent), checkShown_(std::move(checkShown)), print_(std::move(print)) {}
+    void Watch(QWidget* control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() == Qt::ControlModifier;
+        if (!ctrl || (key->key() != Qt::Key_A && key->key() != Qt::Key_P)) return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::ShortcutOverride) return true;  // comes back as a key press
+        (key->key() == Qt::Key_A ? checkShown_ : print_)();
+        return true;
+    }
+
+private:
+    std::function<void()> checkShown_, print_;
+};
+
+class PrintListDialog final : public QDialog {
+public:
+    PrintListDialog(QWidget* owner, const std::vector<AddresseeRecord>& records, const PrintListActions& actions)
+        : QDialog(owner), rows_(records), actions_(actions) {
+        setWindowTitle(QStringLiteral("Print List"));
+        setObjectName(QStringLiteral("PrintListDialog"));
+        model_ = new PrintListModel(records, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 10, 10, 10);
+        layout->addLayout(FindRow());
+        layout->addWidget(MakeTable());
+        layout->addLayout(CheckRow());
+        layout->addWidget(MakeButtons());
+        MakeKeys();
+        connect(model_, &PrintListModel::checksChanged, this, &PrintListDialog::ShowCount);
+        setMinimumSize(kPrintListMinimumSize.width, kPrintListMinimumSize.height);
+        Refilter();
+        find_->setFocus();
+    }
+
+    int Picked() const { return picked_; }
+
+private:
+    QLayout* FindRow() {
+        auto* row = new QHBoxLayout;
+        find_ = new QLineEdit(this);
+        find_->setObjectName(QStringLiteral("PrintListFindField"));
+        find_->setAccessibleName(QStringLiteral("Find"));
+        find_->setAccessibleDescription(QStringLiteral("Shows the rows with this text in any column"));
+        order_ = new QComboBox(this);
+        order_->setObjectName(QStringLiteral("PrintListOrderList"));
+        order_->addItems({QString::fromLatin1(kByName), QString::fromLatin1(kByZip)});
+        order_->setAccessibleName(QStringLiteral("Order"));
+        order_->setAccessibleDescription(QStringLiteral("By name, or by ZIP then name"));
+        auto* findLabel = new QLabel(QStringLiteral("&Find"), this);
+        findLabel->setBuddy(find_);
+        auto* orderLabel = new QLabel(QStringLiteral("&Order"), this);
+        orderLabel->setBuddy(order_);
+        row->addWidget(findLabel);
+        row->addWidget(find_, 2);
+        row->addSpacing(12);
+        row->addWidget(orderLabel);
+        row->addWidget(order_, 1);
+        row->addStretch(1);
+        connect(find_, &QLineEdit::textChanged, this, &PrintListDialog::Refilter);
+        connect(order_, &QComboBox::currentTextChanged, this, &PrintListDialog::Refilter);
+        return row;
+    }
+
+    QWidget* MakeTable() {
+        table_ = new PrintListView(this);
+        table_->setObjectName(QStringLiteral("PrintListTable"));
+        table_->setAccessibleName(QStringLiteral("Addressees"));
+        table_->setAccessibleDescription(
+            QStringLiteral("Check the envelopes to print; Space checks the current row, a double-click picks it"));
+        table_->setModel(model_);
+        table_->setRootIsDecorated(false);
+        table_->setItemsExpandable(false);
+        table_->setUniformRowHeights(true);  // a hundred thousand rows cost only those on screen
+        table_->setAllColumnsShowFocus(true);
+        table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->header()->setStretchLastSection(true);
+        table_->header()->setSectionsMovable(false);
+        int column = 0;
+        for (int width : {48, 190, 180, 80, 120, 45, 70}) table_->setColumnWidth(column++, width);
+        connect(table_, &QTreeView::doubleClicked, this, &PrintListDialog::PickCurrent);
+        return table_;
+    }
+
+    QLayout* CheckRow() {
+        auto* row = new QHBoxLayout;
+        QPushButton* all = NamedButton("Check All", "PrintListCheckAllButton", "Checks every row", this);
+        QPushButton* none = NamedButton("Check None", "PrintListCheckNoneButton", "Unchecks every row", this);
+        QPushButton* shown =
+            NamedButton("Check Shown", "PrintListCheckShownButton", "Checks the rows shown (Ctrl+A)", this);
+        count_ = new QLabel(this);
+        count_->setObjectName(QStringLiteral("PrintListCount"));
+        for (QWidget* w : std::initializer_list<QWidget*>{all, none, shown, count_}) row->addWidget(w);
+        row->addStretch(1);
+        connect(all, &QPushButton::clicked, this, [this] { model_->SetAllChecked(true); });
+        connect(none, &QPushButton::clicked, this, [this] { model_->SetAllChecked(false); });
+        connect(shown, &QPushButton::clicked, this, &PrintListDialog::CheckShown);
+        return row;
+    }
+
+    QWidget* MakeButtons() {
+        auto* box = new QDialogButtonBox(this);
+        QPushButton* preview =
+            NamedButton("Preview", "PrintListPreviewButton", "Shows the checked envelopes as they print", this);
+        QPushButton* exporting =
+            NamedButton("Export...", "PrintListExportButton", "Writes the checked records as CSV or vCard", this);
+        QPushButton* print =
+            NamedButton("Print", "PrintListPrintButton", "Prints the checked envelopes (Ctrl+P)", this);
+        QPushButton* close = NamedButton("Close", "PrintListCloseButton", "Closes the window", this);
+        box->addButton(preview, QDialogButtonBox::ActionRole);
+        box->addButton(exporting, QDialogButtonBox::ActionRole);
+        box->addButton(print, QDialogButtonBox::AcceptRole);  // prints; the list stays open
+        box->addButton(close, QDialogButtonBox::RejectRole);
+        connect(preview, &QPushButton::clicked, this, [this] { actions_.preview(Checked()); });
+        connect(exporting, &QPushButton::clicked, this, [this] { actions_.exportChecked(Checked()); });
+        connect(print, &QPushButton::clicked, this, &PrintListDialog::Print);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        return box;
+    }
+
+    void MakeKeys() {
+        auto* keys = new ListKeys([this] { CheckShown(); }, [this] { Print(); }, this);
+        keys->Watch(find_);
+        keys->Watch(table_);
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this), &QShortcut::activated, this,
+                &PrintListDialog::CheckShown);
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+                &PrintListDialog::Print);
+    }
+
+    bool ByZip() const { return order_->currentText() == QString::fromLatin1(kByZip); }
+
+    void Refilter() {
+        model_->Show(rows_.Shown(FromQt(find_->text()), ByZip()));
+        ShowCount();
+    }
+
+    void ShowCount() {
+        count_->setText(ToQt(CheckedCountText(model_->CheckedCount(), static_cast<int>(rows_.All(false).size()))));
+    }
+
+    void CheckShown() { model_->SetChecked(model_->Shown(), true); }
+
+    void Print() { actions_.print(Checked()); }
+
+    // The checked records, in the order chosen.
+    std::vector<int> Checked() const {
+        std::vector<int> checked;
+        for (int record : rows_.All(ByZip())) {
+            if (model_->Checked(record)) checked.push_back(record);
+        }
+        return checked;
+    }
+
+    void PickCurrent() {
+        picked_ = model_->RecordAt(table_->currentIndex().row());
+        if (picked_ >= 0) accept();
+    }
+
+    const PrintListRows rows_;
+    const PrintListActions& actions_;
+    PrintListModel* model_ = nullptr;
+    PrintListView* table_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    QComboBox* order_ = nullptr;
+    QLabel* count_ = nullptr;
+    int picked_ = -1;
+};
+
+}  // namespace
+
+PrintListAnswer RunPrintListDialog(int owner, const std::vector<AddresseeRecord>& records, DialogSize size,
+                                   const PrintListActions& actions) {
+    PrintListDialog dialog(TopWidget(owner), records, actions);
+    dialog.resize(std::max(size.width, kPrintListMinimumSize.width),
+                  std::max(size.height, kPrintListMinimumSize.height));
+    RunDialog(dialog);
+    return {dialog.Picked(), {dialog.width(), dialog.height()}};
+}
+
+}  // namespace qm::platform

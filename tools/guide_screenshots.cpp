@@ -72,16 +72,6 @@ QImage LabelledWindow(int window, const std::vector<Callout>& callouts) {
     return image;
 }
 
-// Runs `step` on the window the program opened last once it is up, then
-// closes it with Escape.
-void WhenWindowShown(int control, std::function<void(int window)> step) {
-    QTimer::singleShot(20, [control, step] {
-        const int window = platform::LastOpenedWindow();
-        if (!platform::ControlWidget(window, control)) return WhenWindowShown(control, step);
-        step(window);
-    });
-}
-
 // Keys as the user presses them, so that the field says it was edited.
 void TypeKeys(QWidget* target, const std::vector<std::pair<Qt::Key, const char*>>& keys) {
     for (const auto& [key, text] : keys) {
@@ -101,8 +91,8 @@ void WhenDialogShown(const char* name, std::function<void(QWidget* dialog)> step
     });
 }
 
-bool SaveWindow(int window, const std::filesystem::path& file) {
-    return platform::TopWidget(window)->grab().save(QString::fromStdString(file.string()));
+bool SaveWindow(QWidget* window, const std::filesystem::path& file) {
+    return window->grab().save(QString::fromStdString(file.string()));
 }
 
 const char* const kSampleBook =
@@ -193,7 +183,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(50, [list, find, &listSaved, &output] {
                 TypeKeys(find, {{Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}});
                 QTimer::singleShot(50, [list, &listSaved, &output] {
-                    listSaved = list->grab().save(QString::fromStdString((output / "print-list.png").string()));
+                    listSaved = SaveWindow(list, output / "print-list.png");
                     qobject_cast<QDialog*>(list)->reject();
                 });
             });
@@ -214,9 +204,9 @@ int main(int argc, char** argv) {
         return std::optional<QString>(QString::fromStdString(cards.string()));
     });
     bool importSaved = false;
-    WhenWindowShown(ImportCancelButton, [&importSaved, &output](int summary) {
+    WhenDialogShown("ImportSummaryDialog", [&importSaved, &output](QWidget* summary) {
         importSaved = SaveWindow(summary, output / "import.png");
-        platform::CloseWindow(summary);
+        qobject_cast<QDialog*>(summary)->reject();
     });
     DispatchEvent(program, {platform::EventKind::Command, w, MenuImportContacts});
     Pump(program);

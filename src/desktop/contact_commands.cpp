@@ -5,7 +5,6 @@
 
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
-#include "desktop/placement.h"
 #include "desktop/program.h"
 #include "desktop/record_commands.h"
 #include "model/addressbook/address_book.h"
@@ -13,64 +12,30 @@
 #include "os/files.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"
+#include "widgets/program_dialogs/import_summary_dialog.h"
 #include "widgets/window.h"
 
 namespace qm {
 
 namespace {
 
-constexpr int kWidth = 640;
-
 // Where contact files usually are: the user's home folder.
 std::string UserFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? std::string(home) + "/" : std::string();
 }
-constexpr int kHeight = 360;
-
 std::string Count(size_t n, const char* one, const char* many) {
     return NumberToText(static_cast<int64_t>(n)) + " " + (n == 1 ? one : many);
 }
 
-// The summary window; true when the user chose Import.
+// The summary dialog; true when the user chose Import.
 bool ConfirmImport(Program& program, const ImportPlan& plan) {
-    const platform::Point at = CentredOver(program.ui.window, kWidth, kHeight);
-    const int window = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "Import Contacts", true, program.ui.window);
-    if (!window) return false;
-    platform::AddLabel(window, ImportSummaryLine, {10, 10, 620, 20}, ImportSummaryText(plan), platform::Align::Left);
-    platform::AddListView(window, ImportSkippedList, {10, 38, 620, 270},
-                          {{"File", 210}, {"Line", 120}, {"Reason", 270}});
-    std::vector<platform::ListRow> rows;
+    std::vector<ImportReport::Entry> rows;
     // Files that gave nothing, then each contact left out, then what was read with a fault.
     for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes}) {
-        for (const ImportReport::Entry& e : *entries) rows.push_back({e.file, e.where, e.what});
+        rows.insert(rows.end(), entries->begin(), entries->end());
     }
-    platform::SetListRows(window, ImportSkippedList, std::move(rows));
-    platform::AddButton(window, ImportButton, {470, 320, 75, 30}, "Import");
-    platform::AddButton(window, ImportCancelButton, {555, 320, 75, 30}, "Cancel");
-    platform::AddShortcut(window, platform::Key::Return, KeyReturn);
-    platform::AddShortcut(window, platform::Key::Escape, KeyEscape);
-    platform::DescribeControls(window, {{ImportSummaryLine, "ImportSummaryLine", "", ""},
-                                        {ImportSkippedList, "ImportSkippedList", "Contacts not imported",
-                                         "Each contact or file left out, and why"},
-                                        {ImportButton, "ImportButton", "", "Adds the contacts to the address book"},
-                                        {ImportCancelButton, "ImportCancelButton", "", "Writes nothing"}});
-    platform::SetDefaultButton(window, ImportButton);
-    platform::FocusControl(window, ImportButton);
-    for (;;) {
-        const platform::Event e = platform::WaitEvent();
-        if (!platform::WindowExists(window)) return false;
-        if (e.window != window) continue;  // dropped
-        const bool clicked = e.kind == platform::EventKind::Control && e.type == platform::EventType::Click;
-        const bool import =
-            (clicked && e.number == ImportButton) || (e.kind == platform::EventKind::Command && e.number == KeyReturn);
-        const bool cancel = (clicked && e.number == ImportCancelButton) || e.kind == platform::EventKind::Close ||
-                            (e.kind == platform::EventKind::Command && e.number == KeyEscape);
-        if (import || cancel) {
-            platform::CloseWindow(window);
-            return import;
-        }
-    }
+    return platform::AskToImport(program.ui.window, ImportSummaryText(plan), rows);
 }
 
 }  // namespace

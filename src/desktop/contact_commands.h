@@ -16,13 +16,6 @@
 
 namespace qm {
 
-enum ImportControlId : int {
-    ImportSummaryLine = 800,
-    ImportSkippedList = 801,
-    ImportButton = 802,
-    ImportCancelButton = 803,
-};
-
 inline constexpr const char* kImportFilesTitle = "Choose contact files to import";
 
 // "N contacts to add, M already in the book, K skipped" (a file that could

@@ -108,7 +108,6 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          {AboutAuthorHeading, AboutAuthor, AboutVersionHeading, AboutVersion, AboutCopyrightHeading, AboutCopyright,
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
-        {"import window", 800, 899, {ImportSummaryLine, ImportSkippedList, ImportButton, ImportCancelButton}},
         {"printer setup window",
          700,
          799,

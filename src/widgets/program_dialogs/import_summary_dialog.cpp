@@ -1,0 +1,95 @@
+#include "widgets/program_dialogs/import_summary_dialog.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <array>
+
+#include "printing/qt_text.h"
+#include "widgets/qt_access.h"
+#include "widgets/qt_modal.h"
+
+namespace qm::platform {
+
+namespace {
+
+// The entries of an import report: file, where in it, and why.
+class ReportModel final : public QAbstractTableModel {
+public:
+    ReportModel(const std::vector<ImportReport::Entry>& rows, QObject* parent)
+        : QAbstractTableModel(parent), rows_(rows) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        const ImportReport::Entry& e = rows_[static_cast<size_t>(index.row())];
+        return ToQt(index.column() == 0 ? e.file : index.column() == 1 ? e.where : e.what);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static constexpr std::array<const char*, 3> kTitles = {"File", "Line", "Reason"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
+        return QString::fromLatin1(kTitles[static_cast<size_t>(section)]);
+    }
+
+private:
+    const std::vector<ImportReport::Entry>& rows_;
+};
+
+QTreeView* ReportTable(const std::vector<ImportReport::Entry>& rows, QWidget* parent) {
+    auto* table = new QTreeView(parent);
+    table->setObjectName(QStringLiteral("ImportSkippedList"));
+    table->setAccessibleName(QStringLiteral("Contacts not imported"));
+    table->setAccessibleDescription(QStringLiteral("Each contact or file left out, and why"));
+    table->setModel(new ReportModel(rows, table));
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->header()->setStretchLastSection(true);
+    table->setColumnWidth(0, 210);
+    table->setColumnWidth(1, 120);
+    table->setMinimumSize(620, 270);
+    return table;
+}
+
+QDialogButtonBox* ImportButtons(QDialog& dialog) {
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+    import->setObjectName(QStringLiteral("ImportButton"));
+    import->setAccessibleDescription(QStringLiteral("Adds the contacts to the address book"));
+    import->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("ImportCancelButton"));
+    cancel->setAccessibleDescription(QStringLiteral("Writes nothing"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+}  // namespace
+
+bool AskToImport(int owner, const std::string& summary, const std::vector<ImportReport::Entry>& rows) {
+    QDialog dialog(TopWidget(owner));
+    dialog.setWindowTitle(QStringLiteral("Import Contacts"));
+    dialog.setObjectName(QStringLiteral("ImportSummaryDialog"));
+    auto* line = new QLabel(ToQt(summary), &dialog);
+    line->setObjectName(QStringLiteral("ImportSummaryLine"));
+    QDialogButtonBox* buttons = ImportButtons(dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(line);
+    layout->addWidget(ReportTable(rows, &dialog));
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    dialog.findChild<QPushButton*>(QStringLiteral("ImportButton"))->setFocus();
+    return RunDialog(dialog) == QDialog::Accepted;
+}
+
+}  // namespace qm::platform

@@ -37,12 +37,6 @@ void TopLevel::closeEvent(QCloseEvent* event) {
     Post(EventKind::Close, number_, 0);
 }
 
-void TopLevel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Only a window that can be resized says so; a fixed one is placed once.
-    if (minimumSize() != maximumSize()) Post(EventKind::Resize, number_, 0);
-}
-
 ControlWatcher::ControlWatcher(int window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
 
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -72,18 +66,6 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         default: break;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-bool KeyAsCommand::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == keys_) {
-            if (event->type() == QEvent::KeyPress) Post(EventKind::Command, window_, number_);
-            event->accept();  // taken here: neither the control nor a shortcut acts on it
-            return true;
-        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -32,7 +32,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int number_;
@@ -50,22 +49,6 @@ protected:
 
 private:
     int window_, id_;
-};
-
-// Turns one key of a control into a command of its window, whatever use the
-// control would make of it (a text field takes Ctrl+A as select-all).
-class KeyAsCommand final : public QObject {
-    Q_OBJECT
-public:
-    KeyAsCommand(QKeySequence keys, int window, int number, QObject* parent)
-        : QObject(parent), keys_(std::move(keys)), window_(window), number_(number) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QKeySequence keys_;
-    int window_, number_;
 };
 
 // A label that reports a click, for text links; its text turns blue while

@@ -86,6 +86,7 @@ void PostEvent(const Event& event) {
     for (QEventLoop* loop : g_running->waiting) loop->quit();
 }
 
+// Puts events back at the front of the queue, in their order.
 void PutBackEvents(const std::vector<Event>& events) {
     if (!g_running || events.empty()) return;
     g_running->events.insert(g_running->events.begin(), events.begin(), events.end());
@@ -200,29 +201,6 @@ int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::strin
     top->raise();
     top->activateWindow();
     return number;
-}
-
-void MakeResizable(int window, int minWidth, int minHeight) {
-    Window* w = Find(window);
-    if (!w || !w->top) return;
-    w->top->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    w->top->setMinimumSize(minWidth, minHeight);
-    w->top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->top->show();  // the flag change hides it
-}
-
-Point ClientSize(int window) {
-    Window* w = Find(window);
-    if (!w || !w->top) return {};
-    return {w->top->width(), w->top->height()};
-}
-
-void ResizeWindow(int window, int clientWidth, int clientHeight) {
-    Window* w = Find(window);
-    if (!w || !w->top) return;
-    w->top->resize(clientWidth, clientHeight);
-    const int menu = w->menuBar ? w->menuBar->height() : 0;
-    w->area->setGeometry(0, menu, clientWidth, clientHeight - menu);
 }
 
 void CloseWindow(int window) {
@@ -353,16 +331,11 @@ void AddToolbar(int window, const std::vector<ToolEntry>& entries) {
 namespace {
 
 const std::map<Key, QKeySequence>& KeySequences() {
-    static const std::map<Key, QKeySequence> keys = {{Key::Escape, QKeySequence(Qt::Key_Escape)},
-                                                     {Key::Return, QKeySequence(Qt::Key_Return)},
-                                                     {Key::CtrlA, QKeySequence(Qt::CTRL | Qt::Key_A)},
-                                                     {Key::CtrlP, QKeySequence(Qt::CTRL | Qt::Key_P)},
-                                                     {Key::F1, QKeySequence(Qt::Key_F1)},
-                                                     {Key::F2, QKeySequence(Qt::Key_F2)},
-                                                     {Key::F3, QKeySequence(Qt::Key_F3)},
-                                                     {Key::F4, QKeySequence(Qt::Key_F4)},
-                                                     {Key::F6, QKeySequence(Qt::Key_F6)},
-                                                     {Key::F8, QKeySequence(Qt::Key_F8)}};
+    static const std::map<Key, QKeySequence> keys = {
+        {Key::Escape, QKeySequence(Qt::Key_Escape)}, {Key::F1, QKeySequence(Qt::Key_F1)},
+        {Key::F2, QKeySequence(Qt::Key_F2)},         {Key::F3, QKeySequence(Qt::Key_F3)},
+        {Key::F4, QKeySequence(Qt::Key_F4)},         {Key::F6, QKeySequence(Qt::Key_F6)},
+        {Key::F8, QKeySequence(Qt::Key_F8)}};
     return keys;
 }
 
@@ -373,19 +346,6 @@ void AddShortcut(int window, Key key, int number) {
     if (!w) return;
     auto* shortcut = new QShortcut(KeySequences().at(key), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
-}
-
-void SendKeyAsCommand(int window, int id, Key key, int number) {
-    if (QWidget* control = ControlWidget(window, id)) {
-        control->installEventFilter(new KeyAsCommand(KeySequences().at(key), window, number, control));
-    }
-}
-
-void SetDefaultButton(int window, int id) {
-    if (auto* button = qobject_cast<QPushButton*>(ControlWidget(window, id))) {
-        button->setAutoDefault(true);
-        button->setDefault(true);
-    }
 }
 
 void AddTextField(int window, int id, Rect box, const std::string& text) {

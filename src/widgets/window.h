@@ -35,7 +35,7 @@ struct FontSpec {
     bool italic = false;
 };
 
-enum class EventKind { Control, Command, Close, Resize };
+enum class EventKind { Control, Command, Close };
 // Paste: the user pasted into a text field by the keyboard or the field's
 // context menu; nothing is inserted until the program does so.
 // Unprintable: a character the program cannot print (outside its code page,
@@ -51,7 +51,7 @@ struct Event {
 
 enum class Align { Left, Right, Center };
 enum class StandardImage { FileNew, FileOpen, FileSave, Print, PrintPreview, Cut, Copy, Paste, Help };
-enum class Key { Escape, Return, CtrlA, CtrlP, F1, F2, F3, F4, F6, F8 };
+enum class Key { Escape, F1, F2, F3, F4, F6, F8 };
 
 struct MenuEntry {
     int number = 0;  // 0 with an empty text: a separator
@@ -93,11 +93,6 @@ private:
 // window's number (above 0), or 0 when it cannot be opened.
 int OpenWindow(int x, int y, int clientWidth, int clientHeight, const std::string& title, bool closeBox, int owner = 0);
 void CloseWindow(int window);
-// Lets the user resize the window down to the minimum client size; it then
-// posts Resize, after which the program places its controls for ClientSize.
-void MakeResizable(int window, int minWidth, int minHeight);
-Point ClientSize(int window);
-void ResizeWindow(int window, int clientWidth, int clientHeight);
 bool WindowExists(int window);
 std::string WindowTitle(int window);
 Point WindowPosition(int window);   // outer top-left corner on the screen
@@ -109,12 +104,6 @@ bool MenuChecked(int window, int number);
 void SetMenuChecked(int window, int number, bool checked);
 void AddToolbar(int window, const std::vector<ToolEntry>& entries);
 void AddShortcut(int window, Key key, int number);
-// While the control has the focus, `key` posts the window's command
-// `number`, even where the control has a use of its own for the key; it does
-// not wait for the window system to have made the window active.
-void SendKeyAsCommand(int window, int id, Key key, int number);
-// The button that Return presses while it has the focus.
-void SetDefaultButton(int window, int id);
 
 // Controls, at positions in the area below the menu bar. Creation order is
 // the Tab order among the controls that take the focus.
@@ -221,11 +210,6 @@ Event WaitEvent();
 // The next event if one is ready after handling what the window system has
 // pending; false when there is none.
 bool PollEvent(Event& event);
-
-// Puts events taken with PollEvent back at the front of the queue, in their
-// order, for the loop that handles them (a window that ran a job of its own
-// meanwhile hands them on).
-void PutBackEvents(const std::vector<Event>& events);
 
 // Runs the task on the event thread when its loop next turns; callable from
 // any thread while the window system lives.

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "desktop/about_window.h"
-#include "desktop/contact_commands.h"
 #include "desktop/controls.h"
 #include "desktop/preview.h"
-#include "desktop/print_list_window.h"
-#include "desktop/printer_setup.h"
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
 #include "model/envelope/envelope_size.h"
@@ -93,10 +90,7 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
           MenuPrintList,
           MenuImportContacts,
           MenuExportContacts}},
-        {"shortcut keys",
-         100,
-         9999,
-         {KeyEscape, KeyReturn, KeyCtrlA, KeyCtrlP, KeyF1, KeyF2, KeyF3, KeyF4, KeyF6, KeyF8}},
+        {"shortcut keys", 100, 9999, {KeyEscape, KeyF1, KeyF2, KeyF3, KeyF4, KeyF6, KeyF8}},
         {"preview window", 0, 99, {PreviewBox, PreviewNotice}},
         {"search window",
          200,
@@ -108,12 +102,6 @@ TEST(ControlNumbers, NoTwoCollideAndEachWindowKeepsToItsRange) {
          {AboutAuthorHeading, AboutAuthor, AboutVersionHeading, AboutVersion, AboutCopyrightHeading, AboutCopyright,
           AboutCompany, SiteLink, AboutShortcutFirst, AboutShortcutFirst + 6, ReadmeButton, DoneButton}},
         {"update window", 500, 599, {UpdateProgress, UpdateStatus, UpdateCountdown, UpdateError}},
-        {"printer setup window",
-         700,
-         799,
-         {SetupOrientationLabel, SetupOrientationList, SetupPositionLabel, SetupPositionList, SetupShiftRightLabel,
-          SetupShiftRightField, SetupShiftDownLabel, SetupShiftDownField, SetupTrayPicture, SetupTestButton,
-          SetupOkButton, SetupCancelButton, SetupHint}},
     };
     // One command a size, between the first and the last.
     EXPECT_EQ(MenuEnvelopeSizeLast - MenuEnvelopeSizeFirst + 1, static_cast<int>(EnvelopeSizes().size()));

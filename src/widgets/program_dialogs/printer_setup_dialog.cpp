@@ -1,0 +1,193 @@
+#include "widgets/program_dialogs/printer_setup_dialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+#include <tuple>
+
+#include "printing/qt_text.h"
+#include "widgets/qt_access.h"
+#include "widgets/qt_modal.h"
+
+namespace qm::platform {
+
+namespace {
+
+constexpr int kPictureWidth = 200;
+constexpr int kPictureHeight = 170;
+constexpr const char* kShiftHelp = "In mm or in, such as 1.5 mm or -0.06 in";
+
+QComboBox* ChoiceList(const char* name, const char* spoken, const char* description,
+                      std::initializer_list<const char*> items, int selected, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setAccessibleName(QString::fromLatin1(spoken));
+    list->setAccessibleDescription(QString::fromLatin1(description));
+    for (const char* item : items) list->addItem(QString::fromLatin1(item));
+    list->setCurrentIndex(selected);
+    return list;
+}
+
+QLineEdit* ShiftField(const char* name, const char* spoken, double mm, QWidget* parent) {
+    auto* field = new QLineEdit(ToQt(LengthText(mm)), parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setAccessibleName(QString::fromLatin1(spoken));
+    field->setAccessibleDescription(QString::fromLatin1(kShiftHelp));
+    return field;
+}
+
+QPixmap PixmapOf(const Picture& picture) {
+    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                       picture.width * 4, QImage::Format_ARGB32);
+    return QPixmap::fromImage(image.copy());
+}
+
+class PrinterSetupDialog final : public QDialog {
+public:
+    PrinterSetupDialog(QWidget* owner, const std::string& printer, const PrinterFeed& feed,
+                       const PrinterSetupActions& actions)
+        : QDialog(owner), actions_(actions) {
+        setWindowTitle(ToQt("Printer Setup - " + printer));
+        setObjectName(QStringLiteral("PrinterSetupDialog"));
+        auto* top = new QHBoxLayout;
+        top->addLayout(Choices(feed));
+        top->addWidget(Tray());
+        hint_ = new QLabel(this);
+        hint_->setObjectName(QStringLiteral("SetupHint"));
+        hint_->setWordWrap(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(top);
+        layout->addWidget(hint_);
+        layout->addWidget(Buttons());
+        ShowTray();
+    }
+
+private:
+    QLayout* Choices(const PrinterFeed& feed) {
+        orientation_ = ChoiceList(
+            "SetupOrientationList", "Feed orientation", "How the envelope lies in the tray",
+            {FeedOrientationText(FeedOrientation::Landscape), FeedOrientationText(FeedOrientation::PortraitClockwise),
+             FeedOrientationText(FeedOrientation::PortraitCounterClockwise),
+             FeedOrientationText(FeedOrientation::LandscapeTurned)},
+            static_cast<int>(feed.orientation), this);
+        position_ = ChoiceList("SetupPositionList", "Feed position",
+                               "Where the envelope lies across a tray that has no envelope size of its own",
+                               {kPrinterOwnSize, FeedPositionText(FeedPosition::Left),
+                                FeedPositionText(FeedPosition::Centre), FeedPositionText(FeedPosition::Right)},
+                               static_cast<int>(feed.position), this);
+        right_ = ShiftField("SetupShiftRightField", "Shift right", feed.shiftRightMm, this);
+        down_ = ShiftField("SetupShiftDownField", "Shift down", feed.shiftDownMm, this);
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("Feed &orientation"), orientation_);
+        form->addRow(QStringLiteral("Feed &position"), position_);
+        form->addRow(QStringLiteral("Shift &right"), right_);
+        form->addRow(QStringLiteral("Shift &down"), down_);
+        connect(orientation_, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::ShowTray);
+        connect(position_, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::ShowTray);
+        return form;
+    }
+
+    // A picture only: no Tab stop; a screen reader hears the feed it shows.
+    QWidget* Tray() {
+        tray_ = new QLabel(this);
+        tray_->setObjectName(QStringLiteral("SetupTrayPicture"));
+        tray_->setFixedSize(kPictureWidth, kPictureHeight);
+        tray_->setFocusPolicy(Qt::NoFocus);
+        tray_->setAccessibleName(QStringLiteral("The envelope in the tray"));
+        return tray_;
+    }
+
+    QWidget* Buttons() {
+        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        QPushButton* test = box->addButton(QStringLiteral("Print Test Envelope"), QDialogButtonBox::ActionRole);
+        test->setObjectName(QStringLiteral("SetupTestButton"));
+        test->setAccessibleDescription(QStringLiteral("Prints the test envelope with these settings"));
+        test->setAutoDefault(false);
+        QPushButton* ok = box->button(QDialogButtonBox::Ok);
+        ok->setObjectName(QStringLiteral("SetupOkButton"));
+        ok->setAccessibleDescription(QStringLiteral("Keeps these settings for the printer"));
+        QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+        cancel->setObjectName(QStringLiteral("SetupCancelButton"));
+        cancel->setAccessibleDescription(QStringLiteral("Closes the window without keeping changes"));
+        connect(test, &QPushButton::clicked, this, &PrinterSetupDialog::PrintTest);
+        connect(box, &QDialogButtonBox::accepted, this, &PrinterSetupDialog::Keep);
+        connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        return box;
+    }
+
+    // The orientation and position the lists show; no shift.
+    PrinterFeed TurnShown() const {
+        PrinterFeed feed;
+        feed.orientation = static_cast<FeedOrientation>(std::max(orientation_->currentIndex(), 0));
+        feed.position = static_cast<FeedPosition>(std::max(position_->currentIndex(), 0));
+        return feed;
+    }
+
+    void ShowTray() {
+        const PrinterFeed feed = TurnShown();
+        tray_->setPixmap(PixmapOf(actions_.tray(feed, kPictureWidth, kPictureHeight)));
+        const std::string across = feed.position == FeedPosition::Printer
+                                       ? std::string(kPrinterOwnSize)
+                                       : std::string(FeedPositionText(feed.position)) + " across the tray";
+        tray_->setAccessibleDescription(ToQt(std::string(FeedOrientationText(feed.orientation)) + ", " + across));
+    }
+
+    // The settings shown; none, with the reason on the hint line, when a shift does not read.
+    std::optional<PrinterFeed> Shown() {
+        PrinterFeed feed = TurnShown();
+        for (const auto& [field, name, target] : {std::tuple{right_, "Shift right", &feed.shiftRightMm},
+                                                  std::tuple{down_, "Shift down", &feed.shiftDownMm}}) {
+            const std::optional<double> mm = LengthFromText(FromQt(field->text()));
+            if (!mm) {
+                hint_->setText(ToQt(std::string(name) + " takes a length up to 100 mm, such as 1.5 mm or -0.06 in"));
+                field->setFocus();
+                return std::nullopt;
+            }
+            *target = *mm;
+        }
+        hint_->clear();
+        return feed;
+    }
+
+    void Keep() {
+        const std::optional<PrinterFeed> feed = Shown();
+        if (!feed) return;
+        const std::string refused = actions_.keep(*feed);
+        if (refused.empty()) {
+            accept();
+        } else {
+            hint_->setText(ToQt(refused));
+        }
+    }
+
+    void PrintTest() {
+        if (const std::optional<PrinterFeed> feed = Shown()) hint_->setText(ToQt(actions_.printTest(*feed)));
+    }
+
+    const PrinterSetupActions& actions_;
+    QComboBox* orientation_ = nullptr;
+    QComboBox* position_ = nullptr;
+    QLineEdit* right_ = nullptr;
+    QLineEdit* down_ = nullptr;
+    QLabel* tray_ = nullptr;
+    QLabel* hint_ = nullptr;
+};
+
+}  // namespace
+
+void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed,
+                           const PrinterSetupActions& actions) {
+    PrinterSetupDialog dialog(TopWidget(owner), printer, feed, actions);
+    RunDialog(dialog);
+}
+
+}  // namespace qm::platform

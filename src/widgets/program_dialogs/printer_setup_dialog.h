@@ -1,0 +1,34 @@
+// "Printer Setup - <printer>": how a printer takes envelopes (feed
+// orientation, position across the tray, a shift right and down), with a
+// picture of the envelope in the tray that turns with the choice, and a
+// button that prints the test envelope through the settings shown. OK keeps
+// them; Cancel, Escape or the close box leaves them as they were (a test
+// envelope keeps what it used). A shift that does not read keeps the dialog
+// open and says why on its hint line.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "model/envelope/picture.h"
+#include "model/settings/printer_feed.h"
+
+namespace qm::platform {
+
+// The text the position list shows for a printer that takes the envelope's size.
+inline constexpr const char* kPrinterOwnSize = "The printer's envelope size";
+
+struct PrinterSetupActions {
+    // The tray picture for the turn and position shown (no shift), at `width` x `height`.
+    std::function<Picture(const PrinterFeed& feed, int width, int height)> tray;
+    // Keeps the settings; empty when kept, else the reason they were not.
+    std::function<std::string(const PrinterFeed& feed)> keep;
+    // Prints the test envelope through the settings (kept first); what
+    // happened, in words for the hint line.
+    std::function<std::string(const PrinterFeed& feed)> printTest;
+};
+
+void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed,
+                           const PrinterSetupActions& actions);
+
+}  // namespace qm::platform

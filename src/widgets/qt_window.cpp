@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEventLoop>
 #include <QTimer>
 #include <QHeaderView>
@@ -132,6 +133,14 @@ const char* ThemeName(StandardImage image) {
     return "help-contents";
 }
 
+// A numbered window is heard as what it is: the main window a frame, a
+// window over another a dialog (not the "filler" of a plain widget).
+QAccessibleInterface* TopLevelAccessible(const QString&, QObject* object) {
+    auto* top = qobject_cast<TopLevel*>(object);
+    if (!top) return nullptr;
+    return new QAccessibleWidget(top, top->parentWidget() ? QAccessible::Dialog : QAccessible::Window);
+}
+
 QString PreferredFamily() {
     const QStringList families = QFontDatabase::families();
     for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
@@ -165,6 +174,8 @@ WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
     parts_->registry.app = app;
     g_running = &parts_->registry;
     InitResources();
+    static const bool roles = (QAccessible::installFactory(TopLevelAccessible), true);
+    (void)roles;
     QString family = PreferredFamily();
     if (!family.isEmpty()) QApplication::setFont(QFont(family, 8));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));

@@ -7,6 +7,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDialog>
+#include <QApplication>
+#include <QPushButton>
+#include <QTreeView>
+#include <map>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -19,6 +24,9 @@
 #include "desktop/search_window.h"
 #include "desktop/update_check.h"
 #include "program_fixture.h"
+#include "support/temp_folder.h"
+#include "support/when_modal.h"
+#include "widgets/program_dialogs/progress_dialog.h"
 
 namespace qm {
 namespace {
@@ -29,6 +37,10 @@ protected:
     // line a control.
     static std::vector<std::string> Problems(int window) {
         std::vector<std::string> problems;
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(platform::TopWidget(window))->role();
+        const QAccessible::Role expected =
+            platform::TopWidget(window)->parentWidget() ? QAccessible::Dialog : QAccessible::Window;
+        if (role != expected) problems.push_back("the window's role is " + std::to_string(role));
         const auto controls = platform::ControlWidgets(window);
         if (controls.empty()) problems.push_back("the window has no controls");
         for (const auto& [id, widget] : controls) {
@@ -48,6 +60,32 @@ protected:
                                 widget->cursor().shape() == Qt::PointingHandCursor ||
                                 widget->objectName() == QLatin1String("LogoBox");
             if (worked && !(widget->focusPolicy() & Qt::TabFocus)) problems.push_back(where + ": not reached by Tab");
+        }
+        return problems;
+    }
+
+    // The same for one of the program's own dialogs: its role, and every
+    // control shown that a user works or reads.
+    static std::vector<std::string> DialogProblems(QWidget* dialog) {
+        std::vector<std::string> problems;
+        if (QAccessible::queryAccessibleInterface(dialog)->role() != QAccessible::Dialog)
+            problems.push_back("the window's role is not dialog");
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->objectName().startsWith(QLatin1String("qt_"))) continue;
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const bool worked = widget->focusPolicy() & Qt::TabFocus;
+            const bool read = (label && !label->text().isEmpty()) || (label && label->pixmap().isNull() == false);
+            if (!worked && !read) continue;
+            const std::string where =
+                widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString();
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+            if (!spoken || spoken->text(QAccessible::Name).trimmed().isEmpty()) {
+                problems.push_back(where + ": no spoken name");
+            }
+            if (label && !label->pixmap().isNull() && spoken->text(QAccessible::Description).isEmpty()) {
+                problems.push_back(where + ": a picture that does not say what it shows");
+            }
+            if (label && !label->pixmap().isNull() && worked) problems.push_back(where + ": a picture as a Tab stop");
         }
         return problems;
     }
@@ -99,11 +137,18 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameARoleAndTheKeyboard) 
     }));
     EXPECT_EQ(search, std::vector<std::string>{}) << "search";
 
+    std::string described;
+    SetText(AddresseeNameField, "Ann Lee");
     EXPECT_TRUE(InWindowOf(MenuPrintPreview, PreviewNotice, [&](int w) {
         preview = Problems(w);
+        described = QAccessible::queryAccessibleInterface(platform::ControlWidget(w, PreviewBox))
+                        ->text(QAccessible::Description)
+                        .toStdString();
         platform::TopWidget(w)->close();
     }));
     EXPECT_EQ(preview, std::vector<std::string>{}) << "preview";
+    EXPECT_EQ(described.rfind("A #10 (4 1/8 x 9 1/2 in) envelope", 0), 0u) << described;
+    EXPECT_NE(described.find(" to Ann Lee"), std::string::npos) << described;
 
     // The update window stays open after a check that could not download.
     test::ScopedEnv nowhere("QUILLMARK_UPDATE_URL", "http://127.0.0.1:9/updates/qm/");
@@ -112,6 +157,68 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameARoleAndTheKeyboard) 
     Pump();
     ASSERT_TRUE(platform::WindowExists(program.ui.updateWindow));
     EXPECT_EQ(Problems(program.ui.updateWindow), std::vector<std::string>{}) << "update";
+}
+
+// The program's own dialogs: the print list (its check column named, its
+// check cells checkable) and its preview, printer setup, the import summary
+// and the progress window.
+TEST_F(AccessibilityTest, EveryDialogOfTheProgramIsADialogWithEveryControlNamed) {
+    Start();
+    test::WriteBytes(DataFolder() + "Addresses.adb", "Ann Lee^1 A St^^Austin^TX^78701^0^1\r\n");
+    Restart();
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Save as PDF");
+    std::map<std::string, std::vector<std::string>> problems;
+    std::string checkHeader, previewDescription;
+    bool checkable = false;
+    auto run = [this](int command, const std::function<void(QDialog*)>& inside) {
+        bool ran = false;
+        test::WhenModal<QDialog>([&ran, inside](QDialog* dialog) {
+            ran = true;
+            inside(dialog);
+        });
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), command});
+        Pump();
+        return ran;
+    };
+    EXPECT_TRUE(run(MenuPrintList, [&](QDialog* list) {
+        problems["print list"] = DialogProblems(list);
+        auto* table = list->findChild<QTreeView*>(QStringLiteral("PrintListTable"));
+        checkHeader = table->model()->headerData(0, Qt::Horizontal).toString().toStdString();
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(table)->tableInterface()->cellAt(0, 0);
+        checkable = cell && cell->state().checkable;
+        list->findChild<QPushButton*>(QStringLiteral("PrintListCheckAllButton"))->click();
+        test::WhenModal<QDialog>([&](QDialog* preview) {
+            problems["print list preview"] = DialogProblems(preview);
+            previewDescription =
+                QAccessible::queryAccessibleInterface(preview->findChild<QLabel*>(QStringLiteral("ListPreviewBox")))
+                    ->text(QAccessible::Description)
+                    .toStdString();
+            preview->reject();
+            QTimer::singleShot(0, list, &QDialog::reject);
+        });
+        list->findChild<QPushButton*>(QStringLiteral("PrintListPreviewButton"))->click();
+    }));
+    EXPECT_EQ(checkHeader, "Print");
+    EXPECT_TRUE(checkable) << "the check cells say they can be checked";
+    EXPECT_EQ(previewDescription, "A #10 (4 1/8 x 9 1/2 in) envelope to Ann Lee, 1 A St, Austin TX 78701.");
+    EXPECT_TRUE(run(MenuPrinterSetup, [&](QDialog* setup) {
+        problems["printer setup"] = DialogProblems(setup);
+        setup->reject();
+    }));
+    test::TempFolder files;
+    test::WriteBytes(files.File("one.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Li\r\nEND:VCARD\r\n");
+    dialogs.ExpectFilesRequest({files.File("one.vcf")});
+    EXPECT_TRUE(run(MenuImportContacts, [&](QDialog* summary) {
+        problems["import summary"] = DialogProblems(summary);
+        summary->reject();
+    }));
+    {
+        platform::ProgressDialog progress(MainWindow(), "Printing", 3);
+        progress.Advance(1, "1 of 3 envelopes printed");
+        problems["progress"] = DialogProblems(QApplication::activeModalWidget());
+    }
+    for (const auto& [dialog, found] : problems) EXPECT_EQ(found, std::vector<std::string>{}) << dialog;
+    EXPECT_EQ(problems.size(), 5u) << "every dialog was walked";
 }
 
 TEST_F(AccessibilityTest, TheLogoBoxOpensItsRequesterFromTheKeyboard) {

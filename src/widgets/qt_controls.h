@@ -20,6 +20,14 @@ namespace qm::platform {
 // Adds an event to the window system's queue (qt_window.cpp).
 void PostEvent(const Event& event);
 
+// A label with this property is a status line; the property holds what it is
+// ("Hint"), the start of its spoken name (MarkStatusLines).
+inline constexpr const char* kStatusNameProperty = "quillmarkStatusName";
+
+// Gives the window system's windows and status lines what a screen reader
+// needs beyond Qt's own (qt_accessibles.cpp); once per program.
+void InstallAccessibles();
+
 // A widget with this property true reports clicks (SetControlClickable).
 inline constexpr const char* kClickableProperty = "quillmarkClickable";
 

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEventLoop>
 #include <QTimer>
 #include <QHeaderView>
@@ -133,14 +132,6 @@ const char* ThemeName(StandardImage image) {
     return "help-contents";
 }
 
-// A numbered window is heard as what it is: the main window a frame, a
-// window over another a dialog (not the "filler" of a plain widget).
-QAccessibleInterface* TopLevelAccessible(const QString&, QObject* object) {
-    auto* top = qobject_cast<TopLevel*>(object);
-    if (!top) return nullptr;
-    return new QAccessibleWidget(top, top->parentWidget() ? QAccessible::Dialog : QAccessible::Window);
-}
-
 QString PreferredFamily() {
     const QStringList families = QFontDatabase::families();
     for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
@@ -174,8 +165,7 @@ WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {
     parts_->registry.app = app;
     g_running = &parts_->registry;
     InitResources();
-    static const bool roles = (QAccessible::installFactory(TopLevelAccessible), true);
-    (void)roles;
+    InstallAccessibles();
     QString family = PreferredFamily();
     if (!family.isEmpty()) QApplication::setFont(QFont(family, 8));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
@@ -557,8 +547,6 @@ std::string ControlText(int window, int id) {
 
 namespace {
 
-constexpr const char* kStatusNameProperty = "quillmarkStatusName";
-
 // A status line's spoken name: what it is, then what it says now.
 void SpeakStatus(QLabel* label) {
     const QString name = label->property(kStatusNameProperty).toString();
@@ -566,6 +554,8 @@ void SpeakStatus(QLabel* label) {
     label->setAccessibleName(text.isEmpty() ? name : name + QStringLiteral(": ") + text);
     QAccessibleEvent changed(label, QAccessible::NameChanged);  // a screen reader is told
     QAccessible::updateAccessibility(&changed);
+    QAccessibleTextUpdateEvent updated(label, 0, QString(), text);
+    QAccessible::updateAccessibility(&updated);
 }
 
 void SetQtText(int window, int id, const QString& text) {
@@ -596,6 +586,11 @@ void MarkStatusLines(int window, const std::vector<int>& ids) {
         auto* label = Control<QLabel>(window, id);
         if (!label) continue;
         label->setProperty(kStatusNameProperty, label->accessibleName());
+        // An interface made before it was a status line is made again as one.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+            made && made->interface_cast(QAccessible::TextInterface) == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        }
         SpeakStatus(label);
     }
 }

@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Walks the running Quillmark through AT-SPI, as the Orca screen reader meets
+it: the main window, then the print list and printer setup opened from its
+menus. Fails on a window with the wrong role, a control a user works with no
+name, or a status line with no text.
+
+    walk_windows.py
+"""
+import sys
+import time
+
+import pyatspi
+
+WORKED = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_TREE, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_LINK,
+}
+problems = []
+
+
+def app(name, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        for a in pyatspi.Registry.getDesktop(0):
+            if a is not None and a.name == name:
+                return a
+        time.sleep(0.2)
+    sys.exit(f"atspi: no application {name!r} on the accessibility bus")
+
+
+def walk(node, depth=0):
+    yield node, depth
+    if depth > 30:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def text_of(node):
+    try:
+        t = node.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return ""
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def check_window(window, role, what):
+    if window.getRole() != role:
+        problems.append(f"{what}: the window's role is {window.getRoleName()}, not {pyatspi.Role(role)}")
+    walked = 0
+    for node, _ in walk(window):
+        walked += 1
+        r = node.getRole()
+        if r in WORKED and showing(node) and not node.name.strip():
+            problems.append(f"{what}: a {node.getRoleName()} with no name")
+        if r == pyatspi.ROLE_TABLE_COLUMN_HEADER and not node.name.strip():
+            problems.append(f"{what}: a column with no name")
+    return walked
+
+
+def status_lines(window):
+    """The main window's status lines: each must say what it is and what it says now."""
+    found = {}
+    for node, _ in walk(window):
+        for prefix in ("Hint", "Printer state", "Address book", "Envelope size"):
+            if node.name.startswith(prefix + ":") or node.name == prefix:
+                found[prefix] = node
+    for prefix in ("Hint", "Printer state", "Address book", "Envelope size"):
+        node = found.get(prefix)
+        if node is None:
+            problems.append(f"main window: no status line {prefix!r}")
+            continue
+        said = node.name[len(prefix) + 1:].strip()
+        if prefix != "Hint" and (not said or not text_of(node).strip()):
+            problems.append(f"main window: the status line {prefix!r} has no text (name {node.name!r})")
+
+
+def find(window, role, name):
+    for node, _ in walk(window):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "Toggle", "toggle", "activate"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def window_named(application, title, seconds=10):
+    end = time.time() + seconds
+    while time.time() < end:
+        for i in range(application.childCount):
+            w = application.getChildAtIndex(i)
+            if w is not None and w.name == title and showing(w):
+                return w
+        time.sleep(0.2)
+    return None
+
+
+def open_from_menu(application, main, item, title):
+    node = find(main, pyatspi.ROLE_MENU_ITEM, item)
+    if node is None:
+        problems.append(f"main window: no menu item {item!r}")
+        return None
+    press(node)
+    window = window_named(application, title)
+    if window is None:
+        problems.append(f"{item!r} opened no window titled {title!r}")
+    return window
+
+
+def close(window, button):
+    node = find(window, pyatspi.ROLE_PUSH_BUTTON, button)
+    if node is None:
+        problems.append(f"{window.name}: no {button!r} button")
+        return
+    press(node)
+    time.sleep(0.5)
+
+
+def main():
+    application = app("quillmark")
+    main_window = None
+    for i in range(application.childCount):
+        w = application.getChildAtIndex(i)
+        if w is not None and w.name.startswith("Quillmark"):
+            main_window = w
+    if main_window is None:
+        sys.exit("atspi: the main window is not on the accessibility bus")
+    walked = check_window(main_window, pyatspi.ROLE_FRAME, "main window")
+    status_lines(main_window)
+
+    for item, title, button in (("Print List...", "Print List", "Close"),
+                                ("Printer Setup...", "Printer Setup - Save as PDF", "Cancel")):
+        window = open_from_menu(application, main_window, item, title)
+        if window is not None:
+            walked += check_window(window, pyatspi.ROLE_DIALOG, title)
+            close(window, button)
+
+    if problems:
+        print("\n".join("atspi: " + p for p in problems))
+        sys.exit(1)
+    print(f"atspi: {walked} objects walked in the main window, the print list and printer setup; "
+          "every window has its role, every control its name, every status line its text")
+
+
+if __name__ == "__main__":
+    main()

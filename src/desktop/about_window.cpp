@@ -1,6 +1,6 @@
 #include "desktop/about_window.h"
 
-#include "desktop/event_loop.h"
+#include "desktop/hint_line.h"
 #include "desktop/placement.h"
 #include "model/settings/startup.h"
 #include "widgets/modal.h"

@@ -3,10 +3,9 @@
 #include <ctime>
 
 #include "desktop/controls.h"
-#include "desktop/event_loop.h"
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
-#include "desktop/program.h"
+#include "desktop/current_book.h"
 #include "desktop/record_commands.h"
 #include "model/settings/book_switch.h"
 #include "model/settings/file_in_folder.h"

@@ -5,7 +5,7 @@
 
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
-#include "desktop/program.h"
+#include "desktop/current_book.h"
 #include "desktop/record_commands.h"
 #include "model/addressbook/address_book.h"
 #include "model/contacts/export.h"

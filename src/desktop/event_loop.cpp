@@ -9,6 +9,7 @@
 #include "desktop/contact_commands.h"
 #include "desktop/controls.h"
 #include "desktop/font_commands.h"
+#include "desktop/hint_line.h"
 #include "desktop/logo_commands.h"
 #include "desktop/main_window.h"
 #include "desktop/preview.h"
@@ -30,28 +31,6 @@ namespace {
 using platform::Event;
 using platform::EventKind;
 using platform::EventType;
-
-constexpr int kSavedToHint = 14;
-
-struct FieldHint {
-    int field;
-    const char* text;
-};
-constexpr std::array<FieldHint, 13> kHints = {{
-    {AddresseeNameField, "Enter Company Name or Addressee Name"},
-    {AddresseeStreetField, "ATTN: {Name} if Company Name used above otherwise enter #### Street Number"},
-    {AddresseeSuiteField, "Suite, Apt #, Dept Name, or #### Street Name if ATTN: line used above"},
-    {AddresseeZipField, "Zipcode - will autofill City/State if found in database"},
-    {AddresseeCityField, "City name - should be autofilled if valid Zipcode entered"},
-    {AddresseeStateField, "State - 2 character US State abbreviation"},
-    {SenderNameField, "Enter YOUR name or Company name"},
-    {SenderStreetField, "Enter YOUR street address"},
-    {SenderCityStateZipField, "Enter YOUR City, State, zipcode"},
-    {SenderVerticalField, "This is the Vertical (up/down) Location of the Sender Address"},
-    {SenderHorizontalField, "This is the Horizontal (left/right) Location of the Sender Address"},
-    {AddresseeVerticalField, "This is the Vertical (up/down) Location of the TO Address"},
-    {AddresseeHorizontalField, "This is the Horizontal (left/right) Location of the TO Address"},
-}};
 
 bool Is(const Event& e, int control, EventType type) {
     return e.kind == EventKind::Control && e.number == control && e.type == type;
@@ -82,31 +61,6 @@ public:
 private:
     int w_;
 };
-
-// A hint in the hint line's own red; a "Saved to" line shown before goes.
-void ShowHintText(Program& program, const std::string& text) {
-    const int w = program.ui.window;
-    platform::SetControlText(w, HintLine, text);
-    if (!program.ui.savedPdf.empty()) {
-        program.ui.savedPdf.clear();
-        platform::SetControlColor(w, HintLine, kHintRed);
-        platform::SetControlClickable(w, HintLine, false);
-    }
-}
-
-void ShowFieldHint(Program& program, int control, bool byProgram) {
-    MainWindowState& ui = program.ui;
-    if (byProgram && ui.lastingHint) return;
-    ui.lastingHint = false;
-    for (size_t i = 0; i < kHints.size(); ++i) {
-        const int id = static_cast<int>(i) + 1;
-        if (kHints[i].field == control && ui.hintId != id) {
-            ShowHintText(program, kHints[i].text);
-            ui.hintId = id;
-        }
-    }
-    ui.hintShownAt = platform::MillisecondClock();
-}
 
 // The focused control when it is one of the window's text fields, else -1.
 int FocusedTextField(int window) {
@@ -222,20 +176,6 @@ void Quit(Program& program) {
 }
 
 }  // namespace
-
-int CurrentHintId(const Program& program) { return program.ui.hintId; }
-
-void ClearHint(Program& program) {
-    ShowHintText(program, "");
-    program.ui.hintId = 0;
-    program.ui.lastingHint = false;
-}
-
-void StartHintTimer(Program& program) {
-    program.ui.hintId = 0;
-    program.ui.lastingHint = false;
-    program.ui.hintShownAt = platform::MillisecondClock();
-}
 
 void DispatchEvent(Program& program, const Event& e) {
     const int main = program.ui.window;

@@ -11,6 +11,7 @@
 #include "model/envelope/fonts.h"
 #include "model/settings/settings_file.h"
 #include "desktop/controls.h"
+#include "desktop/hint_line.h"
 #include "desktop/printer_state_line.h"
 #include "model/zip/zip_table.h"
 
@@ -371,6 +372,13 @@ void SaveSettingsFromWindow(Program& program) {
             "Settings", "The settings file held text this program cannot write. The file as it was is kept in " + kept,
             platform::MessageButtons::Ok);
     }
+}
+
+void FocusFirstField(Program& program) {
+    const int main = MainWindow(program);
+    const bool noSender = platform::ControlText(main, SenderNameField).empty();
+    platform::FocusControl(main, noSender ? SenderNameField : AddresseeNameField);
+    StartHintTimer(program);
 }
 
 }  // namespace qm

@@ -68,4 +68,8 @@ struct SampleBox {
 };
 SampleBox ToFontSampleBox(const std::string& addressSize);
 
+// Puts the focus into the sender name when it is empty, else into the
+// addressee name, and starts the hint time-out.
+void FocusFirstField(Program& program);
+
 }  // namespace qm

@@ -1,7 +1,6 @@
 #include "desktop/printer_setup.h"
 
 #include "desktop/print_command.h"
-#include "desktop/program.h"
 #include "printing/render_envelope.h"
 #include "printing/test_envelope.h"
 #include "printing/tray_picture.h"

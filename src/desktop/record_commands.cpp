@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "desktop/program.h"
+#include "desktop/current_book.h"
 #include "model/addressbook/address_book.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"

@@ -12,6 +12,7 @@
 #include "model/settings/app_state.h"
 #include "desktop/program_fixture.h"
 #include "desktop/controls.h"
+#include "desktop/hint_line.h"
 #include "model/zip/zip_table.h"
 
 namespace qm {

@@ -10,6 +10,7 @@
 #include "support/qt_hooks.h"
 #include "desktop/about_window.h"
 #include "desktop/controls.h"
+#include "desktop/hint_line.h"
 #include "desktop/font_commands.h"
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"

@@ -10,6 +10,7 @@
 
 #include "support/qt_hooks.h"
 #include "desktop/controls.h"
+#include "desktop/hint_line.h"
 #include "desktop/program_fixture.h"
 #include "os/files.h"
 #include "support/picture_files.h"

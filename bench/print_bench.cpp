@@ -22,9 +22,9 @@
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "model/envelope/envelope.h"
-#include "desktop/preview.h"
-#include "desktop/print_command.h"
-#include "desktop/printer_state_line.h"
+#include "desktop/printing/preview.h"
+#include "desktop/printing/print_command.h"
+#include "desktop/state/printer_state_line.h"
 #include "printing/logo.h"
 #include "printing/spooler.h"
 

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "book_generator.h"
-#include "desktop/controls.h"
-#include "desktop/event_loop.h"
-#include "desktop/main_window.h"
-#include "desktop/print_list_window.h"
-#include "desktop/program.h"
+#include "desktop/state/controls.h"
+#include "desktop/program/event_loop.h"
+#include "desktop/main_window/main_window.h"
+#include "desktop/printing/print_list_window.h"
+#include "desktop/program/program.h"
 #include "widgets/program_dialogs/progress_dialog.h"
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/print_list.h"

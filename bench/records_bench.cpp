@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "desktop/search_window.h"
+#include "desktop/books/search_window.h"
 #include "book_generator.h"
 #include "printing/print_pack.h"
 #include "widgets/qt_access.h"
 #include "widgets/window.h"
-#include "desktop/controls.h"
-#include "desktop/event_loop.h"
-#include "desktop/main_window.h"
-#include "desktop/program.h"
+#include "desktop/state/controls.h"
+#include "desktop/program/event_loop.h"
+#include "desktop/main_window/main_window.h"
+#include "desktop/program/program.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "book_generator.h"
 #include "printing/print_pack.h"
 #include "widgets/window.h"
-#include "desktop/event_loop.h"
-#include "desktop/program.h"
+#include "desktop/program/event_loop.h"
+#include "desktop/program/program.h"
 
 namespace {
 

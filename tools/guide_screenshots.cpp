@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/contact_commands.h"
-#include "desktop/controls.h"
-#include "desktop/event_loop.h"
-#include "desktop/main_window.h"
-#include "desktop/preview.h"
-#include "desktop/print_list_window.h"
-#include "desktop/program.h"
+#include "desktop/contacts/contact_commands.h"
+#include "desktop/state/controls.h"
+#include "desktop/program/event_loop.h"
+#include "desktop/main_window/main_window.h"
+#include "desktop/printing/preview.h"
+#include "desktop/printing/print_list_window.h"
+#include "desktop/program/program.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "widgets/dialogs.h"

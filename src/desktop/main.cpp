@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "desktop/program.h"
+#include "desktop/program/program.h"
 #include "widgets/window.h"
 
 int main(int argc, char** argv) {

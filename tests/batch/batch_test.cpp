@@ -12,7 +12,7 @@
 #include "batch/batch.h"
 #include "model/envelope/envelope_size.h"
 #include "text/text.h"
-#include "desktop/print_command.h"
+#include "desktop/printing/print_command.h"
 #include "model/addressbook/address_book.h"
 #include "model/envelope/envelope.h"
 #include "model/settings/startup.h"

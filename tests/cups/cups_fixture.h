@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cups/private_spooler.h"
-#include "desktop/controls.h"
+#include "desktop/state/controls.h"
 #include "desktop/program_fixture.h"
 #include "printing/spooler.h"
 

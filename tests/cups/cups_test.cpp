@@ -10,7 +10,7 @@
 #include "cups/cups_fixture.h"
 #include "cups/private_spooler.h"
 #include "support/pdf_words.h"
-#include "desktop/controls.h"
+#include "desktop/state/controls.h"
 #include "desktop/program_fixture.h"
 #include "printing/print_pack.h"
 #include "printing/render_envelope.h"

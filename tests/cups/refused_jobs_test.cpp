@@ -5,8 +5,8 @@
 
 #include "batch/batch.h"
 #include "cups/cups_fixture.h"
-#include "desktop/controls.h"
-#include "desktop/printer_state_line.h"
+#include "desktop/state/controls.h"
+#include "desktop/state/printer_state_line.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

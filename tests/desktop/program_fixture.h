@@ -18,9 +18,9 @@
 #include "widgets/window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "desktop/event_loop.h"
-#include "desktop/main_window.h"
-#include "desktop/program.h"
+#include "desktop/program/event_loop.h"
+#include "desktop/main_window/main_window.h"
+#include "desktop/program/program.h"
 
 namespace qm::test {
 

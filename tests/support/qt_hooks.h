@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/update_check.h"
+#include "desktop/help/update_check.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/spooler.h"

@@ -1,0 +1,57 @@
+#include "desktop/printing/printer_setup.h"
+
+#include "desktop/printing/print_command.h"
+#include "printing/render_envelope.h"
+#include "printing/test_envelope.h"
+#include "printing/tray_picture.h"
+#include "widgets/program_dialogs/printer_setup_dialog.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+
+std::string Kept(const Program& program, const std::string& printer, const PrinterFeed& feed) {
+    const Outcome saved = SavePrinterFeed(program.app.DataFolder, printer, feed);
+    return saved ? std::string() : "Could not save " + saved.path + ": " + saved.reason;
+}
+
+// Prints the test envelope through the settings, which are kept first; what
+// happened, in words.
+std::string PrintTest(const Program& program, const std::string& printer, const PrinterFeed& shown) {
+    if (std::string refused = Kept(program, printer, shown); !refused.empty()) return refused;
+    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+    BookSettings book = program.book;  // a copy: a test changes no setting
+    const Envelope envelope = BuildEnvelope(TextsFromRecord({}, book), book, {});
+    platform::PrintPack& pack = platform::Printing();
+    Outcome printed = OpenEnvelopePrinter(pack, printer, envelope.sizeName, feed);
+    if (printed) {
+        pack.SetUnit(0);
+        printed = pack.StartJob("Quillmark - test envelope");
+    }
+    if (printed) {
+        DrawTestEnvelope(pack, envelope);
+        printed = pack.EndJob();
+    }
+    if (!printed) return "Could not print on " + printed.path + ": " + printed.reason;
+    if (!pack.LastPdfFile().empty()) return "Saved to " + platform::DisplayPath(pack.LastPdfFile());
+    return "The test envelope was sent to " + printer;
+}
+
+}  // namespace
+
+void OpenPrinterSetup(Program& program, const std::string& printer) {
+    if (printer.empty()) {
+        ReportNoPrinterSelected();
+        return;
+    }
+    const EnvelopeSize& size = EnvelopeSizeNamed(program.book.EnvelopeSize);
+    const platform::PrinterSetupActions actions{
+        [&size](const PrinterFeed& feed, int width, int height) { return TrayPicture(feed, size, width, height); },
+        [&](const PrinterFeed& feed) { return Kept(program, printer, feed); },
+        [&](const PrinterFeed& feed) { return PrintTest(program, printer, feed); }};
+    platform::RunPrinterSetupDialog(program.ui.window, printer, ReadPrinterFeed(program.app.DataFolder, printer),
+                                    actions);
+}
+
+}  // namespace qm

@@ -106,9 +106,11 @@ void LoadBookCommand(Program& program) {
     OpenChosenBook(program, choice, before, beforeBook);
 }
 
-void NewBookCommand(Program& program) {
-    SaveSettingsFromWindow(program);
-    // The new book carries the positions shown, read as plain decimals ("$10" is 0).
+namespace {
+
+// The new book carries the positions shown, read as plain decimals ("$10"
+// is 0), and the window's place.
+void CarryLayoutToNewBook(Program& program) {
     const int w = program.ui.window;
     const auto decimal = [w](int field) {
         return static_cast<int32_t>(LeadingDecimal(platform::ControlText(w, field)));
@@ -120,6 +122,44 @@ void NewBookCommand(Program& program) {
     program.book.WindowX = program.app.WindowAnchor.x;
     program.book.WindowY = program.app.WindowAnchor.y;
     program.app.CarryLayoutFlag = true;
+}
+
+// An existing book's records are kept where no later save writes (the
+// backup is rewritten by the next save) before it is replaced; false, said to
+// the user, when they cannot be.
+bool KeepRecordsOfReplacedBook(const BookLocation& location, const std::string& keptPath) {
+    const Outcome kept = KeepReplacedBook(location.Path(), keptPath);
+    if (!kept) {
+        platform::SystemDialogs().ShowMessage(
+            "Error",
+            "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
+                platform::DisplayPath(keptPath) + ": " + kept.reason + "\rThe book was not replaced.",
+            platform::MessageButtons::Ok);
+    }
+    return kept.ok;
+}
+
+// The sample book written as the new book under its lock, and the window
+// opened on it (which takes the lock again).
+void StartNewBook(Program& program, const BookChoice& choice, std::optional<BookLock>& lock, const AppState& before,
+                  const BookSettings& beforeBook) {
+    const BookLocation location{choice.folder, choice.file};
+    MakeBookCurrent(program.app, choice);
+    RecordCurrentBook(program.app, false);
+    CreateBookSettings(program.app, program.book);
+    program.store = RecordStore{};
+    if (const platform::FileResult written = platform::ReplaceFile(location.Path(), kSampleBook); !written.ok) {
+        ReportBookSaveFailure(Outcome::Failed(location.Path(), platform::ErrorText(written.error)));
+    }
+    lock.reset();
+    OpenWindowOnBook(program, before, beforeBook);
+}
+
+}  // namespace
+
+void NewBookCommand(Program& program) {
+    SaveSettingsFromWindow(program);
+    CarryLayoutToNewBook(program);
     const AppState before = program.app;
     const BookSettings beforeBook = program.book;
     BookChoice choice = AskForBook(program);
@@ -129,48 +169,20 @@ void NewBookCommand(Program& program) {
     if (replacing && !MayReplace(choice, keptPath)) {
         choice = ChooseBook(std::nullopt, program.app);  // as if cancelled
     }
-    if (choice.cancelled) {
-        OpenChosenBook(program, choice, before, beforeBook);
-        program.app.CarryLayoutFlag = false;
-        return;
-    }
-
-    // The new book must be ours to write; one held by another program opens
-    // as Load would open it.
-    program.bookLock.reset();
-    const BookLocation location{choice.folder, choice.file};
-    Outcome held;
-    std::optional<BookLock> lock = BookLock::Acquire(location, held);
-    if (!lock) {
-        OpenChosenBook(program, choice, before, beforeBook);
-        program.app.CarryLayoutFlag = false;
-        return;
-    }
-    // An existing book's records are kept where no later save writes (the
-    // backup is rewritten by the next save) before it is replaced.
-    if (FileInFolder(choice.folder, choice.file)) {
-        if (Outcome kept = KeepReplacedBook(location.Path(), keptPath); !kept) {
-            platform::SystemDialogs().ShowMessage(
-                "Error",
-                "Could not keep the records of " + platform::DisplayPath(location.Path()) + " in " +
-                    platform::DisplayPath(keptPath) + ": " + kept.reason + "\rThe book was not replaced.",
-                platform::MessageButtons::Ok);
-            lock.reset();
-            OpenChosenBook(program, choice, before, beforeBook);
-            program.app.CarryLayoutFlag = false;
-            return;
+    // The new book must be ours to write; one held by another program, or one
+    // whose records cannot be kept, opens as Load would open it.
+    bool made = false;
+    if (!choice.cancelled) {
+        program.bookLock.reset();
+        const BookLocation location{choice.folder, choice.file};
+        Outcome held;
+        std::optional<BookLock> lock = BookLock::Acquire(location, held);
+        if (lock && (!FileInFolder(choice.folder, choice.file) || KeepRecordsOfReplacedBook(location, keptPath))) {
+            StartNewBook(program, choice, lock, before, beforeBook);
+            made = true;
         }
     }
-
-    MakeBookCurrent(program.app, choice);
-    RecordCurrentBook(program.app, false);
-    CreateBookSettings(program.app, program.book);
-    program.store = RecordStore{};
-    if (const platform::FileResult written = platform::ReplaceFile(location.Path(), kSampleBook); !written.ok) {
-        ReportBookSaveFailure(Outcome::Failed(location.Path(), platform::ErrorText(written.error)));
-    }
-    lock.reset();  // taken again with the book's loading
-    OpenWindowOnBook(program, before, beforeBook);
+    if (!made) OpenChosenBook(program, choice, before, beforeBook);
     program.app.CarryLayoutFlag = false;
 }
 

@@ -1,5 +1,7 @@
 #include "desktop/help/about_window.h"
 
+#include <iterator>
+
 #include "desktop/main_window/hint_line.h"
 #include "desktop/state/placement.h"
 #include "model/settings/startup.h"
@@ -25,17 +27,10 @@ std::string ReadmePath(const Program& program) { return DeliveredFolder(program.
 
 std::string GuidePath(const Program& program) { return DeliveredFolder(program.app, "guide.html") + "guide.html"; }
 
-void ShowAboutWindow(Program& program) {
-    ClearHint(program);  // the next focus change shows its field hint again
-    const int owner = program.ui.window;
-    const platform::Point at = CentredOver(owner, kWidth, kHeight);
-    const int window = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "About", false, owner);
-    if (!window) return;
+namespace {
 
-    const platform::FontSpec heading{"Times New Roman", 11, true, false};
-    const platform::FontSpec text{"Times New Roman", 11, false, false};
-    const platform::FontSpec small{"Times New Roman", 8, false, false};
-    const std::string version = program.app.ProgramVersion;
+// The window's controls, in their order; `version` is the program's.
+void AddAboutControls(int window, const std::string& version) {
     const Line centred[] = {
         {AboutAuthorHeading, 10, "Design and Programming by"},
         {AboutAuthor, 30, "The Quillmark developers"},
@@ -62,31 +57,50 @@ void ShowAboutWindow(Program& program) {
                        platform::Align::Left);
     platform::AddButton(window, ReadmeButton, {50, 360, 110, 30}, "README/License");
     platform::AddButton(window, DoneButton, {200, 360, 60, 30}, "Done");
-    platform::DescribeControls(window, {
-                                           {AboutAuthorHeading, "AboutAuthorHeading", "", ""},
-                                           {AboutAuthor, "AboutAuthor", "", ""},
-                                           {AboutVersionHeading, "AboutVersionHeading", "", ""},
-                                           {AboutVersion, "AboutVersion", "", ""},
-                                           {AboutCopyrightHeading, "AboutCopyrightHeading", "", ""},
-                                           {AboutCopyright, "AboutCopyright", "", ""},
-                                           {AboutCompany, "AboutCompany", "", ""},
-                                           {SiteLink, "SiteLink", "", "Opens the user guide"},
-                                           {AboutShortcutFirst, "AboutShortcut1", "", ""},
-                                           {AboutShortcutFirst + 1, "AboutShortcut2", "", ""},
-                                           {AboutShortcutFirst + 2, "AboutShortcut3", "", ""},
-                                           {AboutShortcutFirst + 3, "AboutShortcut4", "", ""},
-                                           {AboutShortcutFirst + 4, "AboutShortcut5", "", ""},
-                                           {AboutShortcutFirst + 5, "AboutShortcut6", "", ""},
-                                           {AboutShortcutFirst + 6, "AboutShortcut7", "", ""},
-                                           {ReadmeButton, "ReadmeButton", "", "Opens the README and the licence"},
-                                           {DoneButton, "DoneButton", "", "Closes this window"},
-                                       });
+}
+
+const platform::ControlDescription kAboutControls[] = {
+    {AboutAuthorHeading, "AboutAuthorHeading", "", ""},
+    {AboutAuthor, "AboutAuthor", "", ""},
+    {AboutVersionHeading, "AboutVersionHeading", "", ""},
+    {AboutVersion, "AboutVersion", "", ""},
+    {AboutCopyrightHeading, "AboutCopyrightHeading", "", ""},
+    {AboutCopyright, "AboutCopyright", "", ""},
+    {AboutCompany, "AboutCompany", "", ""},
+    {SiteLink, "SiteLink", "", "Opens the user guide"},
+    {AboutShortcutFirst, "AboutShortcut1", "", ""},
+    {AboutShortcutFirst + 1, "AboutShortcut2", "", ""},
+    {AboutShortcutFirst + 2, "AboutShortcut3", "", ""},
+    {AboutShortcutFirst + 3, "AboutShortcut4", "", ""},
+    {AboutShortcutFirst + 4, "AboutShortcut5", "", ""},
+    {AboutShortcutFirst + 5, "AboutShortcut6", "", ""},
+    {AboutShortcutFirst + 6, "AboutShortcut7", "", ""},
+    {ReadmeButton, "ReadmeButton", "", "Opens the README and the licence"},
+    {DoneButton, "DoneButton", "", "Closes this window"},
+};
+
+void SetAboutFonts(int window) {
+    const platform::FontSpec heading{"Times New Roman", 11, true, false};
+    const platform::FontSpec text{"Times New Roman", 11, false, false};
+    const platform::FontSpec small{"Times New Roman", 8, false, false};
     for (int id : {AboutAuthorHeading, AboutVersionHeading, AboutCopyrightHeading, SiteLink}) {
         platform::SetControlFont(window, id, heading);
     }
     for (int id : {AboutAuthor, AboutVersion, AboutCopyright}) platform::SetControlFont(window, id, text);
     platform::SetControlFont(window, AboutCompany, small);
+}
 
+}  // namespace
+
+void ShowAboutWindow(Program& program) {
+    ClearHint(program);  // the next focus change shows its field hint again
+    const int owner = program.ui.window;
+    const platform::Point at = CentredOver(owner, kWidth, kHeight);
+    const int window = platform::OpenWindow(at.x, at.y, kWidth, kHeight, "About", false, owner);
+    if (!window) return;
+    AddAboutControls(window, program.app.ProgramVersion);
+    platform::DescribeControls(window, {std::begin(kAboutControls), std::end(kAboutControls)});
+    SetAboutFonts(window);
     platform::RunModal(window, [&](const platform::Event& e) {
         if (e.kind != platform::EventKind::Control) return true;
         if (e.number == DoneButton) return false;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "desktop/state/controls.h"
 #include "model/update/update_rules.h"
@@ -100,6 +101,64 @@ std::string BuiltUpdateAddress() { return QUILLMARK_UPDATE_URL; }
 
 void SetUpdatePauseForTesting(std::function<void(int)> pause) { g_pause = std::move(pause); }
 
+namespace {
+
+// The update information from the server, read from the check's folder; empty
+// when the download or the read failed (the check then says it failed).
+UpdateInfo FetchUpdateInfo(const std::string& base, const CheckFolder& folder) {
+    const std::string infoFile = folder.Path() + kUpdateInfoFile;
+    if (folder.Made()) {
+        platform::DownloadLimits limits;
+        limits.maxBytes = kMaxInfoBytes;
+        limits.totalSeconds = kInfoSeconds;
+        limits.whileWaiting = platform::KeepWindowsDrawn;
+        // A failed download leaves no file: the empty information below says the check failed.
+        (void)platform::FetchUrlToFile(base + kUpdateInfoFile, infoFile, limits);
+        Pause(1000);
+    }
+    Pause(20);
+    std::string content;
+    // An information file that cannot be read is empty: the check then says the download failed.
+    if (folder.Made()) (void)platform::ReadWholeFile(infoFile, content, kMaxInfoBytes);
+    return ReadUpdateInfo(content);
+}
+
+// Downloads the installer the information names into the check's folder;
+// its path, or nothing when it did not come.
+std::optional<std::string> FetchInstaller(const std::string& base, const CheckFolder& folder, const UpdateInfo& info) {
+    // The installer's name must be a plain file name in the check's folder.
+    if (!folder.Made() || !IsPlainFileName(info.installer)) return std::nullopt;
+    const std::string installer = folder.Path() + info.installer;
+    platform::DownloadLimits limits;
+    limits.maxBytes = kMaxInstallerBytes;
+    limits.whileWaiting = platform::KeepWindowsDrawn;
+    const bool downloaded = platform::FetchUrlToFile(base + info.installer, installer, limits).ok;
+    Pause(1000);
+    if (!downloaded) return std::nullopt;
+    return installer;
+}
+
+// The installer has come: the countdown, then the desktop's package tool.
+void HandOverToInstaller(Program& program, CheckWindow& window, CheckFolder& folder, const std::string& installer) {
+    window.Progress(90);
+    window.Status("Download successful...preparing to update");
+    Pause(20);
+    std::remove((folder.Path() + kUpdateInfoFile).c_str());
+    window.Progress(100);
+    window.Status("Closing program to update");
+    Pause(20);
+    for (int n = 10; n >= 0; --n) {
+        Pause(125);
+        window.Countdown(n);
+    }
+    folder.Keep();
+    platform::OpenWithDesktop(installer);  // the package tool shows it and asks
+    window.Close();
+    program.app.QuitRequested = true;  // ends without the quit command's settings save
+}
+
+}  // namespace
+
 void RunUpdateCheck(Program& program, int x, int y) {
     if (program.ui.updateWindow && platform::WindowExists(program.ui.updateWindow)) {
         platform::CloseWindow(program.ui.updateWindow);  // a window left by an earlier check
@@ -120,28 +179,12 @@ void RunUpdateCheck(Program& program, int x, int y) {
     window.Progress(25);
     window.Status("Verifying file integrity");
     Pause(20);
-
-    const std::string infoFile = folder.Path() + kUpdateInfoFile;
-    if (folder.Made()) {
-        platform::DownloadLimits limits;
-        limits.maxBytes = kMaxInfoBytes;
-        limits.totalSeconds = kInfoSeconds;
-        limits.whileWaiting = platform::KeepWindowsDrawn;
-        // A failed download leaves no file: the empty information below says the check failed.
-        (void)platform::FetchUrlToFile(base + kUpdateInfoFile, infoFile, limits);
-        Pause(1000);
-    }
-    Pause(20);
-    std::string content;
-    // An information file that cannot be read is empty: the check then says the download failed.
-    if (folder.Made()) (void)platform::ReadWholeFile(infoFile, content, kMaxInfoBytes);
-    const UpdateInfo info = ReadUpdateInfo(content);
+    const UpdateInfo info = FetchUpdateInfo(base, folder);
     window.Progress(50);
     Pause(20);
     window.Progress(60);
     window.Status("Comparing Versions");
     Pause(20);
-
     if (UpToDate(info, program.app.ProgramVersion)) {
         window.Progress(100);
         Pause(20);
@@ -153,38 +196,15 @@ void RunUpdateCheck(Program& program, int x, int y) {
     window.Progress(75);
     window.Status("Version Update available....downloading");
     Pause(20);
-    // The installer's name must be a plain file name in the check's folder.
-    bool downloaded = false;
-    const std::string installer = folder.Path() + info.installer;
-    if (folder.Made() && IsPlainFileName(info.installer)) {
-        platform::DownloadLimits limits;
-        limits.maxBytes = kMaxInstallerBytes;
-        limits.whileWaiting = platform::KeepWindowsDrawn;
-        downloaded = platform::FetchUrlToFile(base + info.installer, installer, limits).ok;
-        Pause(1000);
-    }
-    if (!downloaded) {
+    const std::optional<std::string> installer = FetchInstaller(base, folder, info);
+    if (!installer) {
         window.Progress(90);
         window.ShowError();
         Pause(20);
         program.ui.updateWindow = window.Number();  // it stays open
         return;
     }
-    window.Progress(90);
-    window.Status("Download successful...preparing to update");
-    Pause(20);
-    std::remove(infoFile.c_str());
-    window.Progress(100);
-    window.Status("Closing program to update");
-    Pause(20);
-    for (int n = 10; n >= 0; --n) {
-        Pause(125);
-        window.Countdown(n);
-    }
-    folder.Keep();
-    platform::OpenWithDesktop(installer);  // the package tool shows it and asks
-    window.Close();
-    program.app.QuitRequested = true;  // ends without the quit command's settings save
+    HandOverToInstaller(program, window, folder, *installer);
 }
 
 namespace {

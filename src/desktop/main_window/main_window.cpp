@@ -1,5 +1,7 @@
 #include "desktop/main_window/main_window.h"
 
+#include <iterator>
+
 #include "model/envelope/envelope_size.h"
 
 #include <vector>
@@ -104,10 +106,12 @@ platform::FontSpec SampleFont(const std::string& face, const std::string& size, 
     return {face, DrawingFontSize(TextToInt32(size)), IsBold(flags), IsItalic(flags)};
 }
 
-void AddControls(int w, BookSettings& book) {
-    using platform::AddButton;
-    using platform::AddLabel;
-    using platform::AddTextField;
+using platform::AddButton;
+using platform::AddLabel;
+using platform::AddTextField;
+
+// Controls are made in their Tab order.
+void AddSenderAndAddresseeFields(int w) {
     platform::AddPictureBox(w, LogoBox, {5, 32, 100, 100});
     AddLabel(w, LogoHint, {5, 137, 120, 98},
              "Double Click image/ box above to change logo\nNOTE: Cancelling file dialog will delete current logo",
@@ -121,6 +125,9 @@ void AddControls(int w, BookSettings& book) {
     AddTextField(w, AddresseeZipField, {490, 173, 70, 20}, "");
     AddTextField(w, AddresseeCityField, {330, 173, 130, 20}, "");
     AddTextField(w, AddresseeStateField, {460, 173, 30, 20}, "");
+}
+
+void AddPrintAndRecordControls(int w, BookSettings& book) {
     AddLabel(w, PrinterLabel, {10, 237, 40, 20}, "Printer", Align::Right);
     AddPrinterList(w, book);
     AddButton(w, PrintButton, {570, 230, 80, 30}, "Print");
@@ -130,6 +137,9 @@ void AddControls(int w, BookSettings& book) {
     AddButton(w, ClearButton, {610, 106, 40, 20}, "Clear");
     AddButton(w, SaveButton, {570, 133, 30, 20}, "Save");
     AddButton(w, DeleteButton, {610, 133, 40, 20}, "Delete");
+}
+
+void AddLabelsAndStatusLines(int w) {
     AddLabel(w, ToLabel, {307, 90, 40, 20}, "TO:", Align::Right);
     AddLabel(w, NameHintLabel, {185, 113, 140, 20}, "Name", Align::Right);
     AddLabel(w, StreetHintLabel, {185, 135, 140, 20}, "Street Address/Attn:", Align::Right);
@@ -143,6 +153,9 @@ void AddControls(int w, BookSettings& book) {
     AddLabel(w, HorizontalLocationsLabel, {378, 65, 110, 20}, "Horizontal Locations", Align::Right);
     AddLabel(w, SenderColumnLabel, {502, 52, 50, 20}, "Sender", Align::Left);
     AddLabel(w, AddresseeColumnLabel, {573, 52, 50, 20}, "Addressee", Align::Left);
+}
+
+void AddPositionsAndFonts(int w, const BookSettings& book) {
     AddTextField(w, SenderVerticalField, {490, 32, 60, 20}, "");
     AddTextField(w, SenderHorizontalField, {490, 65, 60, 20}, "");
     AddTextField(w, AddresseeVerticalField, {570, 32, 60, 20}, "");
@@ -154,56 +167,59 @@ void AddControls(int w, BookSettings& book) {
     AddLabel(w, ToFontSample, {box.x, box.y, box.w, box.h}, "Sample To Address Font", Align::Left);
     platform::SetControlVisible(w, ToFontSample, false);
     AddButton(w, ToFontButton, {570, 160, 80, 30}, "Set To Font");
+}
 
-    platform::DescribeControls(
-        w,
-        {
-            {LogoBox, "LogoBox", "Logo", "The picture printed beside the return address; double-click to choose one"},
-            {SenderNameField, "SenderNameField", "Sender name", "Line 1 of the return address"},
-            {SenderStreetField, "SenderStreetField", "Sender street", "Line 2 of the return address"},
-            {SenderCityStateZipField, "SenderCityStateZipField", "Sender city, state and ZIP",
-             "Line 3 of the return address"},
-            {AddresseeNameField, "AddresseeNameField", "Addressee name", "The addressee's name or company"},
-            {AddresseeStreetField, "AddresseeStreetField", "Addressee street", "Street address or ATTN: line"},
-            {AddresseeSuiteField, "AddresseeSuiteField", "Addressee suite", "Optional suite or apartment"},
-            {AddresseeCityField, "AddresseeCityField", "Addressee city", ""},
-            {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
-            {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
-            {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
-            {PrinterStateLine, "PrinterStateLine", "Printer state", "What the chosen printer is doing"},
-            {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
-            {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
-            {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
-            {SaveButton, "SaveButton", "Save", "Saves the addressee in the address book (F4)"},
-            {DeleteButton, "DeleteButton", "Delete", "Deletes the addressee from the address book (F8)"},
-            {ToLabel, "ToLabel", "", ""},
-            {VerticalLocationsLabel, "VerticalLocationsLabel", "", ""},
-            {HorizontalLocationsLabel, "HorizontalLocationsLabel", "", ""},
-            {SenderColumnLabel, "SenderColumnLabel", "", ""},
-            {AddresseeColumnLabel, "AddresseeColumnLabel", "", ""},
-            {PrinterLabel, "PrinterLabel", "", ""},
-            {SenderVerticalField, "SenderVerticalField", "Sender vertical position", "Moves the return address down"},
-            {SenderHorizontalField, "SenderHorizontalField", "Sender horizontal position",
-             "Moves the return address right"},
-            {AddresseeVerticalField, "AddresseeVerticalField", "Addressee vertical position", "Moves the address down"},
-            {AddresseeHorizontalField, "AddresseeHorizontalField", "Addressee horizontal position",
-             "Moves the address right"},
-            {NameHintLabel, "NameHintLabel", "", ""},
-            {StreetHintLabel, "StreetHintLabel", "", ""},
-            {SuiteHintLabel, "SuiteHintLabel", "", ""},
-            {CityStateZipHintLabel, "CityStateZipHintLabel", "", ""},
-            {HintLine, "HintLine", "Hint", "What the last command did"},
-            {SenderFontButton, "SenderFontButton", "Set sender font", "Chooses the font of the return address"},
-            {ToFontButton, "ToFontButton", "Set addressee font", "Chooses the font of the address"},
-            {ToFontSample, "ToFontSample", "Addressee font sample", ""},
-            {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
-            {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
-            {EnvelopeSizeLine, "EnvelopeSizeLine", "Envelope size",
-             "The envelope printed on (Options > Envelope Size)"},
-            {CopiesLabel, "CopiesLabel", "", ""},
-            {LogoHint, "LogoHint", "", ""},
-            {CopiesField, "CopiesField", "Number of copies", ""},
-        });
+// What each control is called, for tests and style sheets, and for a screen reader.
+const platform::ControlDescription kMainControls[] = {
+    {LogoBox, "LogoBox", "Logo", "The picture printed beside the return address; double-click to choose one"},
+    {SenderNameField, "SenderNameField", "Sender name", "Line 1 of the return address"},
+    {SenderStreetField, "SenderStreetField", "Sender street", "Line 2 of the return address"},
+    {SenderCityStateZipField, "SenderCityStateZipField", "Sender city, state and ZIP", "Line 3 of the return address"},
+    {AddresseeNameField, "AddresseeNameField", "Addressee name", "The addressee's name or company"},
+    {AddresseeStreetField, "AddresseeStreetField", "Addressee street", "Street address or ATTN: line"},
+    {AddresseeSuiteField, "AddresseeSuiteField", "Addressee suite", "Optional suite or apartment"},
+    {AddresseeCityField, "AddresseeCityField", "Addressee city", ""},
+    {AddresseeStateField, "AddresseeStateField", "Addressee state", ""},
+    {AddresseeZipField, "AddresseeZipField", "Addressee ZIP code", "Leaving it fills in city and state"},
+    {PrinterList, "PrinterList", "Printer", "The printer the envelope prints on"},
+    {PrinterStateLine, "PrinterStateLine", "Printer state", "What the chosen printer is doing"},
+    {PrintButton, "PrintButton", "Print", "Prints the envelope and files the addressee (F6)"},
+    {SearchButton, "SearchButton", "Search", "Looks up an addressee in the address book (F3)"},
+    {ClearButton, "ClearButton", "Clear", "Empties the addressee fields"},
+    {SaveButton, "SaveButton", "Save", "Saves the addressee in the address book (F4)"},
+    {DeleteButton, "DeleteButton", "Delete", "Deletes the addressee from the address book (F8)"},
+    {ToLabel, "ToLabel", "", ""},
+    {VerticalLocationsLabel, "VerticalLocationsLabel", "", ""},
+    {HorizontalLocationsLabel, "HorizontalLocationsLabel", "", ""},
+    {SenderColumnLabel, "SenderColumnLabel", "", ""},
+    {AddresseeColumnLabel, "AddresseeColumnLabel", "", ""},
+    {PrinterLabel, "PrinterLabel", "", ""},
+    {SenderVerticalField, "SenderVerticalField", "Sender vertical position", "Moves the return address down"},
+    {SenderHorizontalField, "SenderHorizontalField", "Sender horizontal position", "Moves the return address right"},
+    {AddresseeVerticalField, "AddresseeVerticalField", "Addressee vertical position", "Moves the address down"},
+    {AddresseeHorizontalField, "AddresseeHorizontalField", "Addressee horizontal position", "Moves the address right"},
+    {NameHintLabel, "NameHintLabel", "", ""},
+    {StreetHintLabel, "StreetHintLabel", "", ""},
+    {SuiteHintLabel, "SuiteHintLabel", "", ""},
+    {CityStateZipHintLabel, "CityStateZipHintLabel", "", ""},
+    {HintLine, "HintLine", "Hint", "What the last command did"},
+    {SenderFontButton, "SenderFontButton", "Set sender font", "Chooses the font of the return address"},
+    {ToFontButton, "ToFontButton", "Set addressee font", "Chooses the font of the address"},
+    {ToFontSample, "ToFontSample", "Addressee font sample", ""},
+    {SenderFontSample, "SenderFontSample", "Sender font sample", ""},
+    {BookPathLine, "BookPathLine", "Address book", "The address book in use"},
+    {EnvelopeSizeLine, "EnvelopeSizeLine", "Envelope size", "The envelope printed on (Options > Envelope Size)"},
+    {CopiesLabel, "CopiesLabel", "", ""},
+    {LogoHint, "LogoHint", "", ""},
+    {CopiesField, "CopiesField", "Number of copies", ""},
+};
+
+void AddControls(int w, BookSettings& book) {
+    AddSenderAndAddresseeFields(w);
+    AddPrintAndRecordControls(w, book);
+    AddLabelsAndStatusLines(w);
+    AddPositionsAndFonts(w, book);
+    platform::DescribeControls(w, {std::begin(kMainControls), std::end(kMainControls)});
     platform::MarkStatusLines(w, {HintLine, PrinterStateLine, BookPathLine, EnvelopeSizeLine});
     const std::pair<int, int> buddies[] = {
         {NameHintLabel, AddresseeNameField},   {StreetHintLabel, AddresseeStreetField},

@@ -175,19 +175,22 @@ void Quit(Program& program) {
     program.app.QuitRequested = true;
 }
 
-}  // namespace
+// The update window left open after a failed check: its close box, Alt+F4
+// or Escape close it. True when the event was the update window's.
+bool HandledByUpdateWindow(Program& program, const Event& e) {
+    if (!program.ui.updateWindow || e.window != program.ui.updateWindow) return false;
+    if (e.kind == EventKind::Close || Command(e, KeyEscape)) {
+        platform::CloseWindow(program.ui.updateWindow);
+        program.ui.updateWindow = 0;
+    }
+    return true;
+}
 
-void DispatchEvent(Program& program, const Event& e) {
+// What typing and moving between fields does: steps 1 to 4, and the word on
+// a character left out.
+void DispatchFieldEvents(Program& program, const Event& e) {
     const int main = program.ui.window;
     auto Empty = [main](int control) { return platform::ControlText(main, control).empty(); };
-    // The update window left open after a failed check: its close box, Alt+F4 or Escape close it.
-    if (program.ui.updateWindow && e.window == program.ui.updateWindow) {
-        if (e.kind == EventKind::Close || Command(e, KeyEscape)) {
-            platform::CloseWindow(program.ui.updateWindow);
-            program.ui.updateWindow = 0;
-        }
-        return;
-    }
     // A character the program cannot print was left out of what was typed or pasted.
     if (e.kind == EventKind::Control && e.type == EventType::Unprintable && e.window == main) {
         ShowHintText(program, kUnprintableHint);
@@ -210,6 +213,11 @@ void DispatchEvent(Program& program, const Event& e) {
     if (e.kind == EventKind::Control && e.type == EventType::GotFocus) ShowFieldHint(program, e.number, e.byProgram);
     // 4: the hint time-out.
     if (platform::MillisecondClock() - program.ui.hintShownAt > 10000) ClearHint(program);
+}
+
+// The main window's own buttons and their keys: steps 5 to 14.
+void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& form) {
+    const int main = program.ui.window;
     // 5, 6: the sender and addressee font choice.
     if (Clicked(e, SenderFontButton) || Command(e, MenuSetSenderFont)) ChooseSenderFont(program);
     if (Clicked(e, ToFontButton) || Command(e, MenuSetToFont)) ChooseToFont(program);
@@ -225,7 +233,6 @@ void DispatchEvent(Program& program, const Event& e) {
     // A save, print or preview asked for with the cursor still in the ZIP field
     // reads the form as leaving the field would have left it.
     if (saves || prints || Command(e, MenuPrintPreview)) AutofillFromZip(program);
-    MainAddresseeForm form(program);
     // 9: save the addressee record.
     if (saves) SaveRecord(program, form);
     // 10: clear the form.
@@ -248,6 +255,11 @@ void DispatchEvent(Program& program, const Event& e) {
     }
     // 14: delete the current record.
     if (Clicked(e, DeleteButton) || Command(e, KeyF8)) DeleteRecord(program, form);
+}
+
+// The menus and the remaining keys: steps 15 to 24.
+void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& form) {
+    const int main = program.ui.window;
     // 15, 16: load and new address book.
     if (Command(e, MenuLoad)) LoadBookCommand(program);
     if (Command(e, MenuNew)) NewBookCommand(program);
@@ -282,6 +294,16 @@ void DispatchEvent(Program& program, const Event& e) {
     if (e.window == main && (e.kind == EventKind::Close || Command(e, KeyEscape) || Command(e, MenuQuit))) {
         Quit(program);
     }
+}
+
+}  // namespace
+
+void DispatchEvent(Program& program, const Event& e) {
+    if (HandledByUpdateWindow(program, e)) return;
+    DispatchFieldEvents(program, e);
+    MainAddresseeForm form(program);
+    DispatchFormCommands(program, e, form);
+    DispatchMenuCommands(program, e, form);
 }
 
 void RunEventLoop(Program& program) {

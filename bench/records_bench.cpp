@@ -13,6 +13,7 @@
 #include "desktop/books/search_window.h"
 #include "book_generator.h"
 #include "printing/print_pack.h"
+#include "printing/test_seams.h"
 #include "widgets/qt_access.h"
 #include "widgets/window.h"
 #include "desktop/state/controls.h"
@@ -83,6 +84,7 @@ class NullPack final : public qm::platform::PrintPack {
 public:
     qm::Outcome OpenPrinter(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
     qm::Outcome OpenPdfFile(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
+    void PlaceNextEnvelope(const qm::EnvelopeSize&, const qm::PrinterFeed&) override {}
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     qm::platform::BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override {
@@ -90,6 +92,7 @@ public:
     }
     void DrawTextBox(double, double, double, double, const std::string&) override {}
     void DrawPicture(const qm::Picture&, double, double, double, double) override {}
+    void DrawLine(double, double, double, double) override {}
     qm::Outcome StartJob(const std::string&) override { return qm::Outcome::Done(); }
     qm::Outcome NewPage() override { return qm::Outcome::Done(); }
     qm::Outcome EndJob() override { return qm::Outcome::Done(); }
@@ -116,14 +119,14 @@ BENCHMARK(BM_SaveRecord10k)->Unit(benchmark::kMillisecond);
 void BM_PrintSaveStep10k(benchmark::State& state) {
     StartWithBook("printsave", 10000);
     NullPack pack;
-    qm::platform::SetPrintPackForTesting(&pack);
+    qm::platform::PrintPack* before = qm::platform::SetPrintPackForTesting(&pack);
     for (auto _ : state) {
         state.PauseTiming();
         FillForm();
         state.ResumeTiming();
         Command(qm::KeyF6);
     }
-    qm::platform::SetPrintPackForTesting(nullptr);
+    qm::platform::SetPrintPackForTesting(before);
     qm::StopProgram(g_program);
     Drain();
 }

@@ -33,6 +33,8 @@
 #include "printing/printers.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_access.h"
+#include "widgets/test_seams.h"
+#include "printing/test_seams.h"
 #include "widgets/window.h"
 
 namespace {

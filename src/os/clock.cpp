@@ -1,6 +1,9 @@
 #include "os/clock.h"
 
 #include <chrono>
+#include <utility>
+
+#include "os/test_seams.h"
 
 namespace qm::platform {
 
@@ -14,6 +17,6 @@ int64_t MillisecondClock() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetClockForTesting(int64_t now) { g_fixed = now; }
+int64_t SetClockForTesting(int64_t now) { return std::exchange(g_fixed, now); }
 
 }  // namespace qm::platform

@@ -1,4 +1,5 @@
 #include "os/files.h"
+#include "os/test_seams.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -506,10 +507,12 @@ void FileLock::Release() {
     fd_ = -1;
 }
 
-void SetReplacementFailuresForTesting(int count, int error, int skip) {
-    g_failSkip = skip;
-    g_failCount = count;
-    g_failError = error;
+ReplacementFailures SetReplacementFailuresForTesting(ReplacementFailures failures) {
+    const ReplacementFailures before{g_failCount, g_failError, g_failSkip};
+    g_failSkip = failures.skip;
+    g_failCount = failures.count;
+    g_failError = failures.error;
+    return before;
 }
 
 }  // namespace qm::platform

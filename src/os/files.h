@@ -168,9 +168,4 @@ private:
     std::string path_;
 };
 
-// Test seam: after `skip` calls that work, the next `count` calls of
-// ReplaceFile fail with `error` before anything is written, as a full disk or
-// a folder refusing new files would.
-void SetReplacementFailuresForTesting(int count, int error, int skip = 0);
-
 }  // namespace qm::platform

@@ -43,10 +43,7 @@ public:
     // the tray's left or right edge or centred; every drawing is then turned
     // and shifted with it, the preview too, and the spooler is asked for the
     // size's media. Without it the page is laid out from the page settings.
-    virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) {
-        (void)size;
-        (void)feed;
-    }
+    virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) = 0;
 
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;
@@ -67,12 +64,7 @@ public:
     virtual void DrawPicture(const Picture& picture, double x, double y, double w, double h) = 0;
 
     // Draws a black line a tenth of a millimetre wide.
-    virtual void DrawLine(double x1, double y1, double x2, double y2) {
-        (void)x1;
-        (void)y1;
-        (void)x2;
-        (void)y2;
-    }
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
 
     // Starts a job of that title on the open printer and opens its page;
     // fails when no printer is open or the job or its page cannot start.
@@ -107,9 +99,6 @@ public:
 // The pack the program prints through: the one installed for tests, else the
 // one a PrintSystem owns, else a pack that opens no printer.
 PrintPack& Printing();
-
-// Tests: print through this pack instead (nullptr restores the system's).
-void SetPrintPackForTesting(PrintPack* pack);
 
 // Printing for a front end: owns the system's print pack. The front end makes
 // the Qt GUI application in main() first (a QApplication for the window, a

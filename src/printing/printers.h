@@ -19,7 +19,4 @@ std::string PdfFolder();
 // PDF printer. False when there is none.
 bool ListPrinters(std::vector<std::string>& names);
 
-// Tests: list these instead (nullptr restores the system's listing).
-void SetPrinterListingForTesting(std::function<bool(std::vector<std::string>&)> listing);
-
 }  // namespace qm::platform

@@ -32,6 +32,7 @@
 #include "os/files.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
+#include "printing/test_seams.h"
 #include "printing/qt_text.h"
 #include "printing/spooler.h"
 
@@ -622,11 +623,13 @@ class NoPrintPack final : public PrintPack {
 public:
     Outcome OpenPrinter(const std::string& name, const std::string&) override { return NotStarted(name); }
     Outcome OpenPdfFile(const std::string& path, const std::string&) override { return NotStarted(path); }
+    void PlaceNextEnvelope(const EnvelopeSize&, const PrinterFeed&) override {}
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override { return {x, y, 0, 0}; }
     void DrawTextBox(double, double, double, double, const std::string&) override {}
     void DrawPicture(const Picture&, double, double, double, double) override {}
+    void DrawLine(double, double, double, double) override {}
     Outcome StartJob(const std::string&) override { return NotStarted(""); }
     Outcome NewPage() override { return NotStarted(""); }
     Outcome EndJob() override { return NotStarted(""); }
@@ -672,6 +675,6 @@ PrintPack& Printing() {
     return g_system ? *g_system : g_noPack;
 }
 
-void SetPrintPackForTesting(PrintPack* pack) { g_installed = pack; }
+PrintPack* SetPrintPackForTesting(PrintPack* pack) { return std::exchange(g_installed, pack); }
 
 }  // namespace qm::platform

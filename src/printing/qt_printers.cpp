@@ -4,6 +4,9 @@
 
 #include "printing/printers.h"
 #include "printing/qt_text.h"
+#include "printing/test_seams.h"
+
+#include <utility>
 
 namespace qm::platform {
 
@@ -25,8 +28,8 @@ bool ListPrinters(std::vector<std::string>& names) {
     return !names.empty();
 }
 
-void SetPrinterListingForTesting(std::function<bool(std::vector<std::string>&)> listing) {
-    g_listing = std::move(listing);
+PrinterListing SetPrinterListingForTesting(PrinterListing listing) {
+    return std::exchange(g_listing, std::move(listing));
 }
 
 }  // namespace qm::platform

@@ -1,16 +1,27 @@
 #include "printing/spooler.h"
 
+#include "printing/test_seams.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace qm::platform {
 
 namespace {
 
-std::function<PrinterState(const std::string&)> g_answer;
+// A test's answers, read by the printer-state watch's thread too.
+std::mutex g_answerLock;
+PrinterStateAnswer g_answer;
+
+PrinterStateAnswer InstalledAnswer() {
+    const std::lock_guard<std::mutex> hold(g_answerLock);
+    return g_answer;
+}
 
 constexpr int kJobTimeoutMs = 30000;  // sending a document to a spooler that stalls
 
@@ -100,7 +111,7 @@ std::string WithMessage(const std::string& word, const std::string& message) {
 }  // namespace
 
 PrinterState AskPrinterState(const std::string& queue, int timeoutMs) {
-    if (g_answer) return g_answer(queue);
+    if (const PrinterStateAnswer answer = InstalledAnswer()) return answer(queue);
     return AskSpooler(queue, timeoutMs);
 }
 
@@ -113,7 +124,10 @@ std::string PrinterStateText(const PrinterState& state) {
     return WithMessage("Ready", state.message);
 }
 
-void SetPrinterStateForTesting(std::function<PrinterState(const std::string&)> answer) { g_answer = std::move(answer); }
+PrinterStateAnswer SetPrinterStateForTesting(PrinterStateAnswer answer) {
+    const std::lock_guard<std::mutex> hold(g_answerLock);
+    return std::exchange(g_answer, std::move(answer));
+}
 
 struct SpoolerJob::Connection {
     Http http;

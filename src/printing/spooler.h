@@ -41,9 +41,6 @@ inline bool HoldsJobs(const PrinterState& state) {
     return state.answered && state.accepting && state.kind == PrinterState::Kind::Stopped;
 }
 
-// Tests: answer AskPrinterState with this instead (nullptr restores the spooler).
-void SetPrinterStateForTesting(std::function<PrinterState(const std::string&)> answer);
-
 // One job handed to the spooler: created at once, so that a queue that
 // refuses jobs says so before anything is drawn, its document sent when it is
 // complete. A job whose document was never sent is cancelled when it goes.

@@ -30,16 +30,6 @@ int LastOpenedWindow();
 // The menu item with that command number.
 QAction* MenuAction(int window, int number);
 
-// Tests: the window system's file requester asks this instead of showing
-// the dialog, and converts its answer as it converts the dialog's (nullptr
-// restores the dialog).
-using FileDialogRunner = std::function<std::optional<QString>(const FileRequest&)>;
-void SetFileDialogForTesting(FileDialogRunner runner);
-
-// Tests: OpenWithDesktop hands the path to this instead of the desktop
-// (nullptr restores the desktop).
-void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener);
-
 // What the font chooser answers for the font chosen in it: the family, the
 // point size with tenths dropped, 256 bold (weight exactly 700), 512 italic,
 // 4 underline, 8 strike-out.

@@ -13,6 +13,9 @@
 #include "widgets/dialogs.h"
 #include "widgets/qt_access.h"
 #include "widgets/qt_modal.h"
+#include "widgets/test_seams.h"
+
+#include <utility>
 
 namespace qm::platform {
 
@@ -123,7 +126,9 @@ FontChoice FontChoiceOf(const QFont& font) {
     return FontChoice{FromQt(font.family()), static_cast<int>(points), bits};
 }
 
-void SetFileDialogForTesting(FileDialogRunner runner) { g_fileDialog = std::move(runner); }
+FileDialogRunner SetFileDialogForTesting(FileDialogRunner runner) {
+    return std::exchange(g_fileDialog, std::move(runner));
+}
 
 Dialogs& WindowSystemDialogs() {
     static QtDialogs dialogs;

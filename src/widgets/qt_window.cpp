@@ -43,6 +43,7 @@
 #include "widgets/qt_access.h"
 #include "widgets/qt_controls.h"
 #include "widgets/qt_modal.h"
+#include "widgets/test_seams.h"
 #include "printing/qt_text.h"
 #include "widgets/window.h"
 
@@ -527,7 +528,9 @@ namespace {
 std::function<void(const std::string&)> g_desktopOpener;
 }
 
-void SetDesktopOpenerForTesting(std::function<void(const std::string&)> opener) { g_desktopOpener = std::move(opener); }
+DesktopOpener SetDesktopOpenerForTesting(DesktopOpener opener) {
+    return std::exchange(g_desktopOpener, std::move(opener));
+}
 
 void OpenWithDesktop(const std::string& path) {
     if (g_desktopOpener) {

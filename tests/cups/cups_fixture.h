@@ -20,10 +20,12 @@ inline const std::string kQueue = "QuillmarkEnvelopes";
 
 class CupsPrintTest : public ProgramTest {
 protected:
+    // The spooler's real destinations and its real answers, over the fixture's.
+    const HookGuard realListing_ = ListedPrinters(nullptr);
+    const HookGuard realStates_ = AnsweredPrinterStates(nullptr);
+
     void SetUp() override {
         ProgramTest::SetUp();
-        platform::SetPrinterListingForTesting(nullptr);  // the spooler's real destinations
-        platform::SetPrinterStateForTesting(nullptr);    // and its real answers
         for (const auto& entry : std::filesystem::directory_iterator(g_spooler->PdfFolder())) {
             std::filesystem::remove(entry.path());
         }

@@ -1,15 +1,15 @@
 // Test hooks held for a scope: each guard sets one of the program's
-// Set...ForTesting seams and puts the real behaviour back when it goes, so a
-// failed assertion never carries a hook into the next test. Qt-free seams
-// here; those of the printing and window layers in qt_hooks.h.
+// Set...ForTesting seams and puts back what was there before when it goes,
+// so a failed assertion never carries a hook into the next test and guards
+// may nest. Qt-free seams here; those of the printing and window layers in
+// qt_hooks.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 
-#include "os/clock.h"
-#include "os/files.h"
+#include "os/test_seams.h"
 
 namespace qm::test {
 
@@ -27,14 +27,14 @@ private:
 
 // The millisecond clock reads `now`.
 [[nodiscard]] inline HookGuard FixedClock(int64_t now) {
-    platform::SetClockForTesting(now);
-    return HookGuard([] { platform::SetClockForTesting(-1); });
+    const int64_t before = platform::SetClockForTesting(now);
+    return HookGuard([before] { platform::SetClockForTesting(before); });
 }
 
 // After `skip` replacements that work, the next `count` fail with `error`.
 [[nodiscard]] inline HookGuard FailingReplacements(int count, int error, int skip = 0) {
-    platform::SetReplacementFailuresForTesting(count, error, skip);
-    return HookGuard([] { platform::SetReplacementFailuresForTesting(0, 0); });
+    const platform::ReplacementFailures before = platform::SetReplacementFailuresForTesting({count, error, skip});
+    return HookGuard([before] { platform::SetReplacementFailuresForTesting(before); });
 }
 
 }  // namespace qm::test

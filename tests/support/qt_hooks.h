@@ -1,31 +1,31 @@
 // Test hooks of the printing, window and desktop layers held for a scope
-// (see hooks.h).
+// (see hooks.h): each puts back what was there before it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "desktop/help/update_check.h"
-#include "printing/print_pack.h"
-#include "printing/printers.h"
-#include "printing/spooler.h"
+#include "desktop/help/update_check_seams.h"
+#include "printing/test_seams.h"
 #include "support/hooks.h"
-#include "widgets/qt_access.h"
+#include "widgets/test_seams.h"
 
 namespace qm::test {
 
 // The printer list holds these names.
-[[nodiscard]] inline HookGuard ListedPrinters(std::function<bool(std::vector<std::string>&)> listing) {
-    platform::SetPrinterListingForTesting(std::move(listing));
-    return HookGuard([] { platform::SetPrinterListingForTesting(nullptr); });
+[[nodiscard]] inline HookGuard ListedPrinters(platform::PrinterListing listing) {
+    auto before = std::make_shared<platform::PrinterListing>(platform::SetPrinterListingForTesting(std::move(listing)));
+    return HookGuard([before] { platform::SetPrinterListingForTesting(std::move(*before)); });
 }
 
 // The spooler's answers about printers come from `answer` (called on the
 // watch's own thread as well as the event thread).
-[[nodiscard]] inline HookGuard AnsweredPrinterStates(std::function<platform::PrinterState(const std::string&)> answer) {
-    platform::SetPrinterStateForTesting(std::move(answer));
-    return HookGuard([] { platform::SetPrinterStateForTesting(nullptr); });
+[[nodiscard]] inline HookGuard AnsweredPrinterStates(platform::PrinterStateAnswer answer) {
+    auto before =
+        std::make_shared<platform::PrinterStateAnswer>(platform::SetPrinterStateForTesting(std::move(answer)));
+    return HookGuard([before] { platform::SetPrinterStateForTesting(std::move(*before)); });
 }
 
 // A printer that is idle and takes jobs.
@@ -38,26 +38,26 @@ inline platform::PrinterState ReadyPrinter() {
 
 // Printing goes through this pack.
 [[nodiscard]] inline HookGuard PrintingThrough(platform::PrintPack& pack) {
-    platform::SetPrintPackForTesting(&pack);
-    return HookGuard([] { platform::SetPrintPackForTesting(nullptr); });
+    platform::PrintPack* before = platform::SetPrintPackForTesting(&pack);
+    return HookGuard([before] { platform::SetPrintPackForTesting(before); });
 }
 
 // The file requester answers through `runner`.
 [[nodiscard]] inline HookGuard AnsweredFileDialog(platform::FileDialogRunner runner) {
-    platform::SetFileDialogForTesting(std::move(runner));
-    return HookGuard([] { platform::SetFileDialogForTesting(nullptr); });
+    auto before = std::make_shared<platform::FileDialogRunner>(platform::SetFileDialogForTesting(std::move(runner)));
+    return HookGuard([before] { platform::SetFileDialogForTesting(std::move(*before)); });
 }
 
 // Files handed to the desktop go to `opener`.
-[[nodiscard]] inline HookGuard DesktopOpener(std::function<void(const std::string&)> opener) {
-    platform::SetDesktopOpenerForTesting(std::move(opener));
-    return HookGuard([] { platform::SetDesktopOpenerForTesting(nullptr); });
+[[nodiscard]] inline HookGuard DesktopOpener(platform::DesktopOpener opener) {
+    auto before = std::make_shared<platform::DesktopOpener>(platform::SetDesktopOpenerForTesting(std::move(opener)));
+    return HookGuard([before] { platform::SetDesktopOpenerForTesting(std::move(*before)); });
 }
 
 // The update check's pauses call `pause` instead of waiting.
 [[nodiscard]] inline HookGuard UpdatePauses(std::function<void(int)> pause) {
-    SetUpdatePauseForTesting(std::move(pause));
-    return HookGuard([] { SetUpdatePauseForTesting(nullptr); });
+    auto before = std::make_shared<std::function<void(int)>>(SetUpdatePauseForTesting(std::move(pause)));
+    return HookGuard([before] { SetUpdatePauseForTesting(std::move(*before)); });
 }
 
 }  // namespace qm::test

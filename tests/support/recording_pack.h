@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "model/settings/printer_feed.h"
 #include "printing/print_pack.h"
+#include "printing/test_seams.h"
 
 namespace qm::test {
 
 class RecordingPack final : public platform::PrintPack {
 public:
-    RecordingPack() { platform::SetPrintPackForTesting(this); }
-    ~RecordingPack() override { platform::SetPrintPackForTesting(nullptr); }
+    RecordingPack() : before_(platform::SetPrintPackForTesting(this)) {}
+    ~RecordingPack() override { platform::SetPrintPackForTesting(before_); }
+    RecordingPack(const RecordingPack&) = delete;
+    RecordingPack& operator=(const RecordingPack&) = delete;
 
     std::vector<std::string> calls;
     std::vector<std::string> titles;
@@ -35,6 +39,11 @@ public:
     Outcome OpenPdfFile(const std::string& path, const std::string& settings) override {
         Log("open pdf '" + path + "' " + settings);
         return Told(openSucceeds, path);
+    }
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
+        Log(std::string("place ") + size.name + " " + FeedOrientationText(feed.orientation) + " " +
+            (feed.position == FeedPosition::Printer ? "own size" : FeedPositionText(feed.position)) + " shift " +
+            Num(feed.shiftRightMm) + " " + Num(feed.shiftDownMm));
     }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
     void SelectFont(const std::string& face, int points, int styleBits) override {
@@ -60,6 +69,9 @@ public:
     void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
         Log("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " at " + Num(x) + " " +
             Num(y) + " " + Num(w) + " " + Num(h));
+    }
+    void DrawLine(double x1, double y1, double x2, double y2) override {
+        Log("line " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2));
     }
     Outcome StartJob(const std::string& title) override {
         Log("start " + title);
@@ -108,6 +120,7 @@ private:
         return succeeds ? Outcome::Done() : Outcome::Failed(printer, "the recording pack was told to fail");
     }
     std::string opened_;
+    platform::PrintPack* before_;  // the pack printing went through before this one
     static std::string Num(double v) {
         std::ostringstream out;
         out << v;

@@ -1,4 +1,5 @@
 #include "desktop/help/update_check.h"
+#include "desktop/help/update_check_seams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +100,9 @@ std::string BuiltUpdateAddress() { return QUILLMARK_UPDATE_URL; }
 
 }  // namespace
 
-void SetUpdatePauseForTesting(std::function<void(int)> pause) { g_pause = std::move(pause); }
+std::function<void(int)> SetUpdatePauseForTesting(std::function<void(int)> pause) {
+    return std::exchange(g_pause, std::move(pause));
+}
 
 namespace {
 

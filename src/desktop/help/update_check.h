@@ -35,8 +35,4 @@ void CheckForUpdatesCommand(Program& program);
 // runs the check in the middle of the desktop.
 void AskToCheckForUpdates(Program& program);
 
-// Tests: the check's pauses call this instead of waiting (nullptr restores
-// the real pauses).
-void SetUpdatePauseForTesting(std::function<void(int)> pause);
-
 }  // namespace qm

@@ -12,6 +12,9 @@
 #include "desktop/program_fixture.h"
 #include "support/recording_pack.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -61,6 +64,24 @@ TEST_F(PrintCommandTest, EveryCopyIsAJobOfItsOwn) {
     EXPECT_EQ(window.saveSteps, 1);
     EXPECT_TRUE(window.savedTo.empty());
     EXPECT_EQ(Book().AddressSize, "16");  // the font defaults were applied before the save
+}
+
+// The book's size and the printer's feed reach the pack before each envelope is drawn.
+TEST_F(PrintCommandTest, EachCopyIsPlacedAsTheSizeAndThePrintersFeedSay) {
+    test::TempFolder data;
+    program.app.DataFolder = data.path();
+    test::WriteBytes(data.File("printers.inf"),
+                     "[Office Laser]\r\nFeed Orientation = Portrait Clockwise\r\nFeed Position = Centre\r\n"
+                     "Shift Right = 2 mm\r\nShift Down = -1.5 mm\r\n");
+    Book().EnvelopeSize = "A7";
+    window.copies = "2";
+    PrintCommand(program, window);
+    EXPECT_EQ(pack.Calls("place"), std::vector<std::string>(2, "place A7 Portrait Clockwise Centre shift 2 -1.5"));
+    const std::vector<std::string>& calls = pack.calls;
+    const auto place = std::find(calls.begin(), calls.end(), pack.Calls("place")[0]);
+    const auto firstText =
+        std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("text", 0) == 0; });
+    EXPECT_LT(place - calls.begin(), firstText - calls.begin()) << "placed before anything is drawn";
 }
 
 TEST_F(PrintCommandTest, NoCopiesDoesNothingButSave) {

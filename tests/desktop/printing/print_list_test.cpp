@@ -14,6 +14,7 @@
 
 #include "desktop/state/controls.h"
 #include "printing/print_pack.h"
+#include "printing/test_seams.h"
 #include "desktop/program_fixture.h"
 #include "support/pdf_words.h"
 #include "support/when_modal.h"
@@ -136,9 +137,11 @@ TEST_F(PrintListTest, TheCheckedEnvelopesPrintAsOnePdfInTheOrderShown) {
 class PageHookPack final : public platform::PrintPack {
 public:
     explicit PageHookPack(std::function<void(int page)> hook) : real_(platform::Printing()), hook_(std::move(hook)) {
-        platform::SetPrintPackForTesting(this);
+        before_ = platform::SetPrintPackForTesting(this);
     }
-    ~PageHookPack() override { platform::SetPrintPackForTesting(nullptr); }
+    ~PageHookPack() override { platform::SetPrintPackForTesting(before_); }
+    PageHookPack(const PageHookPack&) = delete;
+    PageHookPack& operator=(const PageHookPack&) = delete;
     void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
         real_.PlaceNextEnvelope(size, feed);
     }
@@ -159,6 +162,7 @@ public:
     void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
         real_.DrawPicture(picture, x, y, w, h);
     }
+    void DrawLine(double x1, double y1, double x2, double y2) override { real_.DrawLine(x1, y1, x2, y2); }
     Outcome StartJob(const std::string& title) override {
         pages_ = 1;
         return real_.StartJob(title);
@@ -178,6 +182,7 @@ private:
     platform::PrintPack& real_;
     std::function<void(int)> hook_;
     int pages_ = 0;
+    platform::PrintPack* before_ = nullptr;
 };
 
 TEST_F(PrintListTest, CancelStopsAtTheNextEnvelopeAndThePdfHoldsWhatPrinted) {

@@ -12,6 +12,7 @@
 #include "model/settings/app_state.h"
 #include "desktop/program_fixture.h"
 #include "desktop/state/controls.h"
+#include "os/test_seams.h"
 #include "desktop/main_window/hint_line.h"
 #include "model/zip/zip_table.h"
 

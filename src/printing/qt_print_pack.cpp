@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "os/files.h"
+#include "model/envelope/feed_placement.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/test_seams.h"
@@ -79,13 +80,8 @@ QPageSize EnvelopePage(const EnvelopeSize& size) {
         const QSizeF mm = paper.size(QPageSize::Millimeter);
         if (mm.width() <= mm.height()) return paper;
     }
-    return QPageSize(QSizeF(size.heightMm, size.widthMm), QPageSize::Millimeter, QString::fromLatin1(size.media),
+    return QPageSize(QSizeF(size.height.mm(), size.width.mm()), QPageSize::Millimeter, QString::fromLatin1(size.media),
                      QPageSize::ExactMatch);
-}
-
-bool Turned(FeedOrientation orientation) {
-    return orientation == FeedOrientation::PortraitClockwise ||
-           orientation == FeedOrientation::PortraitCounterClockwise;
 }
 
 // "Quillmark - JOHN SMITH" -> a name safe in any folder.
@@ -193,7 +189,7 @@ public:
     void SelectFont(const std::string& face, int points, int styleBits) override {
         // Sizes are bounded so the cell height never overflows.
         const int64_t bounded = std::clamp<int64_t>(points, 1, kLargestPoints);
-        const int cellHeight = static_cast<int>(bounded * DpiY() / 72);
+        const int cellHeight = static_cast<int>(bounded * DpiY() / static_cast<int64_t>(Length::kPointsPerInch));
         QFont font(ToQt(face));
         font.setBold((styleBits & 256) != 0);
         font.setItalic((styleBits & 512) != 0);
@@ -242,7 +238,7 @@ public:
         QPainter* painter = Painter();
         if (!painter) return;
         painter->save();
-        painter->setPen(QPen(Qt::black, DpiX() / 254.0));  // a tenth of a millimetre
+        painter->setPen(QPen(Qt::black, Length::Mm(0.1).PixelsAt(DpiX())));
         painter->drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
         painter->restore();
     }
@@ -511,7 +507,8 @@ private:
             const PrinterFeed& feed = placement_->feed;
             const bool acrossTray = feed.position != FeedPosition::Printer;
             paper = acrossTray ? QPageSize(QPageSize::Letter) : EnvelopePage(placement_->size);
-            orientation = acrossTray || Turned(feed.orientation) ? QPageLayout::Portrait : QPageLayout::Landscape;
+            orientation =
+                acrossTray || TurnedAQuarter(feed.orientation) ? QPageLayout::Portrait : QPageLayout::Landscape;
             orientationGiven = paperGiven = true;
         }
         if (printer) {
@@ -533,38 +530,19 @@ private:
     // envelope lies as it is drawn. Drawing is in the envelope's own frame,
     // from its printable corner; the frame is turned onto the page, placed
     // across a letter tray, and shifted as the printer's settings say.
+    // The envelope's turn, place and shift onto the page, in the painter's
+    // pixels (from the printable area's corner).
     std::optional<QTransform> FeedTransform() const {
         if (!placement_ || placement_->feed.IsPlain()) return std::nullopt;
-        const PrinterFeed& feed = placement_->feed;
         const QPageLayout layout = PageLayout();
-        const QRectF page = layout.fullRectPixels(DpiX());
         const QRectF printable = layout.paintRectPixels(DpiX());
-        const double perMm = DpiX() / 25.4;
-        const double width = placement_->size.widthMm * perMm, height = placement_->size.heightMm * perMm;
-        const bool turned = Turned(feed.orientation);
-        const double across = turned ? height : width;  // the envelope's extent across the page
-        double left = 0;
-        if (feed.position == FeedPosition::Centre) left = (page.width() - across) / 2;
-        if (feed.position == FeedPosition::Right) left = page.width() - across;
-        QTransform t;
-        t.translate(-printable.left(), -printable.top());
-        switch (feed.orientation) {
-            case FeedOrientation::Landscape: t.translate(left, 0); break;
-            case FeedOrientation::LandscapeTurned:
-                t.translate(left + width, height);
-                t.rotate(180);
-                break;
-            case FeedOrientation::PortraitClockwise:
-                t.translate(left + height, 0);
-                t.rotate(90);
-                break;
-            case FeedOrientation::PortraitCounterClockwise:
-                t.translate(left, width);
-                t.rotate(-90);
-                break;
-        }
-        t.translate(printable.left() + feed.shiftRightMm * perMm, printable.top() + feed.shiftDownMm * perMm);
-        return t;
+        const Length sheetWidth = Length::Mm(layout.fullRect(QPageLayout::Millimeter).width());
+        const EnvelopeOnPage m = PlaceEnvelope(placement_->size, placement_->feed, sheetWidth);
+        const double perMm = Length::Mm(1).PixelsAt(DpiX());
+        const QTransform onPage(m.xx, m.yx, m.xy, m.yy, m.dx.mm(), m.dy.mm());  // Qt's row-vector order
+        return QTransform::fromTranslate(printable.left(), printable.top()) *
+               QTransform::fromScale(1 / perMm, 1 / perMm) * onPage * QTransform::fromScale(perMm, perMm) *
+               QTransform::fromTranslate(-printable.left(), -printable.top());
     }
 
     QFont Font() const { return font_ ? *font_ : QFont(); }
@@ -583,8 +561,8 @@ private:
     double ToPixels(double v) const {
         switch (unit_) {
             case 0: return v;
-            case 1: return v * DpiX() / 10.0;
-            default: return v * DpiX() / 25.4;
+            case 1: return v * DpiX() / 10.0;  // tenths of an inch
+            default: return Length::Mm(v).PixelsAt(DpiX());
         }
     }
 

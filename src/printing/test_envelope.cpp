@@ -10,8 +10,9 @@ namespace qm {
 namespace {
 
 using layout::kNominalMargin;
-constexpr double kPerMm = layout::kPrintDpi / 25.4;
-constexpr double kPerInch = layout::kPrintDpi;
+// Device units to the millimetre and to the inch.
+constexpr double kPerMm = Length::Mm(1).deviceUnits();
+constexpr double kPerInch = Length::Inches(1).deviceUnits();
 
 // Drawing coordinates of a point given from the envelope's edges.
 double FromEdge(double pixels) { return pixels - kNominalMargin; }
@@ -86,7 +87,7 @@ BlockCorners CornersOf(const Envelope& e) {
 
 void DrawTestEnvelope(platform::PrintPack& pack, const Envelope& e) {
     const EnvelopeSize& size = EnvelopeSizeNamed(e.sizeName);
-    const double width = size.widthMm * kPerMm, height = size.heightMm * kPerMm;
+    const double width = size.width.deviceUnits(), height = size.height.deviceUnits();
     pack.SelectFont("Arial", 7, 0);
     DrawRuler(pack, width, 14 * kPerMm, true);
     DrawRuler(pack, height, 14 * kPerMm, false);

@@ -1,5 +1,7 @@
 #include "printing/tray_picture.h"
 
+#include "model/envelope/feed_placement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +10,8 @@ namespace qm {
 
 namespace {
 
-constexpr double kLetterWidthMm = 215.9;
+// A tray without an envelope size of its own holds letter paper, 8.5 in across.
+constexpr Length kLetterWidth = Length::Inches(8.5);
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kTray = 0xFFD0D0D0;
@@ -48,36 +51,22 @@ private:
 
 Picture TrayPicture(const PrinterFeed& feed, const EnvelopeSize& size, int width, int height) {
     TrayDrawing drawing(width, height);
-    const bool turned = feed.orientation == FeedOrientation::PortraitClockwise ||
-                        feed.orientation == FeedOrientation::PortraitCounterClockwise;
-    const double acrossMm = turned ? size.heightMm : size.widthMm;  // across the tray
-    const double alongMm = turned ? size.widthMm : size.heightMm;   // in the feed direction
+    PrinterFeed turn = feed;  // the picture shows the turn and the place, not the shift
+    turn.shiftRight = turn.shiftDown = Length();
+    const Length across = AcrossFeed(size, feed.orientation), along = AlongFeed(size, feed.orientation);
     const bool acrossTray = feed.position != FeedPosition::Printer;
-    const double trayMm = acrossTray ? std::max(kLetterWidthMm, acrossMm) : acrossMm;
-    const double scale = std::min((width - 20) / trayMm, (height - 20) / alongMm);
-    const double trayLeft = (width - trayMm * scale) / 2;
-    drawing.Fill(trayLeft - 4, 6, trayLeft + trayMm * scale + 4, height, kTray);
-
-    double left = trayLeft;
-    if (feed.position == FeedPosition::Centre) left += (trayMm - acrossMm) * scale / 2;
-    if (feed.position == FeedPosition::Right) left += (trayMm - acrossMm) * scale;
-    const double top = 10, w = acrossMm * scale, h = alongMm * scale;
-    // The envelope's own frame onto the picture, turned as fed.
+    const Length tray = acrossTray ? std::max(kLetterWidth, across) : across;
+    const EnvelopeOnPage onTray = PlaceEnvelope(size, turn, tray);
+    const double scale = std::min((width - 20) / tray.mm(), (height - 20) / along.mm());  // pixels to the mm
+    const double trayLeft = (width - tray.mm() * scale) / 2;
+    constexpr double kTop = 10;
+    drawing.Fill(trayLeft - 4, 6, trayLeft + tray.mm() * scale + 4, height, kTray);
+    // A box of the envelope read the right way up, where the feed puts it.
     auto place = [&](const UnitBox& b, uint32_t colour) {
-        double l = b.left, t = b.top, r = b.right, d = b.bottom;
-        switch (feed.orientation) {
-            case FeedOrientation::Landscape: break;
-            case FeedOrientation::LandscapeTurned:
-                l = 1 - b.right, r = 1 - b.left, t = 1 - b.bottom, d = 1 - b.top;
-                break;
-            case FeedOrientation::PortraitClockwise:  // its top edge to the right
-                l = 1 - b.bottom, r = 1 - b.top, t = b.left, d = b.right;
-                break;
-            case FeedOrientation::PortraitCounterClockwise:  // its top edge to the left
-                l = b.top, r = b.bottom, t = 1 - b.right, d = 1 - b.left;
-                break;
-        }
-        drawing.Fill(left + l * w, top + t * h, left + r * w, top + d * h, colour);
+        const PagePoint a = onTray.Map({size.width * b.left, size.height * b.top});
+        const PagePoint c = onTray.Map({size.width * b.right, size.height * b.bottom});
+        drawing.Fill(trayLeft + std::min(a.x, c.x).mm() * scale, kTop + std::min(a.y, c.y).mm() * scale,
+                     trayLeft + std::max(a.x, c.x).mm() * scale, kTop + std::max(a.y, c.y).mm() * scale, colour);
     };
     place({0, 0, 1, 1}, kOutline);
     place({0.01, 0.02, 0.99, 0.98}, kWhite);

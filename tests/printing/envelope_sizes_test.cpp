@@ -86,8 +86,8 @@ TEST_F(EnvelopeSizesTest, EverySizeIsItsOwnPageWithTheAddresseeInTheReadingArea)
         const std::string pdf = Print(size.name, {});
         const PageSize page = ReadPageSize(pdf);
         // Within the whole points some papers are given in.
-        EXPECT_NEAR(page.width, size.widthMm * kPtPerMm, 1.5) << size.name;
-        EXPECT_NEAR(page.height, size.heightMm * kPtPerMm, 1.5) << size.name;
+        EXPECT_NEAR(page.width, size.width.points(), 1.5) << size.name;
+        EXPECT_NEAR(page.height, size.height.points(), 1.5) << size.name;
         const test::PdfWord box = AddresseeBox(test::PdfWords(pdf));
         ASSERT_LT(box.xMin, box.xMax) << size.name << ": the addressee was printed";
         // At least 1/2 in from the right and 5/8 in from the bottom; right of the centre's left.
@@ -120,8 +120,8 @@ TEST_F(EnvelopeSizesTest, TheTenWithNoSettingsPrintsAsBefore) {
 TEST_F(EnvelopeSizesTest, AShiftMovesEveryWordByExactlyThatMuch) {
     const std::vector<test::PdfWord> plain = test::PdfWords(Print("#10", {}, "plain"));
     PrinterFeed feed;
-    feed.shiftRightMm = 5;
-    feed.shiftDownMm = 3;
+    feed.shiftRight = Length::Mm(5);
+    feed.shiftDown = Length::Mm(3);
     const std::vector<test::PdfWord> shifted = test::PdfWords(Print("#10", feed, "shifted"));
     ASSERT_EQ(plain.size(), shifted.size());
     ASSERT_GT(plain.size(), 10u);
@@ -135,7 +135,7 @@ TEST_F(EnvelopeSizesTest, AShiftMovesEveryWordByExactlyThatMuch) {
 // envelope puts it.
 TEST_F(EnvelopeSizesTest, EachFeedTurnsThePageAndTheDrawingWithIt) {
     const EnvelopeSize& ten = EnvelopeSizeNamed("#10");
-    const double w = ten.widthMm * kPtPerMm, h = ten.heightMm * kPtPerMm;
+    const double w = ten.width.points(), h = ten.height.points();
     const test::PdfWord* plainName = nullptr;
     const std::vector<test::PdfWord> plain = test::PdfWords(Print("#10", {}, "plain"));
     plainName = test::FindWord(plain, "JOHANNA");
@@ -184,7 +184,7 @@ TEST_F(EnvelopeSizesTest, TheTestEnvelopeRulersMeasureFromTheEdges) {
         book.EnvelopeSize = "A7";
         const Envelope envelope = BuildEnvelope(Texts(), book, {});
         PrinterFeed feed;
-        feed.shiftRightMm = shift;
+        feed.shiftRight = Length::Mm(shift);
         ASSERT_TRUE(OpenEnvelopePdfFile(pack, pdf, "A7", feed));
         pack.SetUnit(0);
         ASSERT_TRUE(pack.StartJob("Quillmark - test envelope"));

@@ -43,7 +43,7 @@ public:
     void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
         Log(std::string("place ") + size.name + " " + FeedOrientationText(feed.orientation) + " " +
             (feed.position == FeedPosition::Printer ? "own size" : FeedPositionText(feed.position)) + " shift " +
-            Num(feed.shiftRightMm) + " " + Num(feed.shiftDownMm));
+            Num(feed.shiftRight.mm()) + " " + Num(feed.shiftDown.mm()));
     }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
     void SelectFont(const std::string& face, int points, int styleBits) override {

@@ -16,8 +16,6 @@ int FloorSize(std::string& size) {
     return TextToInt32(size);
 }
 
-constexpr double kPixelsPerMm = layout::kPrintDpi / 25.4;
-
 bool IsDefaultSize(const EnvelopeSize& size) { return std::string_view(size.name) == kDefaultEnvelopeSize; }
 
 }  // namespace
@@ -27,8 +25,8 @@ AddresseePlace PlaceAddressee(const EnvelopeSize& size) {
     AddresseePlace place{kAddresseeLeft, kAddresseeTop};
     if (IsDefaultSize(size)) return place;
     const EnvelopeSize& ten = EnvelopeSizeNamed(kDefaultEnvelopeSize);
-    const double width = size.widthMm * kPixelsPerMm, height = size.heightMm * kPixelsPerMm;
-    const double tenWidth = ten.widthMm * kPixelsPerMm, tenHeight = ten.heightMm * kPixelsPerMm;
+    const double width = size.width.deviceUnits(), height = size.height.deviceUnits();
+    const double tenWidth = ten.width.deviceUnits(), tenHeight = ten.height.deviceUnits();
     // From the centre, in printable-area pixels.
     const double fromCentreX = kAddresseeLeft - (tenWidth / 2 - kNominalMargin);
     const double fromCentreY = kAddresseeTop - (tenHeight / 2 - kNominalMargin);
@@ -43,7 +41,7 @@ AddresseePlace PlaceAddressee(const EnvelopeSize& size) {
 int DefaultAddresseePoints(const EnvelopeSize& size) {
     const int points = TextToInt32(DefaultAddresseeSize(SizeUse::Drawing));
     const EnvelopeSize& ten = EnvelopeSizeNamed(kDefaultEnvelopeSize);
-    const double scale = std::min(size.widthMm / ten.widthMm, size.heightMm / ten.heightMm);
+    const double scale = std::min(size.width / ten.width, size.height / ten.height);
     if (scale >= 1) return points;
     return std::max(kSmallestFontSize, static_cast<int>(std::lround(points * scale)));
 }

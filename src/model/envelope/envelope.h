@@ -45,7 +45,7 @@ struct EnvelopeLogo {
 // Where the blocks go: printer pixels at 600 dpi from the top-left corner of
 // the printable area, on paper and, scaled, in the preview.
 namespace layout {
-inline constexpr int kPrintDpi = 600;
+inline constexpr int kPrintDpi = static_cast<int>(Length::kDeviceUnitsPerInch);
 // The addressee block's measuring corner before the Addressee positions move
 // it: 4.18 in from the left and 1.5 in from the top.
 inline constexpr double kAddresseeLeft = 2508;  // 4.18 in at 600 dpi

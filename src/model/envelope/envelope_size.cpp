@@ -10,15 +10,17 @@ namespace qm {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 EnvelopeSize Inches(const char* name, double width, double height, int code, const char* media) {
-    return {name, width * kMmPerInch, height * kMmPerInch, code, media};
+    return {name, Length::Inches(width), Length::Inches(height), code, media};
+}
+
+EnvelopeSize Mm(const char* name, double width, double height, int code, const char* media) {
+    return {name, Length::Mm(width), Length::Mm(height), code, media};
 }
 
 // The length in whole eighths of an inch, when it is one.
-std::optional<int64_t> Eighths(double mm) {
-    const double eighths = mm / kMmPerInch * 8;
+std::optional<int64_t> Eighths(Length length) {
+    const double eighths = length.inches() * 8;
     const double whole = std::round(eighths);
     if (std::fabs(eighths - whole) > 1e-6) return std::nullopt;
     return static_cast<int64_t>(whole);
@@ -52,14 +54,14 @@ const std::vector<EnvelopeSize>& EnvelopeSizes() {
         Inches("6x9\xBD", 9.5, 6, 0, "custom_6x9.5-envelope_6x9.5in"),
         Inches("9x12", 12, 9, 0, "na_9x12_9x12in"),
         Inches("10x13", 13, 10, 0, "na_10x13_10x13in"),
-        {"DL", 220, 110, 27, "iso_dl_110x220mm"},
-        {"C4", 324, 229, 30, "iso_c4_229x324mm"},
-        {"C5", 229, 162, 28, "iso_c5_162x229mm"},
-        {"C6", 162, 114, 31, "iso_c6_114x162mm"},
-        {"C6/C5", 229, 114, 32, "iso_c6c5_114x229mm"},
-        {"B4", 353, 250, 33, "iso_b4_250x353mm"},
-        {"B5", 250, 176, 34, "iso_b5_176x250mm"},
-        {"B6", 176, 125, 35, "iso_b6_125x176mm"},
+        Mm("DL", 220, 110, 27, "iso_dl_110x220mm"),
+        Mm("C4", 324, 229, 30, "iso_c4_229x324mm"),
+        Mm("C5", 229, 162, 28, "iso_c5_162x229mm"),
+        Mm("C6", 162, 114, 31, "iso_c6_114x162mm"),
+        Mm("C6/C5", 229, 114, 32, "iso_c6c5_114x229mm"),
+        Mm("B4", 353, 250, 33, "iso_b4_250x353mm"),
+        Mm("B5", 250, 176, 34, "iso_b5_176x250mm"),
+        Mm("B6", 176, 125, 35, "iso_b6_125x176mm"),
     };
     return sizes;
 }
@@ -72,10 +74,10 @@ const EnvelopeSize& EnvelopeSizeNamed(std::string_view name) {
 }
 
 std::string EnvelopeSizeDimensions(const EnvelopeSize& size) {
-    const std::optional<int64_t> shortSide = Eighths(size.heightMm), longSide = Eighths(size.widthMm);
+    const std::optional<int64_t> shortSide = Eighths(size.height), longSide = Eighths(size.width);
     if (shortSide && longSide) return InchesText(*shortSide) + " x " + InchesText(*longSide) + " in";
-    const auto mm = [](double length) { return NumberToText(std::llround(length)); };
-    return mm(size.heightMm) + " x " + mm(size.widthMm) + " mm";
+    const auto mm = [](Length length) { return NumberToText(std::llround(length.mm())); };
+    return mm(size.height) + " x " + mm(size.width) + " mm";
 }
 
 std::string EnvelopeSizeLabel(const EnvelopeSize& size) {
@@ -84,8 +86,8 @@ std::string EnvelopeSizeLabel(const EnvelopeSize& size) {
 
 std::string PageSettingsFor(const EnvelopeSize& size) {
     if (size.paperCode != 0) return "Orientation=2,Papersize=" + NumberToText(size.paperCode);
-    const auto tenths = [](double mm) { return NumberToText(static_cast<int64_t>(std::lround(mm * 10))); };
-    return "Orientation=2,Papersize=0,PaperWidth=" + tenths(size.heightMm) + ",PaperLength=" + tenths(size.widthMm);
+    const auto tenths = [](Length length) { return NumberToText(static_cast<int64_t>(std::lround(length.mm() * 10))); };
+    return "Orientation=2,Papersize=0,PaperWidth=" + tenths(size.height) + ",PaperLength=" + tenths(size.width);
 }
 
 }  // namespace qm

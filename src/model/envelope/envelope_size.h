@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "model/units/length.h"
+
 namespace qm {
 
 struct EnvelopeSize {
     const char* name;  // as the menu and the book's settings name it: "#10", "A7", "DL"
-    double widthMm;    // the long side: the envelope lies landscape
-    double heightMm;
+    Length width;      // the long side: the envelope lies landscape
+    Length height;
     int paperCode;      // the printing system's envelope code; 0 for a size it has none for
     const char* media;  // the spooler's (PWG) media name, short side first
 };

@@ -11,8 +11,7 @@ namespace qm {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-constexpr double kLargestShiftMm = 100;
+constexpr Length kLargestShift = Length::Mm(100);
 
 constexpr std::array<std::pair<FeedOrientation, const char*>, 4> kOrientations = {{
     {FeedOrientation::Landscape, "Landscape"},
@@ -77,15 +76,15 @@ std::optional<FeedPosition> FeedPositionFromText(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<double> LengthFromText(const std::string& text) {
+std::optional<Length> LengthFromText(const std::string& text) {
     std::string words = Trimmed(text);
     if (words.size() < 2) return std::nullopt;
     const std::string unit = words.substr(words.size() - 2);
-    double perUnit = 0;
+    Length perUnit;
     if (SameWords(unit, "mm")) {
-        perUnit = 1;
+        perUnit = Length::Mm(1);
     } else if (SameWords(unit, "in")) {
-        perUnit = kMmPerInch;
+        perUnit = Length::Inches(1);
     } else {
         return std::nullopt;
     }
@@ -93,12 +92,12 @@ std::optional<double> LengthFromText(const std::string& text) {
     if (number.size() > 12) return std::nullopt;
     const std::optional<double> value = DecimalFromText(number);
     if (!value) return std::nullopt;
-    const double mm = *value * perUnit;
-    if (std::fabs(mm) > kLargestShiftMm) return std::nullopt;
-    return mm;
+    const Length length = perUnit * *value;
+    if (length > kLargestShift || length < -kLargestShift) return std::nullopt;
+    return length;
 }
 
-std::string LengthText(double mm) { return DecimalText(mm, 2, true) + " mm"; }
+std::string LengthText(Length length) { return DecimalText(length.mm(), 2, true) + " mm"; }
 
 PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& printer) {
     PrinterFeed feed;
@@ -106,8 +105,8 @@ PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& pr
     if (printer.empty() || !file.OpenForReading(FilePath(dataFolder)) || !file.SelectGroup(printer)) return feed;
     feed.orientation = FeedOrientationFromText(file.ReadText("Feed Orientation", "")).value_or(feed.orientation);
     feed.position = FeedPositionFromText(file.ReadText("Feed Position", "")).value_or(feed.position);
-    feed.shiftRightMm = LengthFromText(file.ReadText("Shift Right", "")).value_or(0);
-    feed.shiftDownMm = LengthFromText(file.ReadText("Shift Down", "")).value_or(0);
+    feed.shiftRight = LengthFromText(file.ReadText("Shift Right", "")).value_or(Length());
+    feed.shiftDown = LengthFromText(file.ReadText("Shift Down", "")).value_or(Length());
     return feed;
 }
 
@@ -122,8 +121,8 @@ Outcome SavePrinterFeed(const std::string& dataFolder, const std::string& printe
     file.SelectGroup(printer);
     file.WriteText("Feed Orientation", FeedOrientationText(feed.orientation));
     file.WriteText("Feed Position", FeedPositionText(feed.position));
-    file.WriteText("Shift Right", LengthText(feed.shiftRightMm));
-    file.WriteText("Shift Down", LengthText(feed.shiftDownMm));
+    file.WriteText("Shift Right", LengthText(feed.shiftRight));
+    file.WriteText("Shift Down", LengthText(feed.shiftDown));
     file.CloseSettings();
     return Outcome::Done();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "model/units/length.h"
 #include "os/outcome.h"
 
 namespace qm {
@@ -31,12 +32,12 @@ enum class FeedPosition { Printer, Left, Centre, Right };
 struct PrinterFeed {
     FeedOrientation orientation = FeedOrientation::Landscape;
     FeedPosition position = FeedPosition::Printer;
-    double shiftRightMm = 0;  // as seen on the envelope read the right way up
-    double shiftDownMm = 0;
+    Length shiftRight;  // as seen on the envelope read the right way up
+    Length shiftDown;
     // As the program has always printed: nothing turned, placed or shifted.
     bool IsPlain() const {
-        return orientation == FeedOrientation::Landscape && position == FeedPosition::Printer && shiftRightMm == 0 &&
-               shiftDownMm == 0;
+        return orientation == FeedOrientation::Landscape && position == FeedPosition::Printer &&
+               shiftRight == Length() && shiftDown == Length();
     }
     friend bool operator==(const PrinterFeed&, const PrinterFeed&) = default;
 };
@@ -48,10 +49,10 @@ std::optional<FeedOrientation> FeedOrientationFromText(const std::string& text);
 std::optional<FeedPosition> FeedPositionFromText(const std::string& text);
 
 // A length as typed: a decimal with "mm" or "in" ("1.5 mm", "-0.06 in",
-// "2mm"), in millimetres; none when it is anything else or beyond 100 mm.
-std::optional<double> LengthFromText(const std::string& text);
+// "2mm"); none when it is anything else or beyond 100 mm.
+std::optional<Length> LengthFromText(const std::string& text);
 // The length for the file: "1.5 mm".
-std::string LengthText(double mm);
+std::string LengthText(Length length);
 
 // The printer's settings from the file in the data folder; a printer without
 // a group, a missing or damaged file, or a value that does not read gives

@@ -37,8 +37,8 @@ QComboBox* ChoiceList(const char* name, const char* spoken, const char* descript
     return list;
 }
 
-QLineEdit* ShiftField(const char* name, const char* spoken, double mm, QWidget* parent) {
-    auto* field = new QLineEdit(ToQt(LengthText(mm)), parent);
+QLineEdit* ShiftField(const char* name, const char* spoken, Length shift, QWidget* parent) {
+    auto* field = new QLineEdit(ToQt(LengthText(shift)), parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(QString::fromLatin1(spoken));
     field->setAccessibleDescription(QString::fromLatin1(kShiftHelp));
@@ -84,8 +84,8 @@ private:
                                {kPrinterOwnSize, FeedPositionText(FeedPosition::Left),
                                 FeedPositionText(FeedPosition::Centre), FeedPositionText(FeedPosition::Right)},
                                static_cast<int>(feed.position), this);
-        right_ = ShiftField("SetupShiftRightField", "Shift right", feed.shiftRightMm, this);
-        down_ = ShiftField("SetupShiftDownField", "Shift down", feed.shiftDownMm, this);
+        right_ = ShiftField("SetupShiftRightField", "Shift right", feed.shiftRight, this);
+        down_ = ShiftField("SetupShiftDownField", "Shift down", feed.shiftDown, this);
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Feed &orientation"), orientation_);
         form->addRow(QStringLiteral("Feed &position"), position_);
@@ -144,15 +144,15 @@ private:
     // The settings shown; none, with the reason on the hint line, when a shift does not read.
     std::optional<PrinterFeed> Shown() {
         PrinterFeed feed = TurnShown();
-        for (const auto& [field, name, target] : {std::tuple{right_, "Shift right", &feed.shiftRightMm},
-                                                  std::tuple{down_, "Shift down", &feed.shiftDownMm}}) {
-            const std::optional<double> mm = LengthFromText(FromQt(field->text()));
-            if (!mm) {
+        for (const auto& [field, name, target] :
+             {std::tuple{right_, "Shift right", &feed.shiftRight}, std::tuple{down_, "Shift down", &feed.shiftDown}}) {
+            const std::optional<Length> length = LengthFromText(FromQt(field->text()));
+            if (!length) {
                 hint_->setText(ToQt(std::string(name) + " takes a length up to 100 mm, such as 1.5 mm or -0.06 in"));
                 field->setFocus();
                 return std::nullopt;
             }
-            *target = *mm;
+            *target = *length;
         }
         hint_->clear();
         return feed;

@@ -20,15 +20,15 @@ TEST(PrinterFeed, LengthsReadInMillimetresOrInches) {
         {"1e2 mm", 100}, {"0x10 mm", {}},      {"", {}},
     };
     for (const auto& c : cases) {
-        const std::optional<double> mm = LengthFromText(c.text);
-        ASSERT_EQ(mm.has_value(), c.mm.has_value()) << c.text;
-        if (mm) {
-            EXPECT_NEAR(*mm, *c.mm, 1e-9) << c.text;
+        const std::optional<Length> length = LengthFromText(c.text);
+        ASSERT_EQ(length.has_value(), c.mm.has_value()) << c.text;
+        if (length) {
+            EXPECT_NEAR(length->mm(), *c.mm, 1e-9) << c.text;
         }
     }
-    EXPECT_EQ(LengthText(1.5), "1.5 mm");
-    EXPECT_EQ(LengthText(-1.524), "-1.52 mm");
-    EXPECT_EQ(LengthText(0), "0 mm");
+    EXPECT_EQ(LengthText(Length::Mm(1.5)), "1.5 mm");
+    EXPECT_EQ(LengthText(Length::Mm(-1.524)), "-1.52 mm");
+    EXPECT_EQ(LengthText(Length::Mm(0)), "0 mm");
 }
 
 // The user's locale (a German one writes 1,5) changes nothing the program
@@ -39,15 +39,16 @@ TEST(PrinterFeed, LengthsAreTheSameInEveryLocale) {
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
         test::ScopedLocale locale(name);
         ASSERT_TRUE(locale.Set()) << name << " is not installed (scripts/install-deps generates it)";
-        EXPECT_EQ(LengthText(0), "0 mm") << name;
-        EXPECT_EQ(LengthText(1.5), "1.5 mm") << name;
-        EXPECT_EQ(LengthText(-0.001), "0 mm") << name;
-        EXPECT_EQ(LengthFromText(LengthText(0)), 0.0) << name;
-        EXPECT_EQ(LengthFromText("1.5 mm"), 1.5) << name;
-        EXPECT_EQ(LengthFromText("1,5 mm"), 1.5) << name;
+        EXPECT_EQ(LengthText(Length::Mm(0)), "0 mm") << name;
+        EXPECT_EQ(LengthText(Length::Mm(1.5)), "1.5 mm") << name;
+        EXPECT_EQ(LengthText(Length::Mm(-0.001)), "0 mm") << name;
+        EXPECT_EQ(LengthFromText(LengthText(Length::Mm(0))), Length::Mm(0)) << name;
+        EXPECT_EQ(LengthFromText("1.5 mm"), Length::Mm(1.5)) << name;
+        EXPECT_EQ(LengthFromText("1,5 mm"), Length::Mm(1.5)) << name;
 
         test::TempFolder data;
-        const PrinterFeed shifted{FeedOrientation::LandscapeTurned, FeedPosition::Centre, 1.5, -0.25};
+        const PrinterFeed shifted{FeedOrientation::LandscapeTurned, FeedPosition::Centre, Length::Mm(1.5),
+                                  Length::Mm(-0.25)};
         ASSERT_TRUE(SavePrinterFeed(data.path(), "Office Laser", shifted)) << name;
         EXPECT_NE(test::ReadBytes(data.File("printers.inf")).find("Shift Right = 1.5 mm\r\nShift Down = -0.25 mm\r\n"),
                   std::string::npos)
@@ -63,8 +64,9 @@ TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {
     const std::string folder = data.path();
     EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());  // no file
 
-    const PrinterFeed laser{FeedOrientation::PortraitClockwise, FeedPosition::Centre, 1.5, -1.52};
-    const PrinterFeed pdf{FeedOrientation::LandscapeTurned, FeedPosition::Printer, 0, 3};
+    const PrinterFeed laser{FeedOrientation::PortraitClockwise, FeedPosition::Centre, Length::Mm(1.5),
+                            Length::Mm(-1.52)};
+    const PrinterFeed pdf{FeedOrientation::LandscapeTurned, FeedPosition::Printer, Length(), Length::Mm(3)};
     ASSERT_TRUE(SavePrinterFeed(folder, "Office Laser", laser));
     ASSERT_TRUE(SavePrinterFeed(folder, "Save as PDF", pdf));
     EXPECT_EQ(ReadPrinterFeed(folder, "Office Laser"), laser);
@@ -83,8 +85,8 @@ TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {
     const PrinterFeed edited = ReadPrinterFeed(folder, "Office Laser");
     EXPECT_EQ(edited.orientation, FeedOrientation::PortraitCounterClockwise);
     EXPECT_EQ(edited.position, FeedPosition::Centre);
-    EXPECT_NEAR(edited.shiftRightMm, -1.524, 1e-9);
-    EXPECT_EQ(edited.shiftDownMm, 0);
+    EXPECT_NEAR(edited.shiftRight.mm(), -1.524, 1e-9);
+    EXPECT_EQ(edited.shiftDown, Length());
 
     // Damaged: binary, far too large, a folder in its place.
     test::WriteBytes(data.File("printers.inf"), std::string("\0\xFF[Office Laser\x01=\n\n\0", 20));

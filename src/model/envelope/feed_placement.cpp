@@ -1,0 +1,45 @@
+#include "model/envelope/feed_placement.h"
+
+namespace qm {
+
+bool TurnedAQuarter(FeedOrientation orientation) {
+    return orientation == FeedOrientation::PortraitClockwise ||
+           orientation == FeedOrientation::PortraitCounterClockwise;
+}
+
+Length AcrossFeed(const EnvelopeSize& size, FeedOrientation orientation) {
+    return TurnedAQuarter(orientation) ? size.height : size.width;
+}
+
+Length AlongFeed(const EnvelopeSize& size, FeedOrientation orientation) {
+    return TurnedAQuarter(orientation) ? size.width : size.height;
+}
+
+EnvelopeOnPage PlaceEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, Length sheetWidth) {
+    Length left;  // from the sheet's left edge to the envelope's, across the feed
+    const Length room = sheetWidth - AcrossFeed(size, feed.orientation);
+    if (feed.position == FeedPosition::Centre) left = room / 2;
+    if (feed.position == FeedPosition::Right) left = room;
+    // The turn, then the envelope put in its place on the sheet.
+    EnvelopeOnPage m;
+    switch (feed.orientation) {
+        case FeedOrientation::Landscape: m = {1, 0, 0, 1, left, Length()}; break;
+        case FeedOrientation::LandscapeTurned:  // half round
+            m = {-1, 0, 0, -1, left + size.width, size.height};
+            break;
+        case FeedOrientation::PortraitClockwise:  // its top edge to the right
+            m = {0, -1, 1, 0, left + size.height, Length()};
+            break;
+        case FeedOrientation::PortraitCounterClockwise:  // its top edge to the left
+            m = {0, 1, -1, 0, left, size.width};
+            break;
+    }
+    // The shift, on the envelope before it is turned.
+    const PagePoint shifted = m.Map({feed.shiftRight, feed.shiftDown});
+    const PagePoint origin = m.Map({});
+    m.dx += shifted.x - origin.x;
+    m.dy += shifted.y - origin.y;
+    return m;
+}
+
+}  // namespace qm

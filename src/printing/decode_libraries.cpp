@@ -331,7 +331,8 @@ bool DecodedAsClaimed(const Picture& picture, PictureSize size, int maxWidth, bo
     if (picture.width == size.width && picture.height == size.height) return true;
     if (maxWidth <= 0 || picture.width > maxWidth) return false;
     if (scaled) return picture.width > 0 && picture.height > 0;
-    const int64_t height = std::max<int64_t>(1, std::llround(static_cast<double>(size.height) * maxWidth / size.width));
+    const int64_t height = std::max<int64_t>(
+        1, std::llround(static_cast<double>(size.height) * maxWidth / static_cast<double>(size.width)));
     return picture.width == maxWidth && picture.height == height;
 }
 

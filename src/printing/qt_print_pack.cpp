@@ -206,7 +206,8 @@ public:
         QFontMetricsF metrics(Font());
         double width = 0;
         for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-        return {Round(ToPixels(x)), Round(ToPixels(y)), std::ceil(width), LineHeight() * lines.size()};
+        return {Round(ToPixels(x)), Round(ToPixels(y)), std::ceil(width),
+                LineHeight() * static_cast<double>(lines.size())};
     }
 
     void DrawTextBox(double x, double y, double w, double h, const std::string& text) override {

@@ -554,9 +554,9 @@ namespace {
 void SpeakStatus(QLabel* label) {
     const QString name = label->property(kStatusNameProperty).toString();
     const QString text = label->text().simplified();
+    // Setting the name tells a screen reader (a name change event); the text
+    // read as text changes with it.
     label->setAccessibleName(text.isEmpty() ? name : name + QStringLiteral(": ") + text);
-    QAccessibleEvent changed(label, QAccessible::NameChanged);  // a screen reader is told
-    QAccessible::updateAccessibility(&changed);
     QAccessibleTextUpdateEvent updated(label, 0, QString(), text);
     QAccessible::updateAccessibility(&updated);
 }

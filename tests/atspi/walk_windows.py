@@ -130,6 +130,38 @@ def close(window, button):
     time.sleep(0.5)
 
 
+def print_is_heard(application, main_window):
+    """Types an addressee through AT-SPI, presses Print (the PDF printer is the
+    only one here) and listens: the hint line must announce where the file went."""
+    from gi.repository import GLib
+    heard = []
+
+    def on_name(event):
+        name = event.source.name if event.source is not None else ""
+        if name.startswith("Hint: Saved to"):
+            heard.append(name)
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    field = find(main_window, pyatspi.ROLE_TEXT, "Addressee name")
+    button = find(main_window, pyatspi.ROLE_PUSH_BUTTON, "Print")
+    if field is None or button is None:
+        problems.append("main window: no addressee name field or Print button")
+        return
+    field.queryEditableText().setTextContents("Ann Lee")
+    press(button)
+    context = GLib.MainContext.default()
+    end = time.time() + 15
+    while not heard and time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    if not heard:
+        problems.append("a print to PDF was not announced: no name change of the hint line to 'Hint: Saved to ...'")
+    elif "Ann Lee".upper() not in heard[-1].upper():
+        problems.append(f"the announcement does not name the file: {heard[-1]!r}")
+
+
 def main():
     application = app("quillmark")
     main_window = None
@@ -149,11 +181,14 @@ def main():
             walked += check_window(window, pyatspi.ROLE_DIALOG, title)
             close(window, button)
 
+    print_is_heard(application, main_window)
+
     if problems:
         print("\n".join("atspi: " + p for p in problems))
         sys.exit(1)
     print(f"atspi: {walked} objects walked in the main window, the print list and printer setup; "
-          "every window has its role, every control its name, every status line its text")
+          "every window has its role, every control its name, every status line its text, "
+          "and a print's \"Saved to\" was announced")
 
 
 if __name__ == "__main__":

@@ -317,7 +317,8 @@ Outcome AddToBookAsItIsNow(const BookLocation& book, RecordStore& store, std::ve
 }
 
 AddresseeRecord NewRecord(const AddresseeForm& form) {
-    return AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, "0", "1"});
+    return AddresseeRecord::FromFields(
+        {form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, "0", "1", form.Country});
 }
 
 }  // namespace

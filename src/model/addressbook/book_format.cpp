@@ -83,9 +83,14 @@ std::string WrittenField(std::string_view field) {
 }
 
 void AppendRecordLine(std::string& out, const AddresseeRecord& record, std::string_view number) {
-    for (int f = 0; f < AddresseeRecord::kFieldCount; ++f) {
+    for (int f = 0; f < AddresseeRecord::Country; ++f) {
         if (f > 0) out += '^';
         AppendField(out, f == AddresseeRecord::RecordNumber ? number : record.Get(f));
+    }
+    // A United States record keeps the eight fields every book has had.
+    if (const std::string_view country = record.Get(AddresseeRecord::Country); !country.empty()) {
+        out += '^';
+        AppendField(out, country);
     }
     out += "\r\n";
 }

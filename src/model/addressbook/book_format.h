@@ -1,5 +1,6 @@
 // The address book file format: one record per line, eight fields joined by
-// "^", every line ending in CR LF. Pure text work, no files.
+// "^" (and a ninth, the country code, for an address outside the United
+// States), every line ending in CR LF. Pure text work, no files.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace qm {
 
 // Reads every line of a book: a line ends at CR LF, a lone CR, a lone LF, a
 // NUL byte (dropped) or the end of the text. Each line gives one record, its
-// fields split at "^"; missing fields are empty, fields after the eighth are
-// dropped. A blank line gives a record of eight empty fields; of a run of
+// fields split at "^"; missing fields are empty, a ninth is kept when it is a
+// country code, fields after the ninth are dropped. A blank line gives a
+// record of empty fields; of a run of
 // lines with an empty name only the first gives a record (they only part the
 // sort and are never written back), so memory follows the book's content.
 std::vector<AddresseeRecord> ParseBook(std::string_view content);

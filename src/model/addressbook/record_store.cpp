@@ -28,13 +28,28 @@ void RecordBuilder::Add(std::string_view field) {
 AddresseeRecord RecordBuilder::Finish() {
     auto end = static_cast<uint32_t>(record_.text_.size());
     while (count_ < AddresseeRecord::kFieldCount) record_.end_[static_cast<size_t>(count_++)] = end;
+    const std::string_view country = record_.Get(AddresseeRecord::Country);
+    if (!country.empty()) {
+        const std::string code = CountryCodeOfField(country);
+        if (code != country) record_.Set(AddresseeRecord::Country, code);
+    }
     return std::move(record_);
 }
 
+std::string CountryCodeOfField(std::string_view field) {
+    const std::string_view code = field;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (code.size() != 2 || !letter(code[0]) || !letter(code[1])) return {};
+    std::string upper(code);
+    for (char& c : upper) c = static_cast<char>(c & ~0x20);
+    return upper == "US" ? std::string() : upper;
+}
+
 AddresseeForm FormOf(const AddresseeRecord& r) {
-    return {std::string(r.Get(AddresseeRecord::Name)),  std::string(r.Get(AddresseeRecord::Street)),
-            std::string(r.Get(AddresseeRecord::Suite)), std::string(r.Get(AddresseeRecord::City)),
-            std::string(r.Get(AddresseeRecord::State)), std::string(r.Get(AddresseeRecord::Zip))};
+    return {std::string(r.Get(AddresseeRecord::Name)),   std::string(r.Get(AddresseeRecord::Street)),
+            std::string(r.Get(AddresseeRecord::Suite)),  std::string(r.Get(AddresseeRecord::City)),
+            std::string(r.Get(AddresseeRecord::State)),  std::string(r.Get(AddresseeRecord::Zip)),
+            std::string(r.Get(AddresseeRecord::Country))};
 }
 
 }  // namespace qm

@@ -12,15 +12,20 @@
 
 namespace qm {
 
-// One addressee record: eight texts. They are kept in one string with the end
-// offset of each field, so a large book costs little more than its file.
+// One addressee record: eight texts and a country. They are kept in one
+// string with the end offset of each field, so a large book costs little more
+// than its file.
+//
+// The country is the record's ISO 3166-1 alpha-2 code ("CA", "GB"), empty for
+// the United States; only a two-letter code is kept ("us" and "US" are the
+// United States, anything else is dropped as an older program's extra field).
 class AddresseeRecord {
 public:
-    enum FieldId : int { Name, Street, Suite, City, State, Zip, RecordNumber, ListFlag };
-    static constexpr int kFieldCount = 8;
+    enum FieldId : int { Name, Street, Suite, City, State, Zip, RecordNumber, ListFlag, Country };
+    static constexpr int kFieldCount = 9;
 
-    AddresseeRecord() = default;  // eight empty fields
-    // Up to eight fields in order; missing ones are empty, extra ones dropped.
+    AddresseeRecord() = default;  // nine empty fields
+    // Up to nine fields in order; missing ones are empty, extra ones dropped.
     static AddresseeRecord FromFields(const std::vector<std::string_view>& fields);
 
     std::string_view Get(int field) const {
@@ -28,7 +33,7 @@ public:
         return std::string_view(text_).substr(begin, end_[static_cast<size_t>(field)] - begin);
     }
     void Set(int field, std::string_view value);
-    // Bytes of all eight fields together.
+    // Bytes of all the fields together.
     size_t TextSize() const { return text_.size(); }
 
     friend bool operator==(const AddresseeRecord&, const AddresseeRecord&) = default;
@@ -43,7 +48,7 @@ private:
 class RecordBuilder {
 public:
     explicit RecordBuilder(size_t reserve = 0) { record_.text_.reserve(reserve); }
-    // Appends the next field; fields past the eighth are ignored.
+    // Appends the next field; fields past the ninth are ignored.
     void Add(std::string_view field);
     AddresseeRecord Finish();
 
@@ -52,7 +57,8 @@ private:
     int count_ = 0;
 };
 
-// The six addressee texts of the main window's form.
+// The six addressee texts of the main window's form, and the country code
+// (empty: the United States).
 struct AddresseeForm {
     std::string Name;
     std::string Street;
@@ -60,9 +66,14 @@ struct AddresseeForm {
     std::string City;
     std::string State;
     std::string Zip;
+    std::string Country = {};  // empty: the United States
 };
 
-// The record's six addressee texts as the form shows them.
+// A ninth field as the record keeps it: a two-letter code in capitals, empty
+// for the United States or for anything that is not a code.
+std::string CountryCodeOfField(std::string_view field);
+
+// The record's addressee texts as the form shows them.
 AddresseeForm FormOf(const AddresseeRecord& record);
 
 struct RecordStore {

@@ -137,8 +137,13 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             continue;
         }
         std::vector<std::string> replaced;
-        AddresseeForm form{ToBookText(c.name, replaced), ToBookText(c.street, replaced), ToBookText(c.suite, replaced),
-                           ToBookText(c.city, replaced), ToBookText(c.state, replaced),  ToBookText(c.zip, replaced)};
+        AddresseeForm form{ToBookText(c.name, replaced),
+                           ToBookText(c.street, replaced),
+                           ToBookText(c.suite, replaced),
+                           ToBookText(c.city, replaced),
+                           ToBookText(c.state, replaced),
+                           ToBookText(c.zip, replaced),
+                           std::string()};
         if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
         if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
         // An empty city or state comes from the ZIP database; a ZIP it does

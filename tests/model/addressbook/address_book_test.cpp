@@ -56,6 +56,15 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
          {"Eve^^^^^^0^", "\xC9lise^^^^^^1^", "\xE9mile^^^^^^2^"},
          "Eve^^^^^^0^\r\n\xC9lise^^^^^^1^\r\n\xE9mile^^^^^^2^\r\n"},
         {"a 1 MB line", bigName + "^^^^^^0^1", {bigName + "^^^^^^0^1"}, bigName + "^^^^^^0^1\r\n"},
+        // A ninth field is a country: a code is kept in capitals, the United
+        // States and anything that is no code are written as eight fields.
+        {"countries",
+         "Ann^1 Rue^^Paris^^75001^0^1^fr\r\nBo^2 St^^Austin^TX^78701^1^1^US\r\nCy^^^^^^2^1^\r\n"
+         "Di^^^^^^3^1^Canada\r\nEd^^^^^^4^1^DE^x\r\n",
+         {"Ann^1 Rue^^Paris^^75001^0^1^FR", "Bo^2 St^^Austin^TX^78701^1^1", "Cy^^^^^^2^1", "Di^^^^^^3^1",
+          "Ed^^^^^^4^1^DE"},
+         "Ann^1 Rue^^Paris^^75001^0^1^FR\r\nBo^2 St^^Austin^TX^78701^1^1\r\nCy^^^^^^2^1\r\nDi^^^^^^3^1\r\n"
+         "Ed^^^^^^4^1^DE\r\n"},
     };
     for (const ReadCase& c : cases) {
         WriteBook(c.file);
@@ -124,6 +133,32 @@ TEST_F(AddressBookTest, SaveAddsRecordsAndKeepsOneGenerationOfBackup) {
     EXPECT_EQ(BookBytes(), "alice^^^^^^0^1\r\nBob^1 Elm St^^Springfield^IL^62701^1^1\r\ncarol^^^^^^2^1\r\n");
     EXPECT_EQ(test::ReadBytes(folder.File("Addresses.bak")), afterFirst);
     EXPECT_EQ(Store().CurrentRecord, -1);
+}
+
+// A record's country goes with it through every rewrite: a save, a sort, the
+// backup; a saved form's country is written as the ninth field.
+TEST_F(AddressBookTest, TheCountryStaysWithItsRecordThroughSavesSortsAndTheBackup) {
+    const std::string book = "zed^9 Z St^^Toronto^ON^M5V 3L9^0^1^CA\r\nAmy^1 A St^^Austin^TX^78701^1^1\r\n";
+    WriteBook(book);
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
+    const std::string sorted = "Amy^1 A St^^Austin^TX^78701^0^1\r\nzed^9 Z St^^Toronto^ON^M5V 3L9^1^1^CA\r\n";
+    EXPECT_EQ(BookBytes(), sorted);
+    AddresseeForm berlin{"Kai", "Invalidenstr. 117", "", "Berlin", "", "10115", "DE"};
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), berlin));
+    EXPECT_EQ(BookBytes(),
+              "Amy^1 A St^^Austin^TX^78701^0^1\r\nKai^Invalidenstr. 117^^Berlin^^10115^1^1^DE\r\n"
+              "zed^9 Z St^^Toronto^ON^M5V 3L9^2^1^CA\r\n");
+    EXPECT_EQ(test::ReadBytes(folder.File("Addresses.bak")), sorted);
+    EXPECT_EQ(FormOf(Store().entries[1]).Country, "DE");
+    ASSERT_TRUE(SortAddressBook(Location(), &Lock(), Store()));
+    EXPECT_NE(BookBytes().find("Kai^Invalidenstr. 117^^Berlin^^10115^1^1^DE\r\n"), std::string::npos);
+
+    // A book of United States records only is the same bytes after the same.
+    const std::string us = "Amy^1 A St^^Austin^TX^78701^0^1\r\nBo^2 B St^Apt 2^Denver^CO^80202^1^1\r\n";
+    WriteBook(us);
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
+    ASSERT_TRUE(SortAddressBook(Location(), &Lock(), Store()));
+    EXPECT_EQ(BookBytes(), us);
 }
 
 TEST_F(AddressBookTest, SaveOfAPickedRecordReplacesIt) {

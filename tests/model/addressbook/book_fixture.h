@@ -44,10 +44,11 @@ protected:
         std::vector<std::string> lines;
         for (const AddresseeRecord& r : store_.entries) {
             std::string line;
-            for (int f = 0; f < AddresseeRecord::kFieldCount; ++f) {
+            for (int f = 0; f < AddresseeRecord::Country; ++f) {
                 if (f) line += '^';
                 line += r.Get(f);
             }
+            if (!r.Get(AddresseeRecord::Country).empty()) line += "^" + std::string(r.Get(AddresseeRecord::Country));
             lines.push_back(line);
         }
         return lines;

@@ -1,0 +1,188 @@
+#include "model/countries/countries.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "os/files.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr uint64_t kMostBytes = 1 << 20;
+
+// A name as compared: capitals without accents, letters and digits only.
+std::string Folded(std::string_view text) {
+    std::string out;
+    for (const char c : UpperCase(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
+            out += c;
+        } else if (u >= 0xC0 && u <= 0xDD) {  // accented capitals of Windows-1252
+            static constexpr const char* kPlain = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY";
+            if (kPlain[u - 0xC0] != 'x') out += kPlain[u - 0xC0];
+        } else if (u == 0xDF) {
+            out += "SS";
+        }
+    }
+    return out;
+}
+
+std::optional<Country> CountryOfLine(std::string_view line) {
+    const std::vector<std::string> fields = SplitOn(line, '\t');
+    if (fields.size() < 4 || fields[0].size() != 2 || fields[1].empty()) return std::nullopt;
+    Country c{fields[0], fields[1], fields[2], fields[3], {}};
+    if (fields.size() > 4) c.otherNames = SplitOn(fields[4], ';');
+    return c;
+}
+
+}  // namespace
+
+Outcome CountryTable::Load(const std::string& path) {
+    std::string content;
+    if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMostBytes); !read.ok) {
+        return Outcome::Failed(path, platform::ErrorText(read.error));
+    }
+    Read(content);
+    return Outcome::Done();
+}
+
+void CountryTable::Read(std::string_view content) {
+    countries_.clear();
+    for (std::string line : SplitOn(content, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
+    }
+    std::sort(countries_.begin(), countries_.end(), [](const Country& a, const Country& b) { return a.code < b.code; });
+}
+
+const Country* CountryTable::Find(std::string_view code) const {
+    const std::string wanted = UpperCase(code);
+    const auto it = std::lower_bound(countries_.begin(), countries_.end(), wanted,
+                                     [](const Country& c, const std::string& w) { return c.code < w; });
+    return it != countries_.end() && it->code == wanted ? &*it : nullptr;
+}
+
+std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const {
+    const std::string wanted = Folded(name);
+    if (wanted.empty()) return std::nullopt;
+    if (wanted.size() == 2 && Find(wanted)) return wanted;
+    for (const Country& c : countries_) {
+        if (Folded(c.name) == wanted) return c.code;
+        for (const std::string& other : c.otherNames) {
+            if (Folded(other) == wanted) return c.code;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// One piece of a format line: a field ('N', 'A', 'C'...) or literal text.
+struct Piece {
+    char field = 0;
+    std::string text;
+};
+
+std::string FieldValue(char field, const AddressParts& p) {
+    switch (field) {
+        case 'C': return p.city;
+        case 'S': return p.state;
+        case 'Z': return p.zip;
+        default: return {};  // organisation, district, sorting code: not in a record
+    }
+}
+
+// A line's pieces with each field's value; a field without a value takes the
+// literal text before it along (or, at the start, the text after it).
+std::string LineOf(const std::vector<Piece>& pieces, const AddressParts& parts) {
+    std::vector<std::string> out;
+    bool dropNextLiteral = false;
+    for (const Piece& piece : pieces) {
+        if (!piece.field) {
+            if (!dropNextLiteral) out.push_back(piece.text);
+            dropNextLiteral = false;
+            continue;
+        }
+        const std::string value = TrimBlanks(FieldValue(piece.field, parts));
+        if (value.empty()) {
+            if (!out.empty()) out.pop_back();  // its separator goes with it
+            dropNextLiteral = out.empty();
+            continue;
+        }
+        out.push_back(value);
+    }
+    std::string line;
+    for (const std::string& s : out) line += s;
+    return TrimBlanks(line);
+}
+
+std::vector<std::vector<Piece>> FormatLines(const std::string& format) {
+    std::vector<std::vector<Piece>> lines(1);
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char code = format[++i];
+            if (code == 'n') {
+                lines.emplace_back();
+            } else {
+                lines.back().push_back({code, {}});
+            }
+        } else if (!lines.back().empty() && !lines.back().back().field) {
+            lines.back().back().text += format[i];
+        } else {
+            lines.back().push_back({0, std::string(1, format[i])});
+        }
+    }
+    return lines;
+}
+
+bool HasField(const std::vector<Piece>& line, char field) {
+    return std::any_of(line.begin(), line.end(), [field](const Piece& p) { return p.field == field; });
+}
+
+}  // namespace
+
+std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts) {
+    std::vector<std::string> lines{parts.name, parts.street, parts.suite};
+    const std::vector<std::vector<Piece>> format = FormatLines(country.format);
+    const bool cityKnown = std::any_of(format.begin(), format.end(), [](const auto& l) { return HasField(l, 'C'); });
+    for (const std::vector<Piece>& line : format) {
+        if (HasField(line, 'N') || HasField(line, 'O')) continue;  // the name stands first, as on every envelope
+        if (HasField(line, 'A')) {
+            // The street lines stand above; a format that writes the city
+            // among them has it here, with what follows on the line.
+            std::vector<Piece> rest;
+            bool after = false;
+            for (const Piece& p : line) {
+                if (after) rest.push_back(p);
+                after = after || p.field == 'A';
+            }
+            if (!cityKnown) rest.insert(rest.begin(), Piece{'C', {}});
+            if (!rest.empty()) lines.push_back(LineOf(rest, parts));
+            continue;
+        }
+        lines.push_back(LineOf(line, parts));
+    }
+    if (!cityKnown && std::none_of(format.begin(), format.end(), [](const auto& l) { return HasField(l, 'A'); }))
+        lines.push_back(parts.city);
+    lines.push_back(country.name);
+    std::vector<std::string> printed;
+    for (const std::string& line : lines) {
+        if (!IsBlank(line)) printed.push_back(UpperCase(TrimBlanks(line)));
+    }
+    return printed;
+}
+
+bool PostalCodeFits(const Country& country, std::string_view postalCode) {
+    if (country.postalPattern.empty()) return true;
+    try {
+        const std::regex pattern(country.postalPattern, std::regex::ECMAScript);
+        return std::regex_match(UpperCase(TrimBlanks(postalCode)), pattern);
+    } catch (const std::regex_error&) {
+        return true;  // a pattern this library cannot read says nothing against the code
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+// What the program knows of each country's addresses, from the delivered
+// data/countries.dat (scripts/make-country-data): its ISO 3166-1 code, its
+// English name as the envelope's last line prints it, its address format, its
+// postal code pattern and the names contacts write it by.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/outcome.h"
+
+namespace qm {
+
+struct Country {
+    std::string code;                     // "DE"
+    std::string name;                     // "GERMANY"
+    std::string format;                   // libaddressinput's: "%N%n%O%n%A%n%Z %C"
+    std::string postalPattern;            // an ECMAScript pattern of the whole code; empty: none known
+    std::vector<std::string> otherNames;  // "DEU", "Deutschland", "Allemagne"...
+};
+
+inline constexpr const char* kCountryFile = "countries.dat";
+
+class CountryTable {
+public:
+    // Reads the file (at most 1 MiB); a line that does not read is skipped.
+    Outcome Load(const std::string& path);
+    // Parses the file's text.
+    void Read(std::string_view content);
+
+    // The country of a code, in any letter case; none for an unknown code.
+    const Country* Find(std::string_view code) const;
+    // The code of the country a contact names: by code or by any of its names,
+    // without regard to case, accents, dots or spaces ("Deutschland", "U.S.A.").
+    // "US" for the United States; none when no country has that name.
+    std::optional<std::string> CodeOfName(std::string_view name) const;
+    const std::vector<Country>& All() const { return countries_; }
+    bool Empty() const { return countries_.empty(); }
+
+private:
+    std::vector<Country> countries_;  // by code
+};
+
+// The addressee block of a record abroad, in capitals: the name, the street
+// and suite lines, the country's own city lines (the city, its state or
+// province and postal code where and as its post reads them) and the
+// country's name alone on the last line. Blank lines are left out.
+struct AddressParts {
+    std::string name, street, suite, city, state, zip;
+};
+std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts);
+
+// Whether the postal code has the country's pattern (compared in capitals);
+// true when the country has none.
+bool PostalCodeFits(const Country& country, std::string_view postalCode);
+
+}  // namespace qm

@@ -1,0 +1,114 @@
+// The delivered country data and the addressee block it lays out, checked
+// against the posts' own published examples.
+#include "model/countries/countries.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+CountryTable Delivered() {
+    CountryTable table;
+    EXPECT_TRUE(table.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/countries.dat"));
+    return table;
+}
+
+TEST(Countries, EachCountrysBlockReadsAsItsPostPrintsIt) {
+    const CountryTable table = Delivered();
+    ASSERT_GT(table.All().size(), 240u);
+    const struct {
+        const char* code;
+        AddressParts parts;
+        Lines expected;
+    } cases[] = {
+        {"CA",
+         {"Ann Lee", "111 Wellington St", "", "Ottawa", "ON", "K1A 0A9"},
+         {"ANN LEE", "111 WELLINGTON ST", "OTTAWA ON K1A 0A9", "CANADA"}},
+        {"GB",
+         {"Ann Lee", "10 Downing Street", "", "London", "", "SW1A 2AA"},
+         {"ANN LEE", "10 DOWNING STREET", "LONDON", "SW1A 2AA", "UNITED KINGDOM"}},
+        {"DE",
+         {"Kai Becker",
+          "Invalidenstra\xDF"
+          "e 117",
+          "", "Berlin", "", "10115"},
+         {"KAI BECKER",
+          "INVALIDENSTRA\xDF"
+          "E 117",
+          "10115 BERLIN", "GERMANY"}},
+        {"FR",
+         {"Marie Dupont", "55 rue du Faubourg Saint-Honor\xE9", "", "Paris", "", "75008"},
+         {"MARIE DUPONT", "55 RUE DU FAUBOURG SAINT-HONOR\xC9", "75008 PARIS", "FRANCE"}},
+        {"JP",
+         {"Taro Yamada", "1-1 Chiyoda", "", "Chiyoda-ku", "Tokyo", "100-8994"},
+         {"TARO YAMADA", "1-1 CHIYODA", "CHIYODA-KU, TOKYO", "100-8994", "JAPAN"}},
+        {"AU",
+         {"Ann Lee", "1 Macquarie St", "", "Sydney", "NSW", "2000"},
+         {"ANN LEE", "1 MACQUARIE ST", "SYDNEY NSW 2000", "AUSTRALIA"}},
+        {"MX",
+         {"Ana Ruiz", "Av. Reforma 222", "Piso 3", "Ciudad de M\xE9xico", "CDMX", "06600"},
+         {"ANA RUIZ", "AV. REFORMA 222", "PISO 3", "06600 CIUDAD DE M\xC9XICO, CDMX", "MEXICO"}},
+        {"BR",
+         {"Jo\xE3o Silva", "Av. Paulista, 1578", "", "S\xE3o Paulo", "SP", "01310-200"},
+         {"JO\xC3O SILVA", "AV. PAULISTA, 1578", "S\xC3O PAULO-SP", "01310-200", "BRAZIL"}},
+        {"IE",
+         {"Sean Murphy", "1 Main Street", "", "Dublin", "", "D02 X285"},
+         {"SEAN MURPHY", "1 MAIN STREET", "DUBLIN", "D02 X285", "IRELAND"}},
+        {"NL",
+         {"Jan de Vries", "Dam 1", "", "Amsterdam", "", "1012 JS"},
+         {"JAN DE VRIES", "DAM 1", "1012 JS AMSTERDAM", "NETHERLANDS"}},
+    };
+    for (const auto& c : cases) {
+        const Country* country = table.Find(c.code);
+        ASSERT_NE(country, nullptr) << c.code;
+        EXPECT_EQ(AddressLinesAbroad(*country, c.parts), c.expected) << c.code;
+        EXPECT_TRUE(PostalCodeFits(*country, c.parts.zip)) << c.code << " " << c.parts.zip;
+    }
+}
+
+TEST(Countries, ContactsNameTheirCountryInManyWays) {
+    const CountryTable table = Delivered();
+    const struct {
+        const char* name;
+        std::optional<std::string> code;
+    } cases[] = {
+        {"Deutschland", "DE"},
+        {"Allemagne", "DE"},
+        {"de", "DE"},
+        {"DEU", "DE"},
+        {"Germany", "DE"},
+        {"UK", "GB"},
+        {"Great Britain", "GB"},
+        {"Canad\xE1", "CA"},
+        {"U.S.A.", "US"},
+        {"Vereinigte Staaten", "US"},
+        {"  france ", "FR"},
+        {"Narnia", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.CodeOfName(c.name), c.code) << c.name;
+}
+
+TEST(Countries, APostalCodeIsCheckedAgainstItsCountrysPattern) {
+    const CountryTable table = Delivered();
+    const struct {
+        const char* code;
+        const char* postal;
+        bool fits;
+    } cases[] = {
+        {"DE", "10115", true},   {"DE", "1011", false},    {"GB", "sw1a 2aa", true},
+        {"GB", "12345", false},  {"CA", "K1A 0A9", true},  {"CA", "K1A", false},
+        {"NL", "1012 JS", true}, {"JP", "1008994", false}, {"AE", "anything", true},  // a country with no pattern
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PostalCodeFits(*table.Find(c.code), c.postal), c.fits) << c.code << " " << c.postal;
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -49,7 +49,7 @@ qm::Program g_program;
 void BM_PrintOneEnvelopeToPdf(benchmark::State& state) {
     const qm::EnvelopeTexts fields = Fields();
     for (auto _ : state) {
-        const qm::Envelope envelope = qm::BuildEnvelope(fields, g_program.book, g_program.logo);
+        const qm::Envelope envelope = qm::BuildEnvelope(fields, g_program.book, g_program.logo, qm::CountryTable{});
         if (!qm::PrintOneEnvelope(qm::platform::Printing(), qm::platform::kPdfPrinterName, envelope)) {
             state.SkipWithError("the envelope did not print");
         }

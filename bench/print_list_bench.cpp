@@ -154,7 +154,7 @@ void BM_PrintListToPdf(benchmark::State& state) {
         qm::platform::ProgressDialog progress(0, "Printing", static_cast<int>(records.size()));
         qm::EnvelopesPrinted printed;
         if (!qm::PrintEnvelopesAsOneJob(
-                pack, "Quillmark - Bench", records, 1, book, {},
+                pack, "Quillmark - Bench", records, 1, book, {}, qm::CountryTable{},
                 [&progress](size_t n) { return progress.Advance(static_cast<int>(n), std::to_string(n)); }, printed)) {
             state.SkipWithError("the job failed");
         }

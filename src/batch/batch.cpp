@@ -40,13 +40,23 @@ std::string FromUtf8Argument(const QString& argument);
 
 namespace {
 
-// The placeholder picture delivered with the program, where it is found.
-std::string DeliveredPlaceholder() {
+// Where the program's delivered files are found.
+AppState DeliveredFiles() {
     const ProgramFolders folders = FoldersFromEnvironment();
     AppState where;
     where.StartFolder = folders.startFolder;
     where.InstalledFolder = folders.installedFolder;
-    return PlaceholderPath(DeliveredFolder(where, "NoImage.bmp"));
+    return where;
+}
+
+// The placeholder picture delivered with the program, where it is found.
+std::string DeliveredPlaceholder() { return PlaceholderPath(DeliveredFolder(DeliveredFiles(), "NoImage.bmp")); }
+
+// The delivered country data; without it a record abroad prints its country's code.
+CountryTable DeliveredCountries() {
+    CountryTable countries;
+    (void)countries.Load(DeliveredFolder(DeliveredFiles(), kCountryFile) + kCountryFile);
+    return countries;
 }
 
 // ---- options, each defined once ----
@@ -288,7 +298,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     settings.EnvelopeSize = sizeName;
     EnvelopesPrinted printed;
     if (const Outcome done = PrintEnvelopesAsOneJob(
-            pack, "Quillmark - " + book.name, records, copies, settings, logo,
+            pack, "Quillmark - " + book.name, records, copies, settings, logo, DeliveredCountries(),
             [&progress](size_t pages) {
                 progress.Step(pages);
                 return true;
@@ -344,12 +354,8 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
         }
     }
     ZipTable zips;
-    const ProgramFolders folders = FoldersFromEnvironment();
-    AppState where;
-    where.StartFolder = folders.startFolder;
-    where.InstalledFolder = folders.installedFolder;
     // Without the database, city and state stay as the contacts give them.
-    (void)LoadZipTable(DeliveredFolder(where, "envelope.dat"), zips);
+    (void)LoadZipTable(DeliveredFolder(DeliveredFiles(), "envelope.dat"), zips);
 
     // Each file stands alone: one that cannot be read is said, the others imported.
     const ImportPlan plan = PlanImportOfFiles(paths, store, zips);

@@ -6,8 +6,8 @@ namespace qm {
 
 Outcome PrintEnvelopesAsOneJob(platform::PrintPack& pack, const std::string& title,
                                const std::vector<AddresseeRecord>& records, int copies, const BookSettings& book,
-                               const LogoState& logo, const std::function<bool(size_t pages)>& step,
-                               EnvelopesPrinted& printed) {
+                               const LogoState& logo, const CountryTable& countries,
+                               const std::function<bool(size_t pages)>& step, EnvelopesPrinted& printed) {
     printed = {};
     pack.SetUnit(0);
     if (Outcome started = pack.StartJob(title); !started) return started;
@@ -18,7 +18,7 @@ Outcome PrintEnvelopesAsOneJob(platform::PrintPack& pack, const std::string& tit
                 return page;
             }
             BookSettings settings = book;  // the size floor acts on a copy: the book is only read
-            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo));
+            DrawEnvelope(pack, BuildEnvelope(TextsFromRecord(record, settings), settings, logo, countries));
             ++printed.pages;
             if (step && !step(printed.pages)) {
                 printed.cancelled = printed.pages < records.size() * static_cast<size_t>(copies);

@@ -20,12 +20,12 @@ struct EnvelopesPrinted {
 
 // Starts a job of that title on the open printer and prints `copies`
 // envelopes for each record with the book's sender block, positions, fonts
-// and size. `step` is told the pages printed after each one; when it returns
+// and size, each laid out for its country. `step` is told the pages printed after each one; when it returns
 // false the job is ended there. Fails, naming the printer, when the job or a
 // page cannot start or the job cannot end (`printed` then says how far it came).
 Outcome PrintEnvelopesAsOneJob(platform::PrintPack& pack, const std::string& title,
                                const std::vector<AddresseeRecord>& records, int copies, const BookSettings& book,
-                               const LogoState& logo, const std::function<bool(size_t pages)>& step,
-                               EnvelopesPrinted& printed);
+                               const LogoState& logo, const CountryTable& countries,
+                               const std::function<bool(size_t pages)>& step, EnvelopesPrinted& printed);
 
 }  // namespace qm

@@ -6,6 +6,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "support/qt_hooks.h"
@@ -137,7 +139,7 @@ TEST_F(BatchTest, PrintWritesOnePdfOfTheListedRecordsAndLeavesTheBookAlone) {
     for (int page = 1; page <= 3; ++page) {
         BookSettings book;
         const Envelope envelope =
-            BuildEnvelope(TextsFromRecord(records[static_cast<size_t>(page - 1)], book), book, {});
+            BuildEnvelope(TextsFromRecord(records[static_cast<size_t>(page - 1)], book), book, {}, CountryTable{});
         ASSERT_TRUE(PrintOneEnvelope(platform::Printing(), platform::kPdfPrinterName, envelope));
         const std::string single = platform::Printing().LastPdfFile();
         const auto want = test::PdfWords(single, 1);
@@ -149,6 +151,74 @@ TEST_F(BatchTest, PrintWritesOnePdfOfTheListedRecordsAndLeavesTheBookAlone) {
         EXPECT_NEAR(printed->xMin, expected->xMin, 0.5) << page;
         EXPECT_NEAR(printed->yMin, expected->yMin, 0.5) << page;
         EXPECT_EQ(got.size(), want.size()) << page;
+    }
+}
+
+// The page's text lines, top to bottom: words whose tops are within two
+// points of each other, left to right, apart by one space.
+std::vector<std::string> PdfLines(const std::string& pdf, int page) {
+    std::vector<test::PdfWord> words = test::PdfWords(pdf, page);
+    std::sort(words.begin(), words.end(), [](const test::PdfWord& a, const test::PdfWord& b) {
+        return std::abs(a.yMin - b.yMin) > 2 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    std::vector<std::string> lines;
+    double top = -100;
+    for (const test::PdfWord& w : words) {
+        if (std::abs(w.yMin - top) > 2) {
+            lines.emplace_back();
+            top = w.yMin;
+        } else {
+            lines.back() += " ";
+        }
+        lines.back() += w.text;
+    }
+    return lines;
+}
+
+// Envelopes abroad, printed through the same code as every envelope: each
+// addressee block ends with its country's own lines and the country's name,
+// as the country's post prints them; a United States envelope is unchanged.
+TEST_F(BatchTest, EachEnvelopeAbroadIsLaidOutAsItsCountrysPostReadsIt) {
+    const struct {
+        std::string record;
+        std::vector<std::string> block;  // the addressee block's lines, as printed
+    } cases[] = {
+        {"Ann Lee^111 Wellington St^^Ottawa^ON^K1A 0A9^0^1^CA",
+         {"ANN LEE", "111 WELLINGTON ST", "OTTAWA ON K1A 0A9", "CANADA"}},
+        {"Bea Hill^10 Downing Street^^London^^SW1A 2AA^1^1^GB",
+         {"BEA HILL", "10 DOWNING STREET", "LONDON", "SW1A 2AA", "UNITED KINGDOM"}},
+        {"Cal Bauer^Invalidenstrasse 117^^Berlin^^10115^2^1^DE",
+         {"CAL BAUER", "INVALIDENSTRASSE 117", "10115 BERLIN", "GERMANY"}},
+        {"Dee Dupont^55 rue du Faubourg^^Paris^^75008^3^1^FR",
+         {"DEE DUPONT", "55 RUE DU FAUBOURG", "75008 PARIS", "FRANCE"}},
+        {"Eri Yamada^1-1 Chiyoda^^Chiyoda-ku^Tokyo^100-8994^4^1^JP",
+         {"ERI YAMADA", "1-1 CHIYODA", "CHIYODA-KU, TOKYO", "100-8994", "JAPAN"}},
+        {"Fay Lee^1 Macquarie St^^Sydney^NSW^2000^5^1^AU",
+         {"FAY LEE", "1 MACQUARIE ST", "SYDNEY NSW 2000", "AUSTRALIA"}},
+        {"Gil Ruiz^Av. Reforma 222^Piso 3^Mexico City^CDMX^06600^6^1^MX",
+         {"GIL RUIZ", "AV. REFORMA 222", "PISO 3", "06600 MEXICO CITY, CDMX", "MEXICO"}},
+        {"Hal Silva^Av. Paulista 1578^^S\xE3o Paulo^SP^01310-200^7^1^BR",
+         {"HAL SILVA", "AV. PAULISTA 1578", Cp1252ToUtf8("S\xC3O PAULO-SP"), "01310-200", "BRAZIL"}},
+        {"Ian Murphy^1 Main Street^^Dublin^^D02 X285^8^1^IE",
+         {"IAN MURPHY", "1 MAIN STREET", "DUBLIN", "D02 X285", "IRELAND"}},
+        {"Jan de Vries^Dam 1^^Amsterdam^^1012 JS^9^1^NL",
+         {"JAN DE VRIES", "DAM 1", "1012 JS AMSTERDAM", "NETHERLANDS"}},
+        {"Kim Ray^1 A St^^Austin^TX^78701^10^1", {"KIM RAY", "1 A ST", "AUSTIN TX 78701"}},
+    };
+    std::string book;
+    for (const auto& c : cases) book += c.record + "\r\n";
+    test::WriteBytes(Book("World.adb"), book);
+    const std::string pdf = folder.File("world.pdf");
+    const BatchRun run = Batch({"print", "--book", Book("World.adb"), "--pdf", pdf});
+    ASSERT_EQ(run.code, kBatchDone) << run.err;
+    ASSERT_EQ(test::PdfPageCount(pdf), static_cast<int>(std::size(cases)));
+    int page = 0;
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = PdfLines(pdf, ++page);
+        ASSERT_GE(lines.size(), c.block.size()) << c.record;
+        // The block is the last thing on the envelope: nothing follows the country's name.
+        const std::vector<std::string> last(lines.end() - static_cast<std::ptrdiff_t>(c.block.size()), lines.end());
+        EXPECT_EQ(last, c.block) << c.record;
     }
 }
 

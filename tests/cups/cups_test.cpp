@@ -122,7 +122,7 @@ TEST_F(CupsPrintTest, EachSizeAsksForItsMedia) {
         ASSERT_TRUE(OpenEnvelopePrinter(pack, kQueue, size, {})) << size;
         pack.SetUnit(0);
         ASSERT_TRUE(pack.StartJob("Quillmark - media")) << size;
-        DrawEnvelope(pack, BuildEnvelope(texts, book, {}));
+        DrawEnvelope(pack, BuildEnvelope(texts, book, {}, CountryTable{}));
         ASSERT_TRUE(pack.EndJob()) << size;
     }
     EXPECT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - media", 3, 90), 3);

@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(OpenEnvelopePdfFile(pack, pdf, size, feed));
         pack.SetUnit(0);
         EXPECT_TRUE(pack.StartJob("Quillmark - Sizes"));
-        DrawEnvelope(pack, BuildEnvelope(Texts(), book, {}));
+        DrawEnvelope(pack, BuildEnvelope(Texts(), book, {}, CountryTable{}));
         EXPECT_TRUE(pack.EndJob());
         return pdf;
     }
@@ -107,7 +107,7 @@ TEST_F(EnvelopeSizesTest, TheTenWithNoSettingsPrintsAsBefore) {
     ASSERT_TRUE(pack.OpenPdfFile(before, kEnvelopePageSettings));
     pack.SetUnit(0);
     ASSERT_TRUE(pack.StartJob("Quillmark - Sizes"));
-    DrawEnvelope(pack, BuildEnvelope(Texts(), book, {}));
+    DrawEnvelope(pack, BuildEnvelope(Texts(), book, {}, CountryTable{}));
     ASSERT_TRUE(pack.EndJob());
     EXPECT_EQ(test::PdfPageSize(placed), "684 x 297 pts");
     EXPECT_EQ(test::RunCommand("pdftotext -bbox " + test::Quote(placed) + " - | grep word"),
@@ -182,7 +182,7 @@ TEST_F(EnvelopeSizesTest, TheTestEnvelopeRulersMeasureFromTheEdges) {
         platform::PrintPack& pack = platform::Printing();
         BookSettings book;
         book.EnvelopeSize = "A7";
-        const Envelope envelope = BuildEnvelope(Texts(), book, {});
+        const Envelope envelope = BuildEnvelope(Texts(), book, {}, CountryTable{});
         PrinterFeed feed;
         feed.shiftRight = Length::Mm(shift);
         ASSERT_TRUE(OpenEnvelopePdfFile(pack, pdf, "A7", feed));

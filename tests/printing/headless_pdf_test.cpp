@@ -41,9 +41,9 @@ TEST(HeadlessPrinting, TwoEnvelopesInOneNamedPdf) {
     ASSERT_TRUE(pack.OpenPdfFile(pdf, kEnvelopePageSettings));
     pack.SetUnit(0);
     ASSERT_TRUE(pack.StartJob("Quillmark - Batch"));
-    DrawEnvelope(pack, BuildEnvelope(Texts("John Smith", "12 Elm St"), book, {}));
+    DrawEnvelope(pack, BuildEnvelope(Texts("John Smith", "12 Elm St"), book, {}, CountryTable{}));
     ASSERT_TRUE(pack.NewPage());
-    DrawEnvelope(pack, BuildEnvelope(Texts("Mary Major", "9 Oak Ave"), book, {}));
+    DrawEnvelope(pack, BuildEnvelope(Texts("Mary Major", "9 Oak Ave"), book, {}, CountryTable{}));
     ASSERT_TRUE(pack.EndJob());
     EXPECT_EQ(pack.LastPdfFile(), pdf);
 

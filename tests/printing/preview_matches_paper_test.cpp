@@ -75,7 +75,7 @@ Envelope SampleEnvelope(const char* sv, const char* sh, const char* av, const ch
     book.ReturnStyle = "Bold & Italic";
     book.AddressFont = "Liberation Sans";
     book.AddressSize = "18";
-    return BuildEnvelope(t, book, RedLogo());
+    return BuildEnvelope(t, book, RedLogo(), CountryTable{});
 }
 
 QImage ToImage(const Picture& picture) {

@@ -37,7 +37,7 @@ TEST(RenderEnvelope, TheWorkedExampleWithALogo) {
     t.AddresseeHorizontal = "5";
     t.AddresseeVertical = "-4";
     BookSettings book = Fonts();
-    DrawEnvelope(pack, BuildEnvelope(t, book, LogoOf(200, 100)));
+    DrawEnvelope(pack, BuildEnvelope(t, book, LogoOf(200, 100), CountryTable{}));
     EXPECT_EQ(pack.calls, (Calls{
                               "font Arial 12 0",
                               "measure 282 20 100 100 [PAT SENDER\n1 MAIN ST\nSPRINGFIELD, IL 62701]",
@@ -67,7 +67,7 @@ TEST(RenderEnvelope, LogoPlacementByShape) {
         test::RecordingPack pack;
         BookSettings book = Fonts();
         LogoState logo = c.logo ? LogoOf(c.logo->first, c.logo->second) : LogoState{};
-        DrawEnvelope(pack, BuildEnvelope(Fields(), book, logo));
+        DrawEnvelope(pack, BuildEnvelope(Fields(), book, logo, CountryTable{}));
         EXPECT_EQ(pack.Calls("measure")[0].substr(0, c.senderMeasure.size()), c.senderMeasure) << c.what;
         EXPECT_EQ(pack.Calls("picture"), c.picture.empty() ? Calls{} : Calls{c.picture}) << c.what;
     }
@@ -89,7 +89,7 @@ TEST(RenderEnvelope, FontsSizesAndStyles) {
         BookSettings book = Fonts();
         book.ReturnSize = c.size;
         book.ReturnStyle = c.style;
-        DrawEnvelope(pack, BuildEnvelope(Fields(), book, {}));
+        DrawEnvelope(pack, BuildEnvelope(Fields(), book, {}, CountryTable{}));
         EXPECT_EQ(pack.Calls("font")[0], c.font) << c.size << " " << c.style;
         EXPECT_EQ(book.ReturnSize, c.sizeAfter);
     }

@@ -8,7 +8,7 @@ namespace qm {
 
 std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
     platform::PrintPack& pack = platform::Printing();
-    const Envelope envelope = BuildEnvelope(fields, program.book, program.logo);
+    const Envelope envelope = BuildEnvelope(fields, program.book, program.logo, program.countries);
     const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     if (!OpenEnvelopePrinter(pack, printer, program.book.EnvelopeSize, feed))
         return std::nullopt;  // the box stays empty

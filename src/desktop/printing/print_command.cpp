@@ -70,7 +70,7 @@ void PrintCommand(Program& program, PrintWindow& window) {
     const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     int32_t printed = 0;
     while (printed < copies) {
-        const Envelope envelope = BuildEnvelope(window.Fields(), program.book, program.logo);
+        const Envelope envelope = BuildEnvelope(window.Fields(), program.book, program.logo, program.countries);
         if (Outcome done = PrintOneEnvelope(pack, printer, envelope, feed); !done) {
             progress.reset();
             ReportPrintFailure(done);

@@ -134,7 +134,7 @@ void PrintListCommands::Print(const std::vector<int>& positions) {
     {
         platform::ProgressDialog progress(program_.ui.window, "Printing", total);
         done = PrintEnvelopesAsOneJob(
-            pack, "Quillmark - " + program_.app.BookName, checked, 1, book, program_.logo,
+            pack, "Quillmark - " + program_.app.BookName, checked, 1, book, program_.logo, program_.countries,
             [&progress, total](size_t pages) {
                 return progress.Advance(static_cast<int>(pages),
                                         EnvelopesPrintedText(static_cast<int64_t>(pages), total));

@@ -22,7 +22,7 @@ std::string PrintTest(const Program& program, const std::string& printer, const 
     if (std::string refused = Kept(program, printer, shown); !refused.empty()) return refused;
     const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     BookSettings book = program.book;  // a copy: a test changes no setting
-    const Envelope envelope = BuildEnvelope(TextsFromRecord({}, book), book, {});
+    const Envelope envelope = BuildEnvelope(TextsFromRecord({}, book), book, {}, program.countries);
     platform::PrintPack& pack = platform::Printing();
     Outcome printed = OpenEnvelopePrinter(pack, printer, envelope.sizeName, feed);
     if (printed) {

@@ -37,6 +37,8 @@ void StartProgramData(Program& program) {
     HoldAndLoadCurrentBook(program);
     const std::string delivered = DeliveredFolder(program.app, "envelope.dat");
     if (!LoadZipTable(delivered, program.zips.table)) ReportMissingZipDatabase();
+    // Without the country data, a record abroad prints its country's code as its last line.
+    (void)program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile);
 }
 
 }  // namespace

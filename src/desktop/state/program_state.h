@@ -10,6 +10,7 @@
 
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/record_store.h"
+#include "model/countries/countries.h"
 #include "model/envelope/logo.h"
 #include "model/settings/app_state.h"
 #include "model/settings/book_settings.h"
@@ -35,6 +36,7 @@ struct Program {
     BookSettings book;
     RecordStore store;
     ZipLookup zips;
+    CountryTable countries;  // the delivered country data; empty when it cannot be read
     LogoState logo;
     MainWindowState ui;
     // The hold on the current book; without it the book is read but never

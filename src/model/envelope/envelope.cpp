@@ -57,6 +57,7 @@ EnvelopeTexts TextsFromRecord(const AddresseeRecord& r, const BookSettings& book
     t.City = std::string(r.Get(AddresseeRecord::City));
     t.State = std::string(r.Get(AddresseeRecord::State));
     t.Zip = std::string(r.Get(AddresseeRecord::Zip));
+    t.Country = std::string(r.Get(AddresseeRecord::Country));
     t.SenderVertical = NumberToText(book.SenderVertical);
     t.SenderHorizontal = NumberToText(book.SenderHorizontal);
     t.AddresseeVertical = NumberToText(book.AddresseeVertical);
@@ -102,7 +103,27 @@ std::string AddresseeText(const std::string& name, const std::string& street, co
     return text + city + " " + state + "  " + zip;
 }
 
-Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoState& logo) {
+namespace {
+
+// The addressee block of a record abroad: name and street as the United
+// States block has them (an ATTN line first), then the country's lines.
+std::string AddresseeTextAbroad(const EnvelopeTexts& t, const CountryTable& countries) {
+    AddressParts parts{t.Name, t.Street, t.Suite, t.City, t.State, t.Zip};
+    if (UpperCase(t.Street).find("ATTN") != std::string::npos) std::swap(parts.name, parts.street);
+    const Country* known = countries.Find(t.Country);
+    const Country unknown{UpperCase(t.Country), UpperCase(t.Country), "%N%n%O%n%A%n%C %S %Z", "", {}};
+    std::string text;
+    for (const std::string& line : AddressLinesAbroad(known ? *known : unknown, parts)) {
+        if (!text.empty()) text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoState& logo,
+                       const CountryTable& countries) {
     const bool defaultAddresseeSize =
         book.AddressSize.empty() || book.AddressSize == DefaultAddresseeSize(SizeUse::Drawing);
     ApplyFontDefaults(book, SizeUse::Drawing);
@@ -110,8 +131,9 @@ Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoSta
     const std::string name = UpperCase(t.Name);
     e.title = "Quillmark - " + name;
     e.sender = SenderText(UpperCase(t.SenderName), UpperCase(t.SenderStreet), UpperCase(t.SenderCSZ));
-    e.addressee =
-        AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City), UpperCase(t.State), t.Zip);
+    e.addressee = t.Country.empty() ? AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City),
+                                                    UpperCase(t.State), t.Zip)
+                                    : AddresseeTextAbroad(t, countries);
     e.senderVertical = TextToInt32(t.SenderVertical);
     e.senderHorizontal = TextToInt32(t.SenderHorizontal);
     e.addresseeVertical = TextToInt32(t.AddresseeVertical);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/addressbook/record_store.h"
+#include "model/countries/countries.h"
 #include "model/envelope/envelope_size.h"
 #include "model/envelope/fonts.h"
 #include "model/envelope/logo.h"
@@ -20,6 +21,7 @@ namespace qm {
 struct EnvelopeTexts {
     std::string SenderName, SenderStreet, SenderCSZ;
     std::string Name, Street, Suite, City, State, Zip;
+    std::string Country;  // the ISO code; empty: the United States
     std::string SenderVertical, SenderHorizontal, AddresseeVertical, AddresseeHorizontal;
 };
 
@@ -107,8 +109,12 @@ struct Envelope {
 // sizes below 10 points, numbers or not, become "10": these changes stay in
 // `book`, as the next settings save stores them. On an envelope smaller than
 // #10 an addressee size left at its default is drawn smaller (see
-// DefaultAddresseePoints); the book keeps "16".
-Envelope BuildEnvelope(const EnvelopeTexts& texts, BookSettings& book, const LogoState& logo);
+// DefaultAddresseePoints); the book keeps "16". A record abroad is laid
+// out by its country's format (AddressLinesAbroad); a country the table does
+// not know gets the city line as in the United States and its code as the
+// last line.
+Envelope BuildEnvelope(const EnvelopeTexts& texts, BookSettings& book, const LogoState& logo,
+                       const CountryTable& countries);
 
 // The three sender lines joined by line feeds.
 std::string SenderText(const std::string& name, const std::string& street, const std::string& csz);

@@ -17,7 +17,7 @@ EnvelopeTexts Fields() { return test::SampleTexts(); }
 
 std::string Addressee(const EnvelopeTexts& t) {
     BookSettings book;
-    return BuildEnvelope(t, book, {}).addressee;
+    return BuildEnvelope(t, book, {}, CountryTable{}).addressee;
 }
 
 TEST(EnvelopeValue, AddresseeLines) {
@@ -84,7 +84,7 @@ TEST(EnvelopeValue, FromARecordReadWithoutWriting) {
     EXPECT_EQ(records[0].Get(AddresseeRecord::Name), "Acme Corp");
     EXPECT_EQ(records[0].Get(AddresseeRecord::RecordNumber), "0");
 
-    const Envelope e = BuildEnvelope(TextsFromRecord(records[0], book), book, {});
+    const Envelope e = BuildEnvelope(TextsFromRecord(records[0], book), book, {}, CountryTable{});
     EXPECT_EQ(e.title, "Quillmark - ACME CORP");
     EXPECT_EQ(e.sender, "PAT\n1 MAIN ST\nSPRINGFIELD IL");
     EXPECT_EQ(e.addressee, "ATTN: BILLING\nACME CORP\nSUITE 5\nAUSTIN TX  78701");
@@ -116,9 +116,9 @@ TEST(EnvelopeValue, TheLogoIsCarriedOnlyWhenPrinted) {
     logo.picture.pixels.assign(5000, 0xFF000000);
     logo.aspect = 0.5f;
     BookSettings book;
-    EXPECT_FALSE(BuildEnvelope(Fields(), book, logo).logo);  // the placeholder is shown, never printed
+    EXPECT_FALSE(BuildEnvelope(Fields(), book, logo, CountryTable{}).logo);  // the placeholder is shown, never printed
     logo.present = true;
-    const Envelope e = BuildEnvelope(Fields(), book, logo);
+    const Envelope e = BuildEnvelope(Fields(), book, logo, CountryTable{});
     ASSERT_TRUE(e.logo);
     EXPECT_EQ(e.logo->aspect, 0.5f);
     EXPECT_EQ(e.logo->picture.height, 50);
@@ -128,7 +128,7 @@ TEST(EnvelopeValue, HugeFontSizesAreBoundedForDrawingAndKeptAsStored) {
     BookSettings book;
     book.ReturnSize = "3579140";
     book.AddressSize = "99999999999";
-    const Envelope e = BuildEnvelope(Fields(), book, {});
+    const Envelope e = BuildEnvelope(Fields(), book, {}, CountryTable{});
     EXPECT_EQ(e.senderFont.points, kLargestFontSize);
     EXPECT_EQ(e.addresseeFont.points, kLargestFontSize);
     EXPECT_EQ(book.ReturnSize, "3579140");
@@ -171,7 +171,7 @@ TEST(EnvelopeSizes, TheDefaultAddresseeSizeFollowsTheEnvelope) {
         BookSettings book;
         book.EnvelopeSize = c.envelope;
         book.AddressSize = c.bookSize;
-        const Envelope e = BuildEnvelope({}, book, {});
+        const Envelope e = BuildEnvelope({}, book, {}, CountryTable{});
         EXPECT_EQ(e.addresseeFont.points, c.points) << c.envelope << " " << c.bookSize;
         EXPECT_EQ(e.sizeName, c.envelope);
         EXPECT_EQ(book.AddressSize, *c.bookSize ? c.bookSize : "16");

@@ -358,7 +358,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     (void)LoadZipTable(DeliveredFolder(DeliveredFiles(), "envelope.dat"), zips);
 
     // Each file stands alone: one that cannot be read is said, the others imported.
-    const ImportPlan plan = PlanImportOfFiles(paths, store, zips);
+    const ImportPlan plan = PlanImportOfFiles(paths, store, zips, DeliveredCountries());
     for (const std::string& line : plan.unreadable) io.err << "quillmark-batch: " << line << "\n";
     if (plan.filesRead == 0) return Fail(io, "no file could be read; the address book was not changed");
     const ImportReport& report = plan.report;

@@ -68,23 +68,24 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
         std::string report;
     };
     const Case cases[] = {
+        // An address abroad is filed with its country: Germany and France.
         {"phone.vcf",
          "Dr. John Q. Smith^12 Elm Street^Rear entrance, Apt 4B^Austin^TX^78701-1234^0^1\r\n"
+         "Hans Mueller^Hauptstrasse 5^^Berlin^^10115^1^1^DE\r\n"
          "Mar\xED"
          "a Garc\xED"
          "a^100 Calle \xD1"
-         "and\xFA Sur^^San Jos\xE9^CA^95113^1^1\r\n"
-         "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^2^1\r\n"
-         "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^3^1\r\n",
-         "skipped: PATH, card 5 (line 30): an address outside the United States (Germany)\n"
+         "and\xFA Sur^^San Jos\xE9^CA^95113^2^1\r\n"
+         "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^3^1\r\n"
+         "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^4^1\r\n",
          "skipped: PATH, card 6 (line 35): no postal address\n"
          "replaced: PATH, card 3 (line 19): \xC5\x82 as l\n"
-         "added 4, already present 0, skipped 2\n"},
+         "added 5, already present 0, skipped 1\n"},
         {"google.csv",
          "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
-         "Grace Hopper^33 Oak Street^Unit 7^Arlington^VA^22201^1^1\r\n",
-         "skipped: PATH, line 9: an address outside the United States (France)\nadded 2, already present 0, skipped "
-         "1\n"},
+         "Grace Hopper^33 Oak Street^Unit 7^Arlington^VA^22201^1^1\r\n"
+         "Pierre Dupont^8 Rue de Rivoli^^Paris^^75001^2^1^FR\r\n",
+         "added 3, already present 0, skipped 0\n"},
         {"outlook.csv",
          "Ada Lovelace^5 Byron Ct^Flat 3^Cambridge^MA^02138^0^1\r\n"
          "Gears, Cogs & Co^77 Sprocket Rd^^Toledo^OH^43604^1^1\r\n",

@@ -130,6 +130,7 @@ TEST_F(ContactsCorpus, EveryFileImportsAsItsTableSays) {
 
         // No foreign address filed as a US record.
         for (const AddresseeRecord& r : filed) {
+            if (!r.Get(AddresseeRecord::Country).empty()) continue;  // filed abroad
             EXPECT_FALSE(UsStateCode(r.Get(AddresseeRecord::State)).empty()) << r.Get(AddresseeRecord::State);
             EXPECT_TRUE(IsUsZip(r.Get(AddresseeRecord::Zip))) << r.Get(AddresseeRecord::Zip);
         }
@@ -143,11 +144,13 @@ TEST_F(ContactsCorpus, EveryFileImportsAsItsTableSays) {
         const std::vector<std::string>& wanted = records[name];
         ASSERT_EQ(filed.size(), wanted.size());
         for (size_t i = 0; i < filed.size(); ++i) {
+            // Six fields for a US record, a seventh (the country) for one abroad.
             const std::vector<std::string> fields = SplitOn(wanted[i], '^');
-            ASSERT_EQ(fields.size(), 6u) << wanted[i];
+            ASSERT_TRUE(fields.size() == 6u || fields.size() == 7u) << wanted[i];
             for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
                 EXPECT_EQ(Cp1252ToUtf8(filed[i].Get(f)), fields[static_cast<size_t>(f)]) << wanted[i] << " field " << f;
             }
+            EXPECT_EQ(filed[i].Get(AddresseeRecord::Country), fields.size() == 7u ? fields[6] : "") << wanted[i];
             ++named;
         }
         added += got.added;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)qm::ReadContacts(text, qm::ContactFormat::Csv, contacts);
     (void)qm::ReadContacts(text, qm::ContactFormat::VCard, contacts);
     qm::ImportReport report;
-    qm::PlanImport("fuzz", contacts, qm::RecordStore{}, qm::ZipTable{}, report);
+    qm::PlanImport("fuzz", contacts, qm::RecordStore{}, qm::ZipTable{}, qm::CountryTable{}, report);
     (void)qm::ImportReportText(report, true);
     std::vector<std::string> replaced;
     (void)qm::ToBookText(text, replaced);

@@ -58,7 +58,7 @@ void ImportContactsCommand(Program& program) {
     // The book as it is on disk, so what another program added counts as present.
     RecordStore book;
     ReloadAddressBook(program.CurrentBook(), book);
-    const ImportPlan plan = PlanImportOfFiles(files, book, program.zips.table);
+    const ImportPlan plan = PlanImportOfFiles(files, book, program.zips.table, program.countries);
     if (!ConfirmImport(program, plan) || plan.report.added.empty()) return;
     if (Outcome written = HoldCurrentBook(program)
                               ? AddRecords(program.CurrentBook(), *program.bookLock, program.store, plan.report.added)

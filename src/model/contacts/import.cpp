@@ -92,10 +92,32 @@ void PutCompanyFirst(Contact& c) {
     c.street = TrimBlanks(c.company);
 }
 
+// Files a contact abroad as it is given, with its country's code.
+void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
+    std::vector<std::string> replaced;
+    AddresseeForm form{ToBookText(c.name, replaced),
+                       ToBookText(c.street, replaced),
+                       ToBookText(c.suite, replaced),
+                       ToBookText(c.city, replaced),
+                       ToBookText(c.state, replaced),
+                       ToBookText(c.zip, replaced),
+                       country.code};
+    if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
+    if (!IsBlank(form.Zip) && !PostalCodeFits(country, form.Zip)) {
+        report.notes.push_back(
+            {fileName, c.where, form.Zip + " is not a postal code of " + country.name + " as its post writes them"});
+    }
+    if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
+        ++report.present;
+        return;
+    }
+    report.added.push_back(std::move(form));
+}
+
 }  // namespace
 
 void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
-                const ZipTable& zips, ImportReport& report) {
+                const ZipTable& zips, const CountryTable& countries, ImportReport& report) {
     if (!report.bookKnown) {
         for (const AddresseeRecord& r : book.entries) {
             report.known.insert(
@@ -128,6 +150,12 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             c.country.clear();
         }
         if (!IsUsAddress(c.country, c.state, c.zip)) {
+            // Contacts are read as UTF-8, the table is in the program's code page.
+            const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country));
+            if (code && *code != "US") {
+                AddAbroad(fileName, c, *countries.Find(*code), report);
+                continue;
+            }
             if (!IsUnitedStates(c.country))
                 skip("an address outside the United States (" + TrimBlanks(c.country) + ")");
             else if (IsBlank(c.country))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/addressbook/record_store.h"
+#include "model/countries/countries.h"
 #include "model/contacts/contacts.h"
 #include "model/zip/zip_table.h"
 
@@ -33,12 +34,14 @@ struct ImportReport {
 // Adds to `report` what one file's contacts give: each one converted to the
 // book's text, its state written as its code and, with city or state empty,
 // both filled from the ZIP database; skipped when its card could not be read,
-// without a name, without a postal address (a street and a city or ZIP),
-// outside the United States (see IsUsAddress) or without a state the ZIP
-// database can give; counted as present when its name, street and ZIP equal
-// a record of the book or one added before.
+// without a name, without a postal address (a street and a city or ZIP), in
+// a country the country table does not know, or in the United States (see
+// IsUsAddress) without a state the ZIP database can give; counted as present
+// when its name, street and ZIP equal a record of the book or one added
+// before. An address abroad is filed with its country's code as it is given
+// (a postal code outside the country's pattern is noted, never refused).
 void PlanImport(const std::string& fileName, const std::vector<Contact>& contacts, const RecordStore& book,
-                const ZipTable& zips, ImportReport& report);
+                const ZipTable& zips, const CountryTable& countries, ImportReport& report);
 
 // The report as the import prints it, one line per entry and a last line of
 // counts.

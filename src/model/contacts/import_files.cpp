@@ -4,7 +4,8 @@
 
 namespace qm {
 
-ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const RecordStore& book, const ZipTable& zips) {
+ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const RecordStore& book, const ZipTable& zips,
+                             const CountryTable& countries) {
     ImportPlan plan;
     for (const std::string& path : paths) {
         std::vector<Contact> contacts;
@@ -16,7 +17,7 @@ ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const Record
             continue;
         }
         ++plan.filesRead;
-        PlanImport(path, contacts, book, zips, plan.report);
+        PlanImport(path, contacts, book, zips, countries, plan.report);
     }
     return plan;
 }

@@ -24,6 +24,7 @@ struct ImportPlan {
     int filesRead = 0;
 };
 
-ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const RecordStore& book, const ZipTable& zips);
+ImportPlan PlanImportOfFiles(const std::vector<std::string>& paths, const RecordStore& book, const ZipTable& zips,
+                             const CountryTable& countries);
 
 }  // namespace qm

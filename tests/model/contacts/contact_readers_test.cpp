@@ -267,7 +267,7 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
     };
     for (const auto& c : cases) {
         ImportReport report;
-        PlanImport("f", {c.contact}, RecordStore{}, zips, report);
+        PlanImport("f", {c.contact}, RecordStore{}, zips, CountryTable{}, report);
         std::string added;
         for (const AddresseeForm& f : report.added)
             added = f.Name + "^" + f.Street + "^" + f.Suite + "^" + f.City + "^" + f.State + "^" + f.Zip;
@@ -276,7 +276,7 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
     }
     // A ZIP the database does not know, with a state, is kept and said.
     ImportReport report;
-    PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips, report);
+    PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips, CountryTable{}, report);
     ASSERT_EQ(report.added.size(), 1u);
     EXPECT_EQ(ImportReportText(report, false),
               "note: f, line 2: the ZIP database does not know 18940; kept as given\nadded 1, already present 0, "
@@ -332,7 +332,7 @@ TEST(ContactImportCases, EachFolderImportsAsItsExpectedBookAndReport) {
         ImportReport report;
         RecordStore empty;
         ZipTable noZips;
-        PlanImport(input.string(), contacts, empty, noZips, report);
+        PlanImport(input.string(), contacts, empty, noZips, CountryTable{}, report);
         std::string book;
         for (const AddresseeForm& f : report.added) {
             book += f.Name + "^" + f.Street + "^" + f.Suite + "^" + f.City + "^" + f.State + "^" + f.Zip + "\r\n";

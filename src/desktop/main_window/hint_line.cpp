@@ -1,6 +1,7 @@
 #include "desktop/main_window/hint_line.h"
 
 #include <array>
+#include <utility>
 
 #include "desktop/state/controls.h"
 #include "desktop/main_window/main_window.h"
@@ -47,6 +48,7 @@ void ShowHintText(Program& program, const std::string& text) {
 void ShowFieldHint(Program& program, int control, bool byProgram) {
     MainWindowState& ui = program.ui;
     if (byProgram && ui.lastingHint) return;
+    if (std::exchange(ui.postalCodeHint, false)) return;  // the word on the postal code stays
     ui.lastingHint = false;
     for (size_t i = 0; i < kHints.size(); ++i) {
         const int id = static_cast<int>(i) + 1;

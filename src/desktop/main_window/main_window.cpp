@@ -13,6 +13,7 @@
 #include "model/envelope/fonts.h"
 #include "model/settings/settings_file.h"
 #include "desktop/state/controls.h"
+#include "desktop/main_window/country_field.h"
 #include "desktop/main_window/hint_line.h"
 #include "desktop/state/printer_state_line.h"
 #include "model/zip/zip_table.h"
@@ -212,13 +213,16 @@ const platform::ControlDescription kMainControls[] = {
     {CopiesLabel, "CopiesLabel", "", ""},
     {LogoHint, "LogoHint", "", ""},
     {CopiesField, "CopiesField", "Number of copies", ""},
+    {CountryLabel, "CountryLabel", "", ""},
+    {CountryList, "CountryList", "Country", "Where the addressee lives; empty for the United States"},
 };
 
-void AddControls(int w, BookSettings& book) {
+void AddControls(int w, BookSettings& book, const CountryTable& countries) {
     AddSenderAndAddresseeFields(w);
     AddPrintAndRecordControls(w, book);
     AddLabelsAndStatusLines(w);
     AddPositionsAndFonts(w, book);
+    AddCountryField(w, countries);  // last in the Tab order: the window's own order stays as it was
     platform::DescribeControls(w, {std::begin(kMainControls), std::end(kMainControls)});
     platform::MarkStatusLines(w, {HintLine, PrinterStateLine, BookPathLine, EnvelopeSizeLine});
     const std::pair<int, int> buddies[] = {
@@ -252,7 +256,7 @@ bool BuildMainWindow(Program& program, int x, int y, const std::string& title) {
     program.ui.window = w;
     AddMenus(w);
     AddToolbarAndShortcuts(w);
-    AddControls(w, program.book);
+    AddControls(w, program.book, program.countries);
 
     const platform::FontSpec labelFont{"Times New Roman", 9, true, true};
     const platform::FontSpec hintFont{"Times New Roman", 11, true, false};
@@ -333,9 +337,13 @@ BookSettingsForm ReadBookSettingsForm(const Program& program) {
 
 AddresseeForm ReadAddresseeForm(const Program& program) {
     const int w = program.ui.window;
-    return {platform::ControlText(w, AddresseeNameField),  platform::ControlText(w, AddresseeStreetField),
-            platform::ControlText(w, AddresseeSuiteField), platform::ControlText(w, AddresseeCityField),
-            platform::ControlText(w, AddresseeStateField), platform::ControlText(w, AddresseeZipField)};
+    return {platform::ControlText(w, AddresseeNameField),
+            platform::ControlText(w, AddresseeStreetField),
+            platform::ControlText(w, AddresseeSuiteField),
+            platform::ControlText(w, AddresseeCityField),
+            platform::ControlText(w, AddresseeStateField),
+            platform::ControlText(w, AddresseeZipField),
+            CountryCodeShown(program)};
 }
 
 void FillAddresseeForm(const Program& program, const AddresseeForm& f) {
@@ -346,6 +354,7 @@ void FillAddresseeForm(const Program& program, const AddresseeForm& f) {
     platform::SetControlText(w, AddresseeCityField, f.City);
     platform::SetControlText(w, AddresseeStateField, f.State);
     platform::SetControlText(w, AddresseeZipField, f.Zip);
+    ShowCountry(program, f.Country);
 }
 
 void EmptyAddresseeForm(const Program& program) {
@@ -366,6 +375,7 @@ EnvelopeTexts ReadEnvelopeFields(const Program& program) {
     t.City = a.City;
     t.State = a.State;
     t.Zip = a.Zip;
+    t.Country = a.Country;
     t.SenderVertical = platform::ControlText(w, SenderVerticalField);
     t.SenderHorizontal = platform::ControlText(w, SenderHorizontalField);
     t.AddresseeVertical = platform::ControlText(w, AddresseeVerticalField);

@@ -9,6 +9,7 @@
 #include "desktop/contacts/contact_commands.h"
 #include "desktop/state/controls.h"
 #include "desktop/main_window/font_commands.h"
+#include "desktop/main_window/country_field.h"
 #include "desktop/main_window/hint_line.h"
 #include "desktop/main_window/logo_commands.h"
 #include "desktop/main_window/main_window.h"
@@ -164,8 +165,10 @@ private:
     Program& p_;
 };
 
-// Fills city and state from the ZIP code when both are blank.
+// Fills city and state from the ZIP code when both are blank, for an
+// addressee in the United States.
 void AutofillFromZip(Program& program) {
+    if (!CountryCodeShown(program).empty()) return;
     WindowAutofillFields fields(program.ui.window);
     AutofillCityState(fields, program.zips);
 }
@@ -226,8 +229,16 @@ void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& f
         LookupCheckMark mark(main);
         ToggleZipLookup(mark, program.zips);
     }
-    // 8: the ZIP autofill.
-    if (Is(e, AddresseeZipField, EventType::LostFocus)) AutofillFromZip(program);
+    // 8: the ZIP autofill, for the United States; a postal code abroad is checked.
+    if (Is(e, AddresseeZipField, EventType::LostFocus)) {
+        AutofillFromZip(program);
+        if (const std::string hint = PostalCodeHint(program); !hint.empty()) {
+            ShowHintText(program, hint);
+            program.ui.postalCodeHint = true;
+        }
+    }
+    // Another country: the city line's fields say what they hold.
+    if (Is(e, CountryList, EventType::TextChanged)) ShowCityLineLabel(program);
     const bool saves = Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave);
     const bool prints = Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint);
     // A save, print or preview asked for with the cursor still in the ZIP field

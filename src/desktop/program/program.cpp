@@ -37,8 +37,6 @@ void StartProgramData(Program& program) {
     HoldAndLoadCurrentBook(program);
     const std::string delivered = DeliveredFolder(program.app, "envelope.dat");
     if (!LoadZipTable(delivered, program.zips.table)) ReportMissingZipDatabase();
-    // Without the country data, a record abroad prints its country's code as its last line.
-    (void)program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile);
 }
 
 }  // namespace
@@ -53,6 +51,9 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     }
 
     ReportUnreadableBookSettings(program);
+    // Without the country data the Country list is empty, and a record abroad
+    // prints its country's code as its last line.
+    (void)program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile);
     const AppState& app = program.app;
     const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;
     if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {

@@ -46,6 +46,8 @@ enum ControlId : int {
     CopiesField = 71,
     PrinterStateLine = 72,
     EnvelopeSizeLine = 70,
+    CountryLabel = 56,
+    CountryList = 57,
 };
 
 enum CommandId : int {

@@ -27,6 +27,8 @@ struct MainWindowState {
     // A hint that stays through the focus change the program itself makes (the
     // form emptied after printing), until the user moves or the time-out.
     bool lastingHint = false;
+    // A word on the postal code just left, kept through the focus change that left it.
+    bool postalCodeHint = false;
     int updateWindow = 0;  // a check window left open after a failed download
     std::string savedPdf;  // the PDF the "Saved to" line names; a click opens it
 };

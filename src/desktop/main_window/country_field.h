@@ -1,0 +1,30 @@
+// The main window's Country list: where the addressee lives. Empty is the
+// United States, and the window then reads as it always has; another country
+// renames the city line's fields to what that country's format uses, and
+// its postal code is checked against the country's pattern (a hint, never a
+// refusal). The ZIP autofill is for the United States only.
+#pragma once
+
+#include <string>
+
+#include "desktop/state/program_state.h"
+
+namespace qm {
+
+// The label and the list, right of "TO:", last in the Tab order: an empty
+// entry, then every country but the United States by name.
+void AddCountryField(int window, const CountryTable& countries);
+
+// The code of the country shown; empty for the United States.
+std::string CountryCodeShown(const Program& program);
+// Shows the country of a code (empty: the United States) and its city line.
+void ShowCountry(const Program& program, const std::string& code);
+
+// The city line's label for the country shown.
+void ShowCityLineLabel(const Program& program);
+
+// The hint for a postal code that is not one of the country shown's; empty
+// when it is one, or for the United States.
+std::string PostalCodeHint(const Program& program);
+
+}  // namespace qm

@@ -1,0 +1,87 @@
+// The main window's Country list on the real widgets: typed into like any
+// list, it renames the city line, keeps the ZIP autofill to the United
+// States, checks a postal code abroad with a hint, and goes with the record
+// into the book and onto the envelope.
+#include "desktop/main_window/country_field.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include "desktop/program_fixture.h"
+#include "desktop/state/controls.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+class CountryFieldTest : public test::ProgramTest {
+protected:
+    CountryFieldTest() : home_("HOME", home.path().c_str()), config_("XDG_CONFIG_HOME", home.path().c_str()) {}
+    QComboBox* Countries() const { return qobject_cast<QComboBox*>(Widget(CountryList)); }
+    std::string CityLine() const { return Text(CityStateZipHintLabel); }
+    void Command(int number) {
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), number});
+        Pump();
+    }
+    test::TempFolder home;
+
+private:
+    test::ScopedEnv home_, config_;
+};
+
+TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
+    Start();
+    ASSERT_NE(Countries(), nullptr);
+    EXPECT_EQ(Countries()->currentText().toStdString(), "") << "the United States, as the window has always been";
+    EXPECT_EQ(CityLine(), "City, State, Zipcode");
+
+    Countries()->setFocus();
+    QTest::keyClicks(Countries(), "ger");
+    Pump();
+    EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY");
+    EXPECT_EQ(CityLine(), "City, Postal code");
+
+    // 10115 is a New York ZIP: abroad, the city is not filled from it.
+    SetText(AddresseeNameField, "Kai Becker");
+    SetText(AddresseeStreetField, "Invalidenstr. 117");
+    SetText(AddresseeZipField, "10115");
+    Focus(AddresseeZipField);
+    Focus(AddresseeCityField);
+    EXPECT_EQ(Text(AddresseeCityField), "");
+    EXPECT_EQ(Text(AddresseeStateField), "");
+
+    // A postal code of another shape is said, and still taken.
+    SetText(AddresseeZipField, "1011");
+    Focus(AddresseeZipField);
+    Focus(AddresseeCityField);
+    EXPECT_EQ(Text(HintLine), "1011 is not a postal code of GERMANY as its post writes them");
+    SetText(AddresseeZipField, "10115");
+    SetText(AddresseeCityField, "Berlin");
+
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "save as pdf");
+    Command(KeyF6);
+    EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.adb"),
+              "Kai Becker^Invalidenstr. 117^^Berlin^^10115^0^1^DE\r\n");
+    const std::string pdf = home.path() + "Documents/Quillmark Envelopes/Quillmark - KAI BECKER.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+    const test::PdfWord* germany = test::FindWord(words, "GERMANY");
+    const test::PdfWord* berlin = test::FindWord(words, "BERLIN");
+    ASSERT_TRUE(germany && berlin);
+    EXPECT_GT(germany->yMin, berlin->yMin) << "the country's name is the last line";
+
+    // Picked again from the book, the record shows its country; Clear goes back home.
+    EXPECT_EQ(Countries()->currentText().toStdString(), "") << "the form is emptied after a print";
+    FillAddresseeForm(program, FormOf(Store().entries[0]));
+    EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY");
+    EXPECT_EQ(CityLine(), "City, Postal code");
+    DispatchEvent(program, {platform::EventKind::Control, MainWindow(), ClearButton, platform::EventType::Click});
+    Pump();
+    EXPECT_EQ(Countries()->currentText().toStdString(), "");
+    EXPECT_EQ(CityLine(), "City, State, Zipcode");
+}
+
+}  // namespace
+}  // namespace qm

@@ -327,6 +327,9 @@ int List(const QCommandLineParser& parser, BatchStreams& io) {
         for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
             io.out << (f ? "\t" : "") << Utf8(r.Get(f));
         }
+        // A record abroad has a seventh column, its country's code.
+        if (const std::string_view country = r.Get(AddresseeRecord::Country); !country.empty())
+            io.out << "\t" << country;
         io.out << "\n";
     }
     return kBatchDone;
@@ -379,7 +382,8 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     std::vector<AddresseeRecord> records;
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
     const bool csv = parser.isSet(kCsvOption);
-    const std::string text = csv ? ContactsAsCsv(records) : ContactsAsVCard(records);
+    const std::string text =
+        csv ? ContactsAsCsv(records, DeliveredCountries()) : ContactsAsVCard(records, DeliveredCountries());
     const std::string file = QFile::encodeName(parser.value(csv ? kCsvOption : kVCardOption)).toStdString();
     if (file == "-") {
         io.out << text;

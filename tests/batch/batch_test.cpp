@@ -221,6 +221,15 @@ TEST_F(BatchTest, EachEnvelopeAbroadIsLaidOutAsItsCountrysPostReadsIt) {
         const std::vector<std::string> last(lines.end() - static_cast<std::ptrdiff_t>(c.block.size()), lines.end());
         EXPECT_EQ(last, c.block) << c.record;
     }
+    // The list shows each record's country; ZIP order puts the United States
+    // first, then each country's records together.
+    const BatchRun list = Batch({"list", "--book", Book("World.adb"), "--zip-order"});
+    ASSERT_EQ(list.code, kBatchDone) << list.err;
+    const std::vector<std::string> rows = SplitOn(list.out, '\n');
+    ASSERT_GE(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "Kim Ray\t1 A St\t\tAustin\tTX\t78701");
+    EXPECT_EQ(rows[1], "Fay Lee\t1 Macquarie St\t\tSydney\tNSW\t2000\tAU");
+    EXPECT_EQ(rows[10], "Jan de Vries\tDam 1\t\tAmsterdam\t\t1012 JS\tNL");
 }
 
 TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {

@@ -94,7 +94,8 @@ void ExportContactsCommand(Program& program, const std::vector<AddresseeRecord>*
     const std::optional<std::string> file = platform::SystemDialogs().RequestFile(request);
     if (!file) return;
     const bool vcard = file->size() >= 4 && UpperCase(file->substr(file->size() - 4)) == ".VCF";
-    const std::string text = vcard ? ContactsAsVCard(records) : ContactsAsCsv(records);
+    const std::string text =
+        vcard ? ContactsAsVCard(records, program.countries) : ContactsAsCsv(records, program.countries);
     const AppState& app = program.app;
     if (const std::string kept =
             ProgramFileAt(*file, program.CurrentBook(), app.BookSettingsPath(), app.DataFolder + "qm.inf");

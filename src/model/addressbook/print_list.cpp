@@ -1,5 +1,7 @@
 #include "model/addressbook/print_list.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <numeric>
 
@@ -13,8 +15,11 @@ std::vector<int> ZipOrder(const std::vector<AddresseeRecord>& records) {
     std::stable_sort(order.begin(), order.end(), [&records](int a, int b) {
         const AddresseeRecord& ra = records[static_cast<size_t>(a)];
         const AddresseeRecord& rb = records[static_cast<size_t>(b)];
-        return std::pair(ra.Get(AddresseeRecord::Zip), ra.Get(AddresseeRecord::Name)) <
-               std::pair(rb.Get(AddresseeRecord::Zip), rb.Get(AddresseeRecord::Name));
+        // The United States first (no country), then each country's records together.
+        return std::tuple(ra.Get(AddresseeRecord::Country), ra.Get(AddresseeRecord::Zip),
+                          ra.Get(AddresseeRecord::Name)) < std::tuple(rb.Get(AddresseeRecord::Country),
+                                                                      rb.Get(AddresseeRecord::Zip),
+                                                                      rb.Get(AddresseeRecord::Name));
     });
     return order;
 }
@@ -25,7 +30,8 @@ PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) {
         const AddresseeRecord& r = records[i];
         if (r.Get(AddresseeRecord::Name).empty()) continue;
         std::string& text = folded_[i];
-        for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
+        for (int f : {AddresseeRecord::Name, AddresseeRecord::Street, AddresseeRecord::Suite, AddresseeRecord::City,
+                      AddresseeRecord::State, AddresseeRecord::Zip, AddresseeRecord::Country}) {
             text += UpperCase(r.Get(f));
             text += '\n';  // no field holds a line break, so no match spans two
         }

@@ -1,6 +1,8 @@
 // The records a print list offers: every record with a name, in the book's
-// order (by name) or by ZIP then name (a presort for bulk mail), narrowed by
-// a find text that matches any of the six texts in any letter case.
+// order (by name) or by ZIP then name (a presort for bulk mail; records
+// abroad after those of the United States, grouped by country), narrowed by
+// a find text that matches any of the texts or the country code in any
+// letter case.
 // quillmark-batch's --zip-order takes the same order.
 #pragma once
 
@@ -12,7 +14,8 @@
 
 namespace qm {
 
-// Positions of the records by ZIP, then name, then their book order.
+// Positions of the records by country (the United States first), ZIP, then
+// name, then their book order.
 std::vector<int> ZipOrder(const std::vector<AddresseeRecord>& records);
 
 class PrintListRows {

@@ -1,5 +1,7 @@
 #include "model/contacts/export.h"
 
+#include <algorithm>
+
 #include "model/contacts/csv.h"
 #include "text/text.h"
 
@@ -16,9 +18,17 @@ std::string VCardValue(std::string_view text) {
     return out;
 }
 
+// The record's country as other programs read it: empty for the United States.
+std::string CountryName(const AddresseeRecord& r, const CountryTable& countries) {
+    const std::string_view code = r.Get(AddresseeRecord::Country);
+    if (code.empty()) return {};
+    const Country* country = countries.Find(code);
+    return country ? country->name : std::string(code);
+}
+
 }  // namespace
 
-std::string ContactsAsVCard(const std::vector<AddresseeRecord>& records) {
+std::string ContactsAsVCard(const std::vector<AddresseeRecord>& records, const CountryTable& countries) {
     std::string out;
     for (const AddresseeRecord& r : records) {
         const std::string name(r.Get(AddresseeRecord::Name));
@@ -31,17 +41,22 @@ std::string ContactsAsVCard(const std::vector<AddresseeRecord>& records) {
         }
         out += "ADR:;" + VCardValue(r.Get(AddresseeRecord::Suite)) + ";" + VCardValue(r.Get(AddresseeRecord::Street)) +
                ";" + VCardValue(r.Get(AddresseeRecord::City)) + ";" + VCardValue(r.Get(AddresseeRecord::State)) + ";" +
-               VCardValue(r.Get(AddresseeRecord::Zip)) + ";\r\nEND:VCARD\r\n";
+               VCardValue(r.Get(AddresseeRecord::Zip)) + ";" + VCardValue(CountryName(r, countries)) +
+               "\r\nEND:VCARD\r\n";
     }
     return out;
 }
 
-std::string ContactsAsCsv(const std::vector<AddresseeRecord>& records) {
-    std::string out = "Name,Street,Suite,City,State,ZIP\r\n";
+std::string ContactsAsCsv(const std::vector<AddresseeRecord>& records, const CountryTable& countries) {
+    // A book of the United States only is written as it always was.
+    const bool abroad = std::any_of(records.begin(), records.end(),
+                                    [](const AddresseeRecord& r) { return !r.Get(AddresseeRecord::Country).empty(); });
+    std::string out = abroad ? "Name,Street,Suite,City,State,ZIP,Country\r\n" : "Name,Street,Suite,City,State,ZIP\r\n";
     for (const AddresseeRecord& r : records) {
         for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
             out += (f ? "," : "") + CsvField(Cp1252ToUtf8(r.Get(f)));
         }
+        if (abroad) out += "," + CsvField(Cp1252ToUtf8(CountryName(r, countries)));
         out += "\r\n";
     }
     return out;

@@ -128,7 +128,7 @@ private:
         table_->header()->setStretchLastSection(true);
         table_->header()->setSectionsMovable(false);
         int column = 0;
-        for (int width : {48, 190, 180, 80, 120, 45, 70}) table_->setColumnWidth(column++, width);
+        for (int width : {48, 180, 170, 80, 110, 45, 70, 55}) table_->setColumnWidth(column++, width);
         connect(table_, &QTreeView::doubleClicked, this, &PrintListDialog::PickCurrent);
         return table_;
     }

@@ -11,9 +11,10 @@ namespace qm::platform {
 namespace {
 
 // The columns after the check, as the book's fields.
-constexpr std::array<int, 6> kFields = {AddresseeRecord::Name, AddresseeRecord::Street, AddresseeRecord::Suite,
-                                        AddresseeRecord::City, AddresseeRecord::State,  AddresseeRecord::Zip};
-constexpr std::array<const char*, 7> kTitles = {"Print", "Name", "Street", "Suite", "City", "State", "ZIP"};
+constexpr std::array<int, 7> kFields = {AddresseeRecord::Name,   AddresseeRecord::Street, AddresseeRecord::Suite,
+                                        AddresseeRecord::City,   AddresseeRecord::State,  AddresseeRecord::Zip,
+                                        AddresseeRecord::Country};
+constexpr std::array<const char*, 8> kTitles = {"Print", "Name", "Street", "Suite", "City", "State", "ZIP", "Country"};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The table behind the print list: the book's records as the model reads
 // them, which of them are shown in which order (a find, an order), and a
 // check for each record, kept while rows come and go from view. Column 0 is
-// the check ("Print"), then name, street, suite, city, state and ZIP. Cell
+// the check ("Print"), then name, street, suite, city, state, ZIP and the
+// country code (empty for the United States). Cell
 // texts are converted to Qt text only when shown, so a hundred thousand rows
 // cost only those on the screen.
 #pragma once

@@ -276,7 +276,8 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
     }
     // A ZIP the database does not know, with a state, is kept and said.
     ImportReport report;
-    PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips, CountryTable{}, report);
+    PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips,
+               CountryTable{}, report);
     ASSERT_EQ(report.added.size(), 1u);
     EXPECT_EQ(ImportReportText(report, false),
               "note: f, line 2: the ZIP database does not know 18940; kept as given\nadded 1, already present 0, "
@@ -304,15 +305,28 @@ TEST(ContactExport, CsvAndVCardReadBackAsTheSameRecords) {
     const std::vector<AddresseeRecord> records = {
         AddresseeRecord::FromFields({"Jos\xE9 Mar\xEDn", "5 Caf\xE9 Rd, Unit 2", "Suite; 3", "Reno", "NV", "89501"}),
         AddresseeRecord::FromFields({"Quote \"Q\" Person", "9 Hill Rd", "", "Beverly Hills", "CA", "90210"}),
+        AddresseeRecord::FromFields({"Kai Becker", "Invalidenstr. 117", "", "Berlin", "", "10115", "0", "1", "DE"}),
     };
+    CountryTable countries;
+    countries.Read("DE\tGERMANY\t%N%n%O%n%A%n%Z %C\t\tDEU;Deutschland\r\n");
     for (const ContactFormat format : {ContactFormat::Csv, ContactFormat::VCard}) {
-        const std::string text = format == ContactFormat::Csv ? ContactsAsCsv(records) : ContactsAsVCard(records);
+        const std::string text =
+            format == ContactFormat::Csv ? ContactsAsCsv(records, countries) : ContactsAsVCard(records, countries);
         std::vector<Contact> contacts;
         ASSERT_TRUE(ReadContacts(text, format, contacts)) << text;
-        ASSERT_EQ(contacts.size(), 2u) << text;
+        ASSERT_EQ(contacts.size(), 3u) << text;
         EXPECT_EQ(Line(contacts[0]), "Jos\xC3\xA9 Mar\xC3\xADn|5 Caf\xC3\xA9 Rd, Unit 2|Suite; 3|Reno|NV|89501|");
         EXPECT_EQ(Line(contacts[1]), "Quote \"Q\" Person|9 Hill Rd||Beverly Hills|CA|90210|");
+        EXPECT_EQ(Line(contacts[2]), "Kai Becker|Invalidenstr. 117||Berlin||10115|GERMANY");
+        // And the import files it abroad again.
+        ImportReport report;
+        PlanImport("f", contacts, RecordStore{}, ZipTable{}, countries, report);
+        ASSERT_EQ(report.added.size(), 3u) << text;
+        EXPECT_EQ(report.added[2].Country, "DE") << text;
+        EXPECT_EQ(report.added[0].Country, "") << text;
     }
+    // A book of the United States only is exported as it always was.
+    EXPECT_EQ(ContactsAsCsv({records[1]}, countries).substr(0, 34), "Name,Street,Suite,City,State,ZIP\r\n");
 }
 
 // Each folder under cases/ holds one whole file (input.vcf or input.csv), the

@@ -93,6 +93,19 @@ void WhenDialogShown(const char* name, std::function<void(QWidget* dialog)> step
     });
 }
 
+// The print preview's picture of the form, in a thin frame.
+bool SavePreview(Program& program, const std::filesystem::path& file) {
+    const std::optional<Picture> preview =
+        RenderPreviewPicture(program, ReadEnvelopeFields(program), platform::ControlText(program.ui.window, PrinterList));
+    if (!preview) return false;
+    QImage image(reinterpret_cast<const uchar*>(preview->pixels.data()), preview->width, preview->height,
+                 preview->width * 4, QImage::Format_ARGB32);
+    QImage framed(image.width() + 2, image.height() + 2, QImage::Format_RGB32);
+    framed.fill(QColor(160, 160, 160));
+    QPainter(&framed).drawImage(1, 1, image);
+    return framed.save(QString::fromStdString(file.string()));
+}
+
 bool SaveWindow(QWidget* window, const std::filesystem::path& file) {
     return window->grab().save(QString::fromStdString(file.string()));
 }
@@ -162,18 +175,14 @@ int main(int argc, char** argv) {
     };
     bool saved = LabelledWindow(w, callouts).save(QString::fromStdString((output / "main-window.png").string()));
 
-    // The preview of the printer the user sees a PDF come from.
+    // The preview of the printer the user sees a PDF come from; then the same
+    // envelope to a friend in the United Kingdom.
     platform::SelectDropDownEntry(w, PrinterList, platform::kPdfPrinterName);
-    const std::optional<Picture> preview =
-        RenderPreviewPicture(program, ReadEnvelopeFields(program), platform::ControlText(w, PrinterList));
-    if (preview) {
-        QImage image(reinterpret_cast<const uchar*>(preview->pixels.data()), preview->width, preview->height,
-                     preview->width * 4, QImage::Format_ARGB32);
-        QImage framed(image.width() + 2, image.height() + 2, QImage::Format_RGB32);
-        framed.fill(QColor(160, 160, 160));
-        QPainter(&framed).drawImage(1, 1, image);
-        saved = framed.save(QString::fromStdString((output / "preview.png").string())) && saved;
-    }
+    saved = SavePreview(program, output / "preview.png") && saved;
+    const AddresseeForm home = ReadAddresseeForm(program);
+    FillAddresseeForm(program, {"Bea Hill", "10 Downing Street", "", "London", "", "SW1A 2AA", "GB"});
+    saved = SavePreview(program, output / "abroad.png") && saved;
+    FillAddresseeForm(program, home);
 
     // The print list: the envelopes for Texas and Colorado checked, found by typing.
     bool listSaved = false;

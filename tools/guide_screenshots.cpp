@@ -95,8 +95,8 @@ void WhenDialogShown(const char* name, std::function<void(QWidget* dialog)> step
 
 // The print preview's picture of the form, in a thin frame.
 bool SavePreview(Program& program, const std::filesystem::path& file) {
-    const std::optional<Picture> preview =
-        RenderPreviewPicture(program, ReadEnvelopeFields(program), platform::ControlText(program.ui.window, PrinterList));
+    const std::optional<Picture> preview = RenderPreviewPicture(program, ReadEnvelopeFields(program),
+                                                                platform::ControlText(program.ui.window, PrinterList));
     if (!preview) return false;
     QImage image(reinterpret_cast<const uchar*>(preview->pixels.data()), preview->width, preview->height,
                  preview->width * 4, QImage::Format_ARGB32);

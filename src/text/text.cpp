@@ -156,6 +156,22 @@ unsigned char UpperChar(unsigned char c) {
     }
 }
 
+std::string FoldedLetters(std::string_view text) {
+    std::string out;
+    for (const char c : UpperCase(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
+            out += c;
+        } else if (u >= 0xC0 && u <= 0xDD) {  // the accented capitals of Windows-1252
+            static constexpr const char* kPlain = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY";
+            if (kPlain[u - 0xC0] != 'x') out += kPlain[u - 0xC0];
+        } else if (u == 0xDF) {
+            out += "SS";
+        }
+    }
+    return out;
+}
+
 std::string UpperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));

@@ -53,6 +53,9 @@ bool IsBlank(std::string_view text);
 // their capitals; everything else (0xB5 and 0xDF among them) stays.
 unsigned char UpperChar(unsigned char c);
 std::string UpperCase(std::string_view text);
+// A text as names are compared: its letters and digits only, in capitals
+// without their accents ("São Paulo" and "SAO-PAULO" read alike).
+std::string FoldedLetters(std::string_view text);
 
 // Windows-1252 <-> UTF-8. Characters outside the code page become "?", and so
 // do malformed UTF-8 sequences.

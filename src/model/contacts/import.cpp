@@ -92,6 +92,10 @@ void PutCompanyFirst(Contact& c) {
     c.street = TrimBlanks(c.company);
 }
 
+// Whether two spellings name the same city: letter case, accents, spaces
+// and dots aside ("APO" is the ZIP database's "Apo", "San José" its "San Jose").
+bool SameCity(std::string_view a, std::string_view b) { return FoldedLetters(a) == FoldedLetters(b); }
+
 // Files a contact abroad as it is given, with its country's code.
 void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
     std::vector<std::string> replaced;
@@ -175,11 +179,25 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
         if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
         if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
         // An empty city or state comes from the ZIP database; a ZIP it does
-        // not know is kept (the database is not complete) and said.
+        // not know is kept (the database is not complete) and said. A city
+        // the contact gives is never replaced: without a state, a city that
+        // is not the ZIP's says the address is not in the United States
+        // ("10115 Berlin"); with one, the city is kept as written and the
+        // difference noted.
         const ZipEntry* known = zips.Find(std::string_view(form.Zip).substr(0, 5));
-        if (known && (IsBlank(form.City) || IsBlank(form.State))) {
-            form.City = known->City;
-            form.State = known->State;
+        const bool otherCity = known && !IsBlank(form.City) && !SameCity(form.City, known->City);
+        if (otherCity && IsBlank(form.State)) {
+            skip("an address outside the United States (" + JoinedAddressEnd(c) + "; ZIP " + form.Zip + " is " +
+                 known->City + " " + known->State + ")");
+            continue;
+        }
+        if (otherCity) {
+            report.notes.push_back({fileName, c.where,
+                                    "ZIP " + form.Zip + " is " + known->City + " " + known->State + ", not " +
+                                        form.City + ": the city is kept as given"});
+        } else if (known) {
+            if (IsBlank(form.City)) form.City = known->City;
+            if (IsBlank(form.State)) form.State = known->State;
         }
         if (IsBlank(form.State)) {
             skip("no state, and the ZIP database does not know " + form.Zip);

@@ -12,23 +12,6 @@ namespace {
 
 constexpr uint64_t kMostBytes = 1 << 20;
 
-// A name as compared: capitals without accents, letters and digits only.
-std::string Folded(std::string_view text) {
-    std::string out;
-    for (const char c : UpperCase(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
-            out += c;
-        } else if (u >= 0xC0 && u <= 0xDD) {  // accented capitals of Windows-1252
-            static constexpr const char* kPlain = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY";
-            if (kPlain[u - 0xC0] != 'x') out += kPlain[u - 0xC0];
-        } else if (u == 0xDF) {
-            out += "SS";
-        }
-    }
-    return out;
-}
-
 std::optional<Country> CountryOfLine(std::string_view line) {
     const std::vector<std::string> fields = SplitOn(line, '\t');
     if (fields.size() < 4 || fields[0].size() != 2 || fields[1].empty()) return std::nullopt;
@@ -66,13 +49,13 @@ const Country* CountryTable::Find(std::string_view code) const {
 }
 
 std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const {
-    const std::string wanted = Folded(name);
+    const std::string wanted = FoldedLetters(name);
     if (wanted.empty()) return std::nullopt;
     if (wanted.size() == 2 && Find(wanted)) return wanted;
     for (const Country& c : countries_) {
-        if (Folded(c.name) == wanted) return c.code;
+        if (FoldedLetters(c.name) == wanted) return c.code;
         for (const std::string& other : c.otherNames) {
-            if (Folded(other) == wanted) return c.code;
+            if (FoldedLetters(other) == wanted) return c.code;
         }
     }
     return std::nullopt;

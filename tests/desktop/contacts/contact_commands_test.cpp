@@ -83,9 +83,12 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
     ASSERT_TRUE(summary.shown);
     EXPECT_EQ(dialogs.fileRequests().back().title, "Choose contact files to import");
     EXPECT_EQ(summary.line, "2 contacts to add, 1 already in the book, 3 skipped");
-    // One line each: the unreadable, the missing, the card without an address, the empty file.
-    EXPECT_EQ(summary.rows, (std::vector<std::string>{notContacts + "|", files.File("missing.vcf") + "|",
-                                                      vcf + "|no postal address", empty + "|no contact in it"}));
+    // One line each: the unreadable, the missing, the card without an address, the city the
+    // ZIP database calls otherwise (kept as given), the empty file.
+    EXPECT_EQ(summary.rows,
+              (std::vector<std::string>{notContacts + "|", files.File("missing.vcf") + "|", vcf + "|no postal address",
+                                        csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given",
+                                        empty + "|no contact in it"}));
     EXPECT_EQ(dialogs.messages().back().text, "2 contacts were added to the address book.");
     EXPECT_EQ(test::ReadBytes(BookFile()),
               "Alice Adams^1 A St^^Aville^AA^11111^0^1\r\nBob Brown^2 B St^Apt 2^Bville^BB^22222^1^1\r\n"

@@ -224,6 +224,8 @@ Contact C(std::string name, std::string street, std::string suite, std::string c
 TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
     ZipTable zips;
     zips.AddEntryText("50010^AMES^IA");
+    zips.AddEntryText("10115^NEW YORK^NY");
+    zips.AddEntryText("96278^Apo^AP");
     const struct {
         const char* what;
         Contact contact;      // name, street, suite, city, state, zip, country
@@ -262,6 +264,14 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
         {"the Virgin Islands of Britain are abroad",
          C("Bri", "9 Main", "", "Road Town", "", "VG1110", "British Virgin Islands"), "",
          "an address outside the United States (British Virgin Islands)"},
+        // A city the contact gives is never replaced by the ZIP database's.
+        {"Berlin's 10115 without a country is not New York",
+         C("Kai", "Invalidenstr. 117", "", "Berlin", "", "10115", "", "", ""), "",
+         "an address outside the United States (Berlin 10115; ZIP 10115 is NEW YORK NY)"},
+        {"a city the database calls otherwise, with a state, is kept",
+         C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "", ""), "Ned^1 Broadway^^Manhattan^NY^10115", ""},
+        {"the database's Apo is the card's APO", C("Sgt Ray", "Unit 1 Box 2", "", "APO", "", "96278", "", "", ""),
+         "Sgt Ray^Unit 1 Box 2^^APO^AP^96278", ""},
         {"a card that could not be read", C("", "", "", "", "", "", "", "card 2 (line 9)", "the card is never ended"),
          "", "the card is never ended"},
     };
@@ -274,6 +284,13 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
         EXPECT_EQ(added, c.added) << c.what;
         EXPECT_EQ(report.skipped.empty() ? "" : report.skipped[0].what, c.skipped) << c.what;
     }
+    // The city kept against the database is said.
+    ImportReport kept;
+    PlanImport("f", {C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "line 3")}, RecordStore{}, zips,
+               CountryTable{}, kept);
+    EXPECT_EQ(ImportReportText(kept, false),
+              "note: f, line 3: ZIP 10115 is NEW YORK NY, not Manhattan: the city is kept as given\nadded 1, already "
+              "present 0, skipped 0\n");
     // A ZIP the database does not know, with a state, is kept and said.
     ImportReport report;
     PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips,

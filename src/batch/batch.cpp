@@ -370,7 +370,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
             return Fail(io, "the address book " + written.path + " was not changed: " + written.reason);
         }
     }
-    io.out << ImportReportText(report, dryRun);
+    io.out << ImportReportText(report, dryRun, plan.unreadable.size());
     return kBatchDone;
 }
 

@@ -111,6 +111,15 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
     }
 }
 
+// A file that cannot be read is said on its own line and counted in the summary.
+TEST_F(BatchTest, TheSummaryCountsTheFilesThatCouldNotBeRead) {
+    const BatchRun run =
+        Batch({"import", "--book", Book("Some.adb"), kFixtures + "plain.csv", folder.File("nothing.vcf")});
+    ASSERT_EQ(run.code, kBatchDone) << run.err;
+    EXPECT_NE(run.err.find("cannot read " + folder.File("nothing.vcf")), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "added 2, already present 0, skipped 0, 1 file not read\n");
+}
+
 TEST_F(BatchTest, ADryRunReportsAndWritesNothing) {
     const BatchRun run = Batch({"import", "--dry-run", "--book", Book("Dry.adb"), kFixtures + "outlook.csv"});
     EXPECT_EQ(run.code, kBatchDone);

@@ -1,5 +1,7 @@
 #include "model/contacts/import.h"
 
+#include <utility>
+
 #include "model/addressbook/pasted_address.h"
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/us_address.h"
@@ -199,6 +201,16 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             if (IsBlank(form.City)) form.City = known->City;
             if (IsBlank(form.State)) form.State = known->State;
         }
+        if (IsBlank(form.State) && zips.Size() == 0) {
+            // Said once: without the database no city or state comes from a ZIP code.
+            if (!std::exchange(report.zipDatabaseMissingSaid, true)) {
+                report.notes.push_back({fileName, "",
+                                        "the ZIP database (envelope.dat) was not found, so no city or state can be "
+                                        "filled in from a ZIP code"});
+            }
+            skip("no state, and no ZIP database to find it from " + form.Zip);
+            continue;
+        }
         if (IsBlank(form.State)) {
             skip("no state, and the ZIP database does not know " + form.Zip);
             continue;
@@ -212,7 +224,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
     }
 }
 
-std::string ImportReportText(const ImportReport& report, bool dryRun) {
+std::string ImportReportText(const ImportReport& report, bool dryRun, size_t unreadableFiles) {
     std::string text;
     for (const ImportReport::Entry& e : report.skipped)
         text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
@@ -225,8 +237,10 @@ std::string ImportReportText(const ImportReport& report, bool dryRun) {
         text += "note: " + e.file + ", " + e.where + ": the ZIP database does not know " + e.what + "; kept as given\n";
     }
     text += std::string(dryRun ? "would add " : "added ") + std::to_string(report.added.size()) + ", already present " +
-            std::to_string(report.present) + ", skipped " + std::to_string(report.skipped.size()) + "\n";
-    return text;
+            std::to_string(report.present) + ", skipped " + std::to_string(report.skipped.size());
+    if (unreadableFiles > 0)
+        text += ", " + std::to_string(unreadableFiles) + (unreadableFiles == 1 ? " file" : " files") + " not read";
+    return text + "\n";
 }
 
 }  // namespace qm

@@ -21,9 +21,10 @@ struct ImportReport {
     std::vector<AddresseeForm> added;  // in the order read, as the book holds them
     int present = 0;                   // equal to a record already there (name, street and ZIP)
     std::vector<Entry> skipped;
-    std::vector<Entry> replaced;     // characters the book cannot hold, written as plain letters
-    std::vector<Entry> unknownZips;  // added with a ZIP the ZIP database does not know
-    std::vector<Entry> notes;        // cards read although something was wrong with them
+    std::vector<Entry> replaced;          // characters the book cannot hold, written as plain letters
+    std::vector<Entry> unknownZips;       // added with a ZIP the ZIP database does not know
+    std::vector<Entry> notes;             // cards read although something was wrong with them
+    bool zipDatabaseMissingSaid = false;  // the note that no ZIP database was found is in `notes`
 
     // The name, street and ZIP of every record of the book and every contact
     // planned so far, so each new contact is compared in constant time.
@@ -44,7 +45,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
                 const ZipTable& zips, const CountryTable& countries, ImportReport& report);
 
 // The report as the import prints it, one line per entry and a last line of
-// counts.
-std::string ImportReportText(const ImportReport& report, bool dryRun);
+// counts, with the files that could not be read when there are any.
+std::string ImportReportText(const ImportReport& report, bool dryRun, size_t unreadableFiles = 0);
 
 }  // namespace qm

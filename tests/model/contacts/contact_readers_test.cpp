@@ -284,6 +284,19 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
         EXPECT_EQ(added, c.added) << c.what;
         EXPECT_EQ(report.skipped.empty() ? "" : report.skipped[0].what, c.skipped) << c.what;
     }
+    // Without the ZIP database, that is said once, and each contact it would
+    // have completed says why it is skipped.
+    ImportReport without;
+    PlanImport(
+        "f",
+        {C("Al", "1 A St", "", "", "", "04101", "", "line 2"), C("Bo", "2 B St", "", "", "", "50010", "", "line 3")},
+        RecordStore{}, ZipTable{}, CountryTable{}, without);
+    EXPECT_EQ(ImportReportText(without, false, 1),
+              "skipped: f, line 2: no state, and no ZIP database to find it from 04101\n"
+              "skipped: f, line 3: no state, and no ZIP database to find it from 50010\n"
+              "note: f: the ZIP database (envelope.dat) was not found, so no city or state can be filled in from a ZIP "
+              "code\n"
+              "added 0, already present 0, skipped 2, 1 file not read\n");
     // The city kept against the database is said.
     ImportReport kept;
     PlanImport("f", {C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "line 3")}, RecordStore{}, zips,

@@ -43,6 +43,7 @@
 #include "widgets/qt_access.h"
 #include "widgets/qt_controls.h"
 #include "widgets/qt_modal.h"
+#include "widgets/qt_views.h"
 #include "widgets/test_seams.h"
 #include "printing/qt_text.h"
 #include "widgets/window.h"
@@ -426,15 +427,8 @@ void AddListView(int window, int id, Rect box, const std::vector<ListColumn>& co
     auto* view = new QTreeView(w->area);
     auto* model = new ListModel(columns, view);
     view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowTable(*view);
     view->header()->setStretchLastSection(false);
-    view->header()->setSectionsMovable(false);
     for (size_t i = 0; i < columns.size(); ++i) view->setColumnWidth(static_cast<int>(i), columns[i].width);
     QObject::connect(view, &QTreeView::doubleClicked,
                      [window, id] { Post(EventKind::Control, window, id, EventType::DoubleClick); });
@@ -639,13 +633,7 @@ void SetControlColor(int window, int id, Rgb color) {
 void SetControlPicture(int window, int id, const Picture* picture) {
     auto* label = Control<QLabel>(window, id);
     if (!label) return;
-    if (!picture || picture->width <= 0 || picture->height <= 0) {
-        label->setPixmap(QPixmap());
-        return;
-    }
-    QImage image(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
-                 picture->width * 4, QImage::Format_ARGB32);
-    label->setPixmap(QPixmap::fromImage(image.copy()));
+    label->setPixmap(picture ? PixmapOf(*picture) : QPixmap());
 }
 
 void SetRefusedBytes(int window, int id, const std::string& bytes) {

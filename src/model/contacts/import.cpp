@@ -98,8 +98,9 @@ void PutCompanyFirst(Contact& c) {
 // and dots aside ("APO" is the ZIP database's "Apo", "San José" its "San Jose").
 bool SameCity(std::string_view a, std::string_view b) { return FoldedLetters(a) == FoldedLetters(b); }
 
-// Files a contact abroad as it is given, with its country's code.
-void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
+// The contact as the book holds it, in its code page; what could not be
+// held as it is was said.
+AddresseeForm BookFormOf(const std::string& fileName, const Contact& c, std::string country, ImportReport& report) {
     std::vector<std::string> replaced;
     AddresseeForm form{ToBookText(c.name, replaced),
                        ToBookText(c.street, replaced),
@@ -107,8 +108,14 @@ void AddAbroad(const std::string& fileName, const Contact& c, const Country& cou
                        ToBookText(c.city, replaced),
                        ToBookText(c.state, replaced),
                        ToBookText(c.zip, replaced),
-                       country.code};
+                       std::move(country)};
     if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
+    return form;
+}
+
+// Files a contact abroad as it is given, with its country's code.
+void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
+    AddresseeForm form = BookFormOf(fileName, c, country.code, report);
     if (!IsBlank(form.Zip) && !PostalCodeFits(country, form.Zip)) {
         report.notes.push_back(
             {fileName, c.where, form.Zip + " is not a postal code of " + country.name + " as its post writes them"});
@@ -170,15 +177,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
                 skip("no US state and ZIP (" + JoinedAddressEnd(c) + ")");
             continue;
         }
-        std::vector<std::string> replaced;
-        AddresseeForm form{ToBookText(c.name, replaced),
-                           ToBookText(c.street, replaced),
-                           ToBookText(c.suite, replaced),
-                           ToBookText(c.city, replaced),
-                           ToBookText(c.state, replaced),
-                           ToBookText(c.zip, replaced),
-                           std::string()};
-        if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
+        AddresseeForm form = BookFormOf(fileName, c, {}, report);
         if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
         // An empty city or state comes from the ZIP database; a ZIP it does
         // not know is kept (the database is not complete) and said. A city

@@ -13,6 +13,7 @@
 #include "printing/qt_text.h"
 #include "widgets/qt_access.h"
 #include "widgets/qt_modal.h"
+#include "widgets/qt_views.h"
 
 namespace qm::platform {
 
@@ -48,11 +49,7 @@ QTreeView* ReportTable(const std::vector<ImportReport::Entry>& rows, QWidget* pa
     table->setAccessibleName(QStringLiteral("Contacts not imported"));
     table->setAccessibleDescription(QStringLiteral("Each contact or file left out, and why"));
     table->setModel(new ReportModel(rows, table));
-    table->setRootIsDecorated(false);
-    table->setItemsExpandable(false);
-    table->setUniformRowHeights(true);
-    table->setAllColumnsShowFocus(true);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowTable(*table);
     table->header()->setStretchLastSection(true);
     table->setColumnWidth(0, 210);
     table->setColumnWidth(1, 120);

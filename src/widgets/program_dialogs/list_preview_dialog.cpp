@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "text/text.h"
 #include "widgets/program_dialogs/print_list_dialog.h"
 #include "widgets/qt_modal.h"
+#include "widgets/qt_views.h"
 
 namespace qm::platform {
 
@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kPictureWidth = 684;
 constexpr int kPictureHeight = 297;
-
-QPixmap PixmapOf(const Picture& picture) {
-    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
-                       picture.width * 4, QImage::Format_ARGB32);
-    return QPixmap::fromImage(image.copy());
-}
 
 class ListPreviewDialog final : public QDialog {
 public:

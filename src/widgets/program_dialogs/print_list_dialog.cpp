@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "widgets/program_dialogs/print_list_model.h"
 #include "widgets/qt_access.h"
 #include "widgets/qt_modal.h"
+#include "widgets/qt_views.h"
 
 namespace qm::platform {
 
@@ -118,15 +118,8 @@ private:
         table_->setAccessibleDescription(
             QStringLiteral("Check the envelopes to print; Space checks the current row, a double-click picks it"));
         table_->setModel(model_);
-        table_->setRootIsDecorated(false);
-        table_->setItemsExpandable(false);
-        table_->setUniformRowHeights(true);  // a hundred thousand rows cost only those on screen
-        table_->setAllColumnsShowFocus(true);
-        table_->setSelectionMode(QAbstractItemView::SingleSelection);
-        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        MakeRowTable(*table_);
         table_->header()->setStretchLastSection(true);
-        table_->header()->setSectionsMovable(false);
         int column = 0;
         for (int width : {48, 180, 170, 80, 110, 45, 70, 55}) table_->setColumnWidth(column++, width);
         connect(table_, &QTreeView::doubleClicked, this, &PrintListDialog::PickCurrent);

@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +16,7 @@
 #include "printing/qt_text.h"
 #include "widgets/qt_access.h"
 #include "widgets/qt_modal.h"
+#include "widgets/qt_views.h"
 
 namespace qm::platform {
 
@@ -43,12 +43,6 @@ QLineEdit* ShiftField(const char* name, const char* spoken, Length shift, QWidge
     field->setAccessibleName(QString::fromLatin1(spoken));
     field->setAccessibleDescription(QString::fromLatin1(kShiftHelp));
     return field;
-}
-
-QPixmap PixmapOf(const Picture& picture) {
-    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
-                       picture.width * 4, QImage::Format_ARGB32);
-    return QPixmap::fromImage(image.copy());
 }
 
 class PrinterSetupDialog final : public QDialog {

@@ -78,8 +78,8 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
          "and\xFA Sur^^San Jos\xE9^CA^95113^2^1\r\n"
          "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^3^1\r\n"
          "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^4^1\r\n",
-         "skipped: PATH, card 6 (line 35): no postal address\n"
-         "replaced: PATH, card 3 (line 19): \xC5\x82 as l\n"
+         "skipped: PATH, card 6 (line 35), No Address Person: no postal address\n"
+         "replaced: PATH, card 3 (line 19), Ola , Wiktor Ko\xC5\x82odziej: \xC5\x82 as l\n"
          "added 5, already present 0, skipped 1\n"},
         {"google.csv",
          "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
@@ -89,7 +89,7 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
         {"outlook.csv",
          "Ada Lovelace^5 Byron Ct^Flat 3^Cambridge^MA^02138^0^1\r\n"
          "Gears, Cogs & Co^77 Sprocket Rd^^Toledo^OH^43604^1^1\r\n",
-         "skipped: PATH, line 4: no postal address\nadded 2, already present 0, skipped 1\n"},
+         "skipped: PATH, line 4, Nobody Here: no postal address\nadded 2, already present 0, skipped 1\n"},
         {"plain.csv",
          "Lincoln, Abraham^413 S. 8th St^Rear door^Springfield^IL^62701^0^1\r\n"
          "Quote \"Q\" Person^9 Hill Rd^^Beverly Hills^CA^90210^1^1\r\n",

@@ -31,8 +31,10 @@ std::string Count(size_t n, const char* one, const char* many) {
 // The summary dialog; true when the user chose Import.
 bool ConfirmImport(Program& program, const ImportPlan& plan) {
     std::vector<ImportReport::Entry> rows;
-    // Files that gave nothing, then each contact left out, then what was read with a fault.
-    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes}) {
+    // Files that gave nothing, then each contact left out, then what was read
+    // with a fault, then the contacts it adds.
+    for (const auto* entries :
+         {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes, &plan.report.addedFrom}) {
         rows.insert(rows.end(), entries->begin(), entries->end());
     }
     return platform::AskToImport(program.ui.window, ImportSummaryText(plan), rows);

@@ -124,6 +124,7 @@ void AddAbroad(const std::string& fileName, const Contact& c, const Country& cou
         ++report.present;
         return;
     }
+    report.addedFrom.push_back({fileName, c.where, "to add"});
     report.added.push_back(std::move(form));
 }
 
@@ -141,6 +142,8 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
     if (contacts.empty()) report.notes.push_back({fileName, "", "no contact in it"});
     for (const Contact& read : contacts) {
         Contact c = read;
+        // Every line said of a contact names it: "card 16 (line 102), Carmen Rivera".
+        if (!IsBlank(c.name)) c.where += (c.where.empty() ? "" : ", ") + TrimBlanks(c.name);
         if (!c.note.empty()) report.notes.push_back({fileName, c.where, c.note});
         SplitFreeText(c);
         PutCompanyFirst(c);
@@ -219,7 +222,8 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             ++report.present;
             continue;
         }
-        report.added.push_back(std::move(form));
+        report.addedFrom.push_back({fileName, c.where, "to add"});
+    report.added.push_back(std::move(form));
     }
 }
 

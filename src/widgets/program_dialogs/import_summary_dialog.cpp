@@ -30,8 +30,10 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || role != Qt::DisplayRole) return {};
+        // The file as the system names it; what is said of a contact is UTF-8, as read.
         const ImportReport::Entry& e = rows_[static_cast<size_t>(index.row())];
-        return ToQt(index.column() == 0 ? e.file : index.column() == 1 ? e.where : e.what);
+        if (index.column() == 0) return PathToQt(e.file);
+        return QString::fromStdString(index.column() == 1 ? e.where : e.what);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         static constexpr std::array<const char*, 3> kTitles = {"File", "Line", "Reason"};
@@ -46,8 +48,8 @@ private:
 QTreeView* ReportTable(const std::vector<ImportReport::Entry>& rows, QWidget* parent) {
     auto* table = new QTreeView(parent);
     table->setObjectName(QStringLiteral("ImportSkippedList"));
-    table->setAccessibleName(QStringLiteral("Contacts not imported"));
-    table->setAccessibleDescription(QStringLiteral("Each contact or file left out, and why"));
+    table->setAccessibleName(QStringLiteral("Contacts"));
+    table->setAccessibleDescription(QStringLiteral("Each contact or file left out and why, then the contacts to add"));
     table->setModel(new ReportModel(rows, table));
     MakeRowTable(*table);
     table->header()->setStretchLastSection(true);

@@ -1,6 +1,6 @@
 // "Import Contacts": what an import would do, before anything is written. A
 // summary line, then a table of each file or contact left out (and each
-// contact read with a fault), with the reason. Import is the default button;
+// contact read with a fault) with the reason, and of each contact to add. Import is the default button;
 // Cancel, Escape and the close box write nothing.
 #pragma once
 

@@ -33,7 +33,8 @@ protected:
     struct Summary {
         bool shown = false;
         std::string line;
-        std::vector<std::string> rows;  // file and reason of each row
+        std::vector<std::string> rows;    // file and reason of each row
+        std::vector<std::string> wheres;  // where in its file each row's contact is, and its name
     };
     // Return presses Import, the default button; Escape is the Cancel button.
     void AnswerSummary(Summary& summary, Qt::Key key) {
@@ -49,6 +50,7 @@ protected:
                 const bool fileLine = reason.rfind("cannot be read", 0) == 0 || reason.rfind("line ", 0) == 0;
                 summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
                                        (fileLine ? "" : reason));
+                summary.wheres.push_back(table->index(r, 1).data().toString().toStdString());
             }
             if (key == Qt::Key_Return) {
                 test::PressKey(window->findChild<QPushButton*>(QStringLiteral("ImportButton")), key);
@@ -84,11 +86,16 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
     EXPECT_EQ(dialogs.fileRequests().back().title, "Choose contact files to import");
     EXPECT_EQ(summary.line, "2 contacts to add, 1 already in the book, 3 skipped");
     // One line each: the unreadable, the missing, the card without an address, the city the
-    // ZIP database calls otherwise (kept as given), the empty file.
+    // ZIP database calls otherwise (kept as given), the empty file; then the contacts to add.
     EXPECT_EQ(summary.rows,
               (std::vector<std::string>{notContacts + "|", files.File("missing.vcf") + "|", vcf + "|no postal address",
                                         csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given",
-                                        empty + "|no contact in it"}));
+                                        empty + "|no contact in it", vcf + "|to add", csv + "|to add"}));
+    // Each contact is named where it is said.
+    ASSERT_EQ(summary.wheres.size(), 7u);
+    EXPECT_EQ(summary.wheres[2], "card 3 (line 11), No Address");
+    EXPECT_EQ(summary.wheres[5], "card 1 (line 1), Cara Cole");
+    EXPECT_EQ(summary.wheres[6], "line 2, Dan Dare");
     EXPECT_EQ(dialogs.messages().back().text, "2 contacts were added to the address book.");
     EXPECT_EQ(test::ReadBytes(BookFile()),
               "Alice Adams^1 A St^^Aville^AA^11111^0^1\r\nBob Brown^2 B St^Apt 2^Bville^BB^22222^1^1\r\n"

@@ -292,8 +292,8 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
         {C("Al", "1 A St", "", "", "", "04101", "", "line 2"), C("Bo", "2 B St", "", "", "", "50010", "", "line 3")},
         RecordStore{}, ZipTable{}, CountryTable{}, without);
     EXPECT_EQ(ImportReportText(without, false, 1),
-              "skipped: f, line 2: no state, and no ZIP database to find it from 04101\n"
-              "skipped: f, line 3: no state, and no ZIP database to find it from 50010\n"
+              "skipped: f, line 2, Al: no state, and no ZIP database to find it from 04101\n"
+              "skipped: f, line 3, Bo: no state, and no ZIP database to find it from 50010\n"
               "note: f: the ZIP database (envelope.dat) was not found, so no city or state can be filled in from a ZIP "
               "code\n"
               "added 0, already present 0, skipped 2, 1 file not read\n");
@@ -301,16 +301,17 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
     ImportReport kept;
     PlanImport("f", {C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "line 3")}, RecordStore{}, zips,
                CountryTable{}, kept);
-    EXPECT_EQ(ImportReportText(kept, false),
-              "note: f, line 3: ZIP 10115 is NEW YORK NY, not Manhattan: the city is kept as given\nadded 1, already "
-              "present 0, skipped 0\n");
+    EXPECT_EQ(
+        ImportReportText(kept, false),
+        "note: f, line 3, Ned: ZIP 10115 is NEW YORK NY, not Manhattan: the city is kept as given\nadded 1, already "
+        "present 0, skipped 0\n");
     // A ZIP the database does not know, with a state, is kept and said.
     ImportReport report;
     PlanImport("f", {C("Kim", "4 New Rd", "", "Newtown", "PA", "18940", "", "line 2")}, RecordStore{}, zips,
                CountryTable{}, report);
     ASSERT_EQ(report.added.size(), 1u);
     EXPECT_EQ(ImportReportText(report, false),
-              "note: f, line 2: the ZIP database does not know 18940; kept as given\nadded 1, already present 0, "
+              "note: f, line 2, Kim: the ZIP database does not know 18940; kept as given\nadded 1, already present 0, "
               "skipped 0\n");
 }
 

@@ -90,6 +90,10 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
          "Ada Lovelace^5 Byron Ct^Flat 3^Cambridge^MA^02138^0^1\r\n"
          "Gears, Cogs & Co^77 Sprocket Rd^^Toledo^OH^43604^1^1\r\n",
          "skipped: PATH, line 4, Nobody Here: no postal address\nadded 2, already present 0, skipped 1\n"},
+        // A company beside one unlabelled address, as a spreadsheet saves it: the
+        // person, the company, the street with its suite, the city line.
+        {"company.csv", "Pat Lee^Acme Widgets, Inc.^500 Industrial Pkwy Suite 210^Dayton^OH^45402^0^1\r\n",
+         "added 1, already present 0, skipped 0\n"},
         {"plain.csv",
          "Lincoln, Abraham^413 S. 8th St^Rear door^Springfield^IL^62701^0^1\r\n"
          "Quote \"Q\" Person^9 Hill Rd^^Beverly Hills^CA^90210^1^1\r\n",

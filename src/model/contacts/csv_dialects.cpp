@@ -179,6 +179,9 @@ Contact PlainContact(const Columns& c, const CsvRow& row) {
     contact.zip = c.Get(row, "ZIP");
     PartStateFromZip(contact.state, contact.zip);
     contact.country = c.Get(row, "Country");
+    // One address beside a company is the company's: person, company, street.
+    SetCompany(contact, c.Get(row, "Company"));
+    contact.workAddress = !contact.company.empty();
     return contact;
 }
 

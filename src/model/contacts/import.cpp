@@ -1,5 +1,6 @@
 #include "model/contacts/import.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/addressbook/pasted_address.h"
@@ -94,6 +95,11 @@ void PutCompanyFirst(Contact& c) {
     c.street = TrimBlanks(c.company);
 }
 
+bool HasLetter(std::string_view text) {
+    const std::string folded = FoldedLetters(text);
+    return std::any_of(folded.begin(), folded.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 // Whether two spellings name the same city: letter case, accents, spaces
 // and dots aside ("APO" is the ZIP database's "Apo", "San José" its "San Jose").
 bool SameCity(std::string_view a, std::string_view b) { return FoldedLetters(a) == FoldedLetters(b); }
@@ -160,6 +166,12 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             skip("no name");
             continue;
         }
+        // "???" on an envelope reaches nobody: a name the book's code page
+        // keeps no letter of is said, with the name as the card gives it.
+        if (std::vector<std::string> replaced; !HasLetter(ToBookText(c.name, replaced))) {
+            skip("a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")");
+            continue;
+        }
         // A territory named as the country is the state of a US address.
         if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
             if (IsBlank(c.state)) c.state = territory;
@@ -223,7 +235,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
             continue;
         }
         report.addedFrom.push_back({fileName, c.where, "to add"});
-    report.added.push_back(std::move(form));
+        report.added.push_back(std::move(form));
     }
 }
 

@@ -272,6 +272,11 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
          C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "", ""), "Ned^1 Broadway^^Manhattan^NY^10115", ""},
         {"the database's Apo is the card's APO", C("Sgt Ray", "Unit 1 Box 2", "", "APO", "", "96278", "", "", ""),
          "Sgt Ray^Unit 1 Box 2^^APO^AP^96278", ""},
+        // A name the book keeps no letter of would print as "???".
+        {"a name in Chinese only", C("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", "1 A St", "", "", "", "50010", "", "", ""),
+         "", "a name with no letter an envelope can print (\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E)"},
+        {"an accented name keeps its letters", C("\xC3\x89mile", "1 A St", "", "", "", "50010", "", "", ""),
+         "\xC9mile^1 A St^^AMES^IA^50010", ""},
         {"a card that could not be read", C("", "", "", "", "", "", "", "card 2 (line 9)", "the card is never ended"),
          "", "the card is never ended"},
     };

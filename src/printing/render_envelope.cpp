@@ -1,5 +1,5 @@
 #include "printing/render_envelope.h"
-
+#include "model/envelope/feed_placement.h"
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +49,7 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
 Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printer, const std::string& sizeName,
                             const PrinterFeed& feed) {
     const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
+    if (std::string refused = FeedRefusal(size, feed); !refused.empty()) return Outcome::Failed(printer, refused);
     pack.PlaceNextEnvelope(size, feed);
     return pack.OpenPrinter(printer, PageSettingsFor(size));
 }
@@ -56,6 +57,7 @@ Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printe
 Outcome OpenEnvelopePdfFile(platform::PrintPack& pack, const std::string& path, const std::string& sizeName,
                             const PrinterFeed& feed) {
     const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
+    if (std::string refused = FeedRefusal(size, feed); !refused.empty()) return Outcome::Failed(path, refused);
     pack.PlaceNextEnvelope(size, feed);
     return pack.OpenPdfFile(path, PageSettingsFor(size));
 }

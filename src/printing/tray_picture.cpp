@@ -10,9 +10,6 @@ namespace qm {
 
 namespace {
 
-// A tray without an envelope size of its own holds letter paper, 8.5 in across.
-constexpr Length kLetterWidth = Length::Inches(8.5);
-
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kTray = 0xFFD0D0D0;
 constexpr uint32_t kOutline = 0xFF303030;
@@ -55,9 +52,10 @@ Picture TrayPicture(const PrinterFeed& feed, const EnvelopeSize& size, int width
     turn.shiftRight = turn.shiftDown = Length();
     const Length across = AcrossFeed(size, feed.orientation), along = AlongFeed(size, feed.orientation);
     const bool acrossTray = feed.position != FeedPosition::Printer;
-    const Length tray = acrossTray ? std::max(kLetterWidth, across) : across;
+    // The real tray: an envelope too wide for its sheet is shown hanging over it.
+    const Length tray = acrossTray ? kTraySheetWidth : across;
     const EnvelopeOnPage onTray = PlaceEnvelope(size, turn, tray);
-    const double scale = std::min((width - 20) / tray.mm(), (height - 20) / along.mm());  // pixels to the mm
+    const double scale = std::min((width - 20) / std::max(tray, across).mm(), (height - 20) / along.mm());  // px/mm
     const double trayLeft = (width - tray.mm() * scale) / 2;
     constexpr double kTop = 10;
     drawing.Fill(trayLeft - 4, 6, trayLeft + tray.mm() * scale + 4, height, kTray);

@@ -1,6 +1,7 @@
 // The envelope in the tray as the printer takes it, seen from above with the
-// feed edge at the top: the tray (a letter-width one when the envelope lies
-// across it), the envelope turned as fed, its stamp corner and address lines.
+// feed edge at the top: the tray (a letter sheet's width when the envelope
+// lies across it, even when the envelope is wider and hangs over it), the
+// envelope turned as fed, its stamp corner and address lines.
 // Pure drawing into a picture; Printer Setup shows it.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "printing/render_envelope.h"
 #include "printing/test_envelope.h"
 #include "printing/tray_picture.h"
+#include "model/envelope/feed_placement.h"
 #include "widgets/program_dialogs/printer_setup_dialog.h"
 #include "widgets/window.h"
 
@@ -48,6 +49,7 @@ void OpenPrinterSetup(Program& program, const std::string& printer) {
     const EnvelopeSize& size = EnvelopeSizeNamed(program.book.EnvelopeSize);
     const platform::PrinterSetupActions actions{
         [&size](const PrinterFeed& feed, int width, int height) { return TrayPicture(feed, size, width, height); },
+        [&size](const PrinterFeed& feed) { return FeedRefusal(size, feed); },
         [&](const PrinterFeed& feed) { return Kept(program, printer, feed); },
         [&](const PrinterFeed& feed) { return PrintTest(program, printer, feed); }};
     platform::RunPrinterSetupDialog(program.ui.window, printer, ReadPrinterFeed(program.app.DataFolder, printer),

@@ -1,5 +1,9 @@
 #include "model/envelope/feed_placement.h"
 
+#include <cmath>
+
+#include "text/text.h"
+
 namespace qm {
 
 bool TurnedAQuarter(FeedOrientation orientation) {
@@ -13,6 +17,26 @@ Length AcrossFeed(const EnvelopeSize& size, FeedOrientation orientation) {
 
 Length AlongFeed(const EnvelopeSize& size, FeedOrientation orientation) {
     return TurnedAQuarter(orientation) ? size.width : size.height;
+}
+
+std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed) {
+    if (feed.position == FeedPosition::Printer) return {};
+    const auto mm = [](Length length) { return NumberToText(std::llround(length.mm())); };
+    const Length across = AcrossFeed(size, feed.orientation), along = AlongFeed(size, feed.orientation);
+    const std::string envelope =
+        std::string("A ") + size.name + " envelope fed " + FeedOrientationText(feed.orientation);
+    const std::string wayOut =
+        ": choose another envelope size, or another feed orientation or position in Printer Setup";
+    constexpr Length kSlack = Length::Mm(0.5);  // a size given in the other unit, rounded
+    if (across > kTraySheetWidth + kSlack) {
+        return envelope + " lies " + mm(across) + " mm across the tray, wider than its letter sheet (" +
+               mm(kTraySheetWidth) + " mm)" + wayOut;
+    }
+    if (along > kTraySheetLength + kSlack) {
+        return envelope + " is " + mm(along) + " mm long in the feed, longer than the tray's letter sheet (" +
+               mm(kTraySheetLength) + " mm)" + wayOut;
+    }
+    return {};
 }
 
 EnvelopeOnPage PlaceEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, Length sheetWidth) {

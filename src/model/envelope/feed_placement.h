@@ -8,6 +8,8 @@
 #include "model/settings/printer_feed.h"
 #include "model/units/length.h"
 
+#include <string>
+
 namespace qm {
 
 struct PagePoint {
@@ -33,6 +35,17 @@ bool TurnedAQuarter(FeedOrientation orientation);
 Length AcrossFeed(const EnvelopeSize& size, FeedOrientation orientation);
 // Its extent along the feed.
 Length AlongFeed(const EnvelopeSize& size, FeedOrientation orientation);
+
+// The sheet a tray without an envelope size of its own holds: letter paper,
+// 8.5 x 11 in, its short side across the feed.
+inline constexpr Length kTraySheetWidth = Length::Inches(8.5);
+inline constexpr Length kTraySheetLength = Length::Inches(11);
+
+// Why the envelope cannot go through the feed, in words for the user: fed
+// across a tray, it must lie on the tray's sheet, or part of it would print
+// off the paper. Empty when it fits, and for a printer that takes the
+// envelope's own size.
+std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed);
 
 // The map for the envelope fed as `feed` says onto a sheet `sheetWidth` wide
 // across the feed (for a printer that takes the envelope's own size, the

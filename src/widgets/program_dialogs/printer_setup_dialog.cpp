@@ -133,6 +133,7 @@ private:
                                        ? std::string(kPrinterOwnSize)
                                        : std::string(FeedPositionText(feed.position)) + " across the tray";
         tray_->setAccessibleDescription(ToQt(std::string(FeedOrientationText(feed.orientation)) + ", " + across));
+        hint_->setText(ToQt(actions_.refusal(feed)));  // said before anything is printed
     }
 
     // The settings shown; none, with the reason on the hint line, when a shift does not read.

@@ -21,6 +21,8 @@ inline constexpr const char* kPrinterOwnSize = "The printer's envelope size";
 struct PrinterSetupActions {
     // The tray picture for the turn and position shown (no shift), at `width` x `height`.
     std::function<Picture(const PrinterFeed& feed, int width, int height)> tray;
+    // Why the book's envelope cannot go through that feed; empty when it can.
+    std::function<std::string(const PrinterFeed& feed)> refusal;
     // Keeps the settings; empty when kept, else the reason they were not.
     std::function<std::string(const PrinterFeed& feed)> keep;
     // Prints the test envelope through the settings (kept first); what

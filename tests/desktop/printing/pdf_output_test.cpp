@@ -328,6 +328,32 @@ TEST_F(PdfOutputTest, TheChosenSizeAndThePrintersFeedShapeEveryPage) {
     EXPECT_EQ(test::PdfPageSize(pdf), "378 x 522 pts");
 }
 
+// A feed the book's envelope cannot go through is said as it is chosen, before
+// anything prints; a feed that fits says nothing.
+TEST_F(PdfOutputTest, PrinterSetupSaysWhenTheEnvelopeDoesNotFitTheFeedChosen) {
+    Start();
+    FillForm();
+    bool answered = false;
+    std::string across, turned;
+    test::WhenModal<QWidget>([&](QWidget* setup) {
+        answered = true;
+        auto* hint = setup->findChild<QLabel*>(QStringLiteral("SetupHint"));
+        setup->findChild<QComboBox*>(QStringLiteral("SetupPositionList"))->setCurrentIndex(2);  // centred across a tray
+        across = hint->text().toStdString();
+        setup->findChild<QComboBox*>(QStringLiteral("SetupOrientationList"))
+            ->setCurrentText(QStringLiteral("Portrait Clockwise"));
+        turned = hint->text().toStdString();
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupCancelButton")), Qt::LeftButton);
+    });
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+    Pump();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(across.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its letter sheet", 0),
+              0u)
+        << across;
+    EXPECT_EQ(turned, "");
+}
+
 // A shift that does not read keeps the window open, says why, and stores nothing.
 TEST_F(PdfOutputTest, PrinterSetupRefusesAShiftItCannotRead) {
     Start();

@@ -84,6 +84,26 @@ TEST_F(PrintCommandTest, EachCopyIsPlacedAsTheSizeAndThePrintersFeedSay) {
     EXPECT_LT(place - calls.begin(), firstText - calls.begin()) << "placed before anything is drawn";
 }
 
+// An envelope that would print off the tray's sheet is refused before
+// anything is sent, with the way out, and nothing is filed.
+TEST_F(PrintCommandTest, AnEnvelopeWiderThanTheTraysSheetIsRefusedAndNothingFiled) {
+    test::TempFolder data;
+    program.app.DataFolder = data.path();
+    test::WriteBytes(data.File("printers.inf"),
+                     "[Office Laser]\r\nFeed Orientation = Landscape\r\nFeed Position = Centre\r\n");
+    dialogs.ExpectMessage();
+    PrintCommand(program, window);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages()[0].text.rfind("Could not print on Office Laser: A #10 envelope fed Landscape lies 241 mm "
+                                         "across the tray, wider than its letter sheet (216 mm)",
+                                         0),
+        0u)
+        << dialogs.messages()[0].text;
+    EXPECT_TRUE(pack.calls.empty()) << "nothing reached the printer";
+    EXPECT_EQ(window.saveSteps, 0) << "nothing is filed";
+}
+
 TEST_F(PrintCommandTest, NoCopiesDoesNothingButSave) {
     for (const char* copies : {"0", "", "abc", "-2"}) {
         window.copies = copies;

@@ -73,5 +73,38 @@ TEST(FeedPlacement, ThePositionMovesItAcrossTheTrayAndTheShiftAsSeenOnTheEnvelop
     EXPECT_NEAR((after.y - before.y).mm(), 2, 1e-9);
 }
 
+// Fed across a letter tray, an envelope must lie on the sheet, or part of it
+// prints off the paper; a printer that takes the envelope's size takes any.
+TEST(FeedPlacement, AnEnvelopeThatDoesNotFitTheTraysSheetIsRefusedWithItsReason) {
+    const struct {
+        const char* size;
+        FeedOrientation orientation;
+        FeedPosition position;
+        const char* refusal;  // "" when it fits
+    } cases[] = {
+        {"#10", FeedOrientation::Landscape, FeedPosition::Centre,
+         "A #10 envelope fed Landscape lies 241 mm across the tray, wider than its letter sheet (216 mm): choose "
+         "another envelope size, or another feed orientation or position in Printer Setup"},
+        {"#10", FeedOrientation::PortraitClockwise, FeedPosition::Centre, ""},
+        {"DL", FeedOrientation::Landscape, FeedPosition::Left,
+         "A DL envelope fed Landscape lies 220 mm across the tray, wider than its letter sheet (216 mm): choose "
+         "another envelope size, or another feed orientation or position in Printer Setup"},
+        {"B4", FeedOrientation::PortraitCounterClockwise, FeedPosition::Right,
+         "A B4 envelope fed Portrait Counter-clockwise lies 250 mm across the tray, wider than its letter sheet (216 "
+         "mm): choose another envelope size, or another feed orientation or position in Printer Setup"},
+        {"#14", FeedOrientation::PortraitClockwise, FeedPosition::Centre,
+         "A #14 envelope fed Portrait Clockwise is 292 mm long in the feed, longer than the tray's letter sheet (279 "
+         "mm): choose another envelope size, or another feed orientation or position in Printer Setup"},
+        {"A7", FeedOrientation::PortraitClockwise, FeedPosition::Left, ""},
+        {"10x13", FeedOrientation::Landscape, FeedPosition::Printer, ""},  // the printer's own envelope size
+    };
+    for (const auto& c : cases) {
+        PrinterFeed feed;
+        feed.orientation = c.orientation;
+        feed.position = c.position;
+        EXPECT_EQ(FeedRefusal(EnvelopeSizeNamed(c.size), feed), c.refusal) << c.size;
+    }
+}
+
 }  // namespace
 }  // namespace qm

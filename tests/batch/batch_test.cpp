@@ -124,6 +124,19 @@ TEST_F(BatchTest, TheSummaryCountsTheFilesThatCouldNotBeRead) {
     EXPECT_EQ(run.out, "added 2, already present 0, skipped 0, 1 file not read\n");
 }
 
+// abook's own file is no contacts file Quillmark reads: said in one line,
+// nothing added, not a list of its settings taken for contacts.
+TEST_F(BatchTest, AnotherProgramsOwnFileIsSaidToBeNoContactsFile) {
+    test::WriteBytes(folder.File("addressbook"),
+                     "# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n\n[0]\nname=Ann Lee\n"
+                     "email=ann@example.com\naddress=1 A St\ncity=Austin\nstate=TX\nzip=78701\ncountry=USA\n");
+    const BatchRun run = Batch({"import", "--book", Book("Some.adb"), folder.File("addressbook")});
+    EXPECT_EQ(run.code, kBatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the header names no columns of a known contacts export"), std::string::npos) << run.err;
+    EXPECT_FALSE(test::Exists(Book("Some.adb")));
+}
+
 TEST_F(BatchTest, ADryRunReportsAndWritesNothing) {
     const BatchRun run = Batch({"import", "--dry-run", "--book", Book("Dry.adb"), kFixtures + "outlook.csv"});
     EXPECT_EQ(run.code, kBatchDone);

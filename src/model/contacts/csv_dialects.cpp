@@ -256,6 +256,10 @@ void CsvContactReader::Decide(bool last) {
         }
     }
     for (size_t row = 0; row < searched; ++row) {
+        // A lone "key=value" ("name=Ann Lee" in abook's own file) is a
+        // setting of another program's file, never a header.
+        const std::vector<std::string>& fields = waiting_[row].fields;
+        if (fields.size() == 1 && fields[0].find('=') != std::string::npos) continue;
         if (std::optional<GenericLayout> layout = GenericLayoutOf(waiting_[row].fields)) {
             header_ = std::make_unique<Header>();
             header_->generic = layout;

@@ -31,4 +31,5 @@ kill "$pid" "$launcher" 2>/dev/null || true
 exit "$status"
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$work/inner.sh" "$program" "$data" "$work" "$here"
+# A display number of its own, away from the other Xvfb tests' (their -a can race).
+xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1280x1024x24" dbus-run-session -- "$work/inner.sh" "$program" "$data" "$work" "$here"

@@ -119,6 +119,17 @@ AddresseeForm BookFormOf(const std::string& fileName, const Contact& c, std::str
     return form;
 }
 
+// Adds the contact's form once: a name, street and ZIP the book or the import
+// has already are counted as present.
+void AddOnce(const std::string& fileName, const Contact& c, AddresseeForm form, ImportReport& report) {
+    if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
+        ++report.present;
+        return;
+    }
+    report.addedFrom.push_back({fileName, c.where, "to add"});
+    report.added.push_back(std::move(form));
+}
+
 // Files a contact abroad as it is given, with its country's code.
 void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
     AddresseeForm form = BookFormOf(fileName, c, country.code, report);
@@ -126,12 +137,97 @@ void AddAbroad(const std::string& fileName, const Contact& c, const Country& cou
         report.notes.push_back(
             {fileName, c.where, form.Zip + " is not a postal code of " + country.name + " as its post writes them"});
     }
-    if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
-        ++report.present;
+    AddOnce(fileName, c, std::move(form), report);
+}
+
+// Why a contact as read cannot be filed anywhere; empty when it can.
+std::string ReasonToSkip(const Contact& c) {
+    if (!c.problem.empty()) return c.problem;
+    if (IsBlank(c.street) || (IsBlank(c.city) && IsBlank(c.zip))) return "no postal address";
+    if (IsBlank(c.name)) return "no name";
+    // "???" on an envelope reaches nobody: a name the book's code page keeps
+    // no letter of is said, with the name as the card gives it.
+    if (std::vector<std::string> replaced; !HasLetter(ToBookText(c.name, replaced)))
+        return "a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")";
+    return {};
+}
+
+// Files a contact in the United States: its state as a code, city and state
+// from the ZIP database where the contact leaves them empty. A city the
+// contact gives is never replaced: without a state, a city that is not the
+// ZIP's says the address is not in the United States ("10115 Berlin"); with
+// one, the city is kept as written and the difference noted. A ZIP the
+// database does not know is kept (the database is not complete) and said.
+void AddInUnitedStates(const std::string& fileName, const Contact& c, const ZipTable& zips, ImportReport& report) {
+    auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
+    AddresseeForm form = BookFormOf(fileName, c, {}, report);
+    if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
+    const ZipEntry* known = zips.Find(std::string_view(form.Zip).substr(0, 5));
+    const bool otherCity = known && !IsBlank(form.City) && !SameCity(form.City, known->City);
+    if (otherCity && IsBlank(form.State)) {
+        skip("an address outside the United States (" + JoinedAddressEnd(c) + "; ZIP " + form.Zip + " is " +
+             known->City + " " + known->State + ")");
         return;
     }
-    report.addedFrom.push_back({fileName, c.where, "to add"});
-    report.added.push_back(std::move(form));
+    if (otherCity) {
+        report.notes.push_back({fileName, c.where,
+                                "ZIP " + form.Zip + " is " + known->City + " " + known->State + ", not " + form.City +
+                                    ": the city is kept as given"});
+    } else if (known) {
+        if (IsBlank(form.City)) form.City = known->City;
+        if (IsBlank(form.State)) form.State = known->State;
+    }
+    if (IsBlank(form.State) && zips.Size() == 0) {
+        // Said once: without the database no city or state comes from a ZIP code.
+        if (!std::exchange(report.zipDatabaseMissingSaid, true)) {
+            report.notes.push_back({fileName, "",
+                                    "the ZIP database (envelope.dat) was not found, so no city or state can be "
+                                    "filled in from a ZIP code"});
+        }
+        skip("no state, and no ZIP database to find it from " + form.Zip);
+        return;
+    }
+    if (IsBlank(form.State)) {
+        skip("no state, and the ZIP database does not know " + form.Zip);
+        return;
+    }
+    if (!known && zips.Size() > 0) report.unknownZips.push_back({fileName, c.where, form.Zip});
+    AddOnce(fileName, c, std::move(form), report);
+}
+
+// One contact as read: skipped with its reason, filed abroad, or filed in
+// the United States.
+void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, const CountryTable& countries,
+                 ImportReport& report) {
+    // Every line said of a contact names it: "card 16 (line 102), Carmen Rivera".
+    if (!IsBlank(c.name)) c.where += (c.where.empty() ? "" : ", ") + TrimBlanks(c.name);
+    if (!c.note.empty()) report.notes.push_back({fileName, c.where, c.note});
+    SplitFreeText(c);
+    PutCompanyFirst(c);
+    auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
+    if (const std::string reason = ReasonToSkip(c); !reason.empty()) {
+        skip(reason);
+        return;
+    }
+    // A territory named as the country is the state of a US address.
+    if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
+        if (IsBlank(c.state)) c.state = territory;
+        c.country.clear();
+    }
+    if (IsUsAddress(c.country, c.state, c.zip)) {
+        AddInUnitedStates(fileName, c, zips, report);
+        return;
+    }
+    // Contacts are read as UTF-8, the table is in the program's code page.
+    if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country)); code && *code != "US") {
+        AddAbroad(fileName, c, *countries.Find(*code), report);
+    } else if (!IsUnitedStates(c.country)) {
+        skip("an address outside the United States (" + TrimBlanks(c.country) + ")");
+    } else if (IsBlank(c.country)) {
+        skip("an address outside the United States (" + JoinedAddressEnd(c) + ")");
+    } else {
+        skip("no US state and ZIP (" + JoinedAddressEnd(c) + ")");
+    }
 }
 
 }  // namespace
@@ -146,97 +242,7 @@ void PlanImport(const std::string& fileName, const std::vector<Contact>& contact
         report.bookKnown = true;
     }
     if (contacts.empty()) report.notes.push_back({fileName, "", "no contact in it"});
-    for (const Contact& read : contacts) {
-        Contact c = read;
-        // Every line said of a contact names it: "card 16 (line 102), Carmen Rivera".
-        if (!IsBlank(c.name)) c.where += (c.where.empty() ? "" : ", ") + TrimBlanks(c.name);
-        if (!c.note.empty()) report.notes.push_back({fileName, c.where, c.note});
-        SplitFreeText(c);
-        PutCompanyFirst(c);
-        auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
-        if (!c.problem.empty()) {
-            skip(c.problem);
-            continue;
-        }
-        if (IsBlank(c.street) || (IsBlank(c.city) && IsBlank(c.zip))) {
-            skip("no postal address");
-            continue;
-        }
-        if (IsBlank(c.name)) {
-            skip("no name");
-            continue;
-        }
-        // "???" on an envelope reaches nobody: a name the book's code page
-        // keeps no letter of is said, with the name as the card gives it.
-        if (std::vector<std::string> replaced; !HasLetter(ToBookText(c.name, replaced))) {
-            skip("a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")");
-            continue;
-        }
-        // A territory named as the country is the state of a US address.
-        if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
-            if (IsBlank(c.state)) c.state = territory;
-            c.country.clear();
-        }
-        if (!IsUsAddress(c.country, c.state, c.zip)) {
-            // Contacts are read as UTF-8, the table is in the program's code page.
-            const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country));
-            if (code && *code != "US") {
-                AddAbroad(fileName, c, *countries.Find(*code), report);
-                continue;
-            }
-            if (!IsUnitedStates(c.country))
-                skip("an address outside the United States (" + TrimBlanks(c.country) + ")");
-            else if (IsBlank(c.country))
-                skip("an address outside the United States (" + JoinedAddressEnd(c) + ")");
-            else
-                skip("no US state and ZIP (" + JoinedAddressEnd(c) + ")");
-            continue;
-        }
-        AddresseeForm form = BookFormOf(fileName, c, {}, report);
-        if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
-        // An empty city or state comes from the ZIP database; a ZIP it does
-        // not know is kept (the database is not complete) and said. A city
-        // the contact gives is never replaced: without a state, a city that
-        // is not the ZIP's says the address is not in the United States
-        // ("10115 Berlin"); with one, the city is kept as written and the
-        // difference noted.
-        const ZipEntry* known = zips.Find(std::string_view(form.Zip).substr(0, 5));
-        const bool otherCity = known && !IsBlank(form.City) && !SameCity(form.City, known->City);
-        if (otherCity && IsBlank(form.State)) {
-            skip("an address outside the United States (" + JoinedAddressEnd(c) + "; ZIP " + form.Zip + " is " +
-                 known->City + " " + known->State + ")");
-            continue;
-        }
-        if (otherCity) {
-            report.notes.push_back({fileName, c.where,
-                                    "ZIP " + form.Zip + " is " + known->City + " " + known->State + ", not " +
-                                        form.City + ": the city is kept as given"});
-        } else if (known) {
-            if (IsBlank(form.City)) form.City = known->City;
-            if (IsBlank(form.State)) form.State = known->State;
-        }
-        if (IsBlank(form.State) && zips.Size() == 0) {
-            // Said once: without the database no city or state comes from a ZIP code.
-            if (!std::exchange(report.zipDatabaseMissingSaid, true)) {
-                report.notes.push_back({fileName, "",
-                                        "the ZIP database (envelope.dat) was not found, so no city or state can be "
-                                        "filled in from a ZIP code"});
-            }
-            skip("no state, and no ZIP database to find it from " + form.Zip);
-            continue;
-        }
-        if (IsBlank(form.State)) {
-            skip("no state, and the ZIP database does not know " + form.Zip);
-            continue;
-        }
-        if (!known && zips.Size() > 0) report.unknownZips.push_back({fileName, c.where, form.Zip});
-        if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
-            ++report.present;
-            continue;
-        }
-        report.addedFrom.push_back({fileName, c.where, "to add"});
-        report.added.push_back(std::move(form));
-    }
+    for (const Contact& c : contacts) PlanContact(fileName, c, zips, countries, report);
 }
 
 std::string ImportReportText(const ImportReport& report, bool dryRun, size_t unreadableFiles) {

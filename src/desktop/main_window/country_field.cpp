@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "desktop/main_window/hint_line.h"
 #include "desktop/state/controls.h"
+#include "model/countries/city_line_fields.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -20,6 +22,21 @@ const Country* CountryShown(const Program& program) {
         if (c.name == name) return &c;
     }
     return nullptr;
+}
+
+AddressParts PartsShown(int window) {
+    const auto text = [window](int control) { return platform::ControlText(window, control); };
+    return {text(AddresseeNameField), text(AddresseeStreetField), text(AddresseeSuiteField),
+            text(AddresseeCityField), text(AddresseeStateField),  text(AddresseeZipField)};
+}
+
+std::string JoinedWithAnd(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+        text += words[i];
+    }
+    return text;
 }
 
 }  // namespace
@@ -49,11 +66,7 @@ void ShowCountry(const Program& program, const std::string& code) {
 void ShowCityLineLabel(const Program& program) {
     const Country* country = CountryShown(program);
     std::string label = kUsCityLine;
-    if (country) {
-        // The fields the country's format uses, left to right as the form has them.
-        const bool region = country->format.find("%S") != std::string::npos;
-        label = region ? "City, Region, Postal code" : "City, Postal code";
-    }
+    if (country) label = CityLineLabel(*country);
     if (platform::ControlText(program.ui.window, CityStateZipHintLabel) != label)
         platform::SetControlText(program.ui.window, CityStateZipHintLabel, label);
 }
@@ -62,7 +75,31 @@ std::string PostalCodeHint(const Program& program) {
     const Country* country = CountryShown(program);
     const std::string code = platform::ControlText(program.ui.window, AddresseeZipField);
     if (!country || code.empty() || PostalCodeFits(*country, code)) return {};
-    return code + " is not a postal code of " + country->name + " as its post writes them";
+    std::string hint = code + " is not a postal code of " + country->name + " as its post writes them";
+    if (const std::string example = PostalCodeExample(*country); !example.empty()) hint += ": " + example;
+    return hint;
+}
+
+void ShowCountryChosen(Program& program) {
+    ShowCityLineLabel(program);
+    const Country* country = CountryShown(program);
+    if (!country) return;
+    const std::string example = PostalCodeExample(*country);
+    ShowLastingHint(program, country->name + (example.empty() ? ": no postal code" : ": " + example));
+}
+
+std::string FieldsMissingHint(const Program& program) {
+    const Country* country = CountryShown(program);
+    if (!country) return {};
+    const std::vector<std::string> missing = MissingFields(*country, PartsShown(program.ui.window));
+    if (missing.empty()) return {};
+    return "An address in " + country->name + " needs its " + JoinedWithAnd(missing);
+}
+
+void ShowLastingHint(Program& program, const std::string& text) {
+    if (text.empty()) return;
+    ShowHintText(program, text);
+    program.ui.postalCodeHint = true;
 }
 
 }  // namespace qm

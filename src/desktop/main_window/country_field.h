@@ -1,8 +1,9 @@
 // The main window's Country list: where the addressee lives. Empty is the
 // United States, and the window then reads as it always has; another country
-// renames the city line's fields to what that country's format uses, and
-// its postal code is checked against the country's pattern (a hint, never a
-// refusal). The ZIP autofill is for the United States only.
+// renames the city line's fields to what that country calls them, its postal
+// code is checked against the country's pattern and its required fields are
+// asked for (hints, never a refusal). The ZIP autofill is for the United
+// States only.
 #pragma once
 
 #include <string>
@@ -26,5 +27,14 @@ void ShowCityLineLabel(const Program& program);
 // The hint for a postal code that is not one of the country shown's; empty
 // when it is one, or for the United States.
 std::string PostalCodeHint(const Program& program);
+
+// Another country chosen: the city line's label, and a hint of how its
+// postal codes are written.
+void ShowCountryChosen(Program& program);
+// The hint naming the fields the country shown requires that the form leaves
+// empty; empty when none is missing, or for the United States.
+std::string FieldsMissingHint(const Program& program);
+// Shows a hint (if any) that stays while the user moves to the next field.
+void ShowLastingHint(Program& program, const std::string& text);
 
 }  // namespace qm

@@ -238,22 +238,28 @@ void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& f
         }
     }
     // Another country: the city line's fields say what they hold.
-    if (Is(e, CountryList, EventType::TextChanged)) ShowCityLineLabel(program);
+    if (Is(e, CountryList, EventType::TextChanged)) ShowCountryChosen(program);
     const bool saves = Clicked(e, SaveButton) || Command(e, KeyF4) || Command(e, MenuSave);
     const bool prints = Clicked(e, PrintButton) || Command(e, KeyF6) || Command(e, MenuPrint);
     // A save, print or preview asked for with the cursor still in the ZIP field
     // reads the form as leaving the field would have left it.
     if (saves || prints || Command(e, MenuPrintPreview)) AutofillFromZip(program);
     // 9: save the addressee record.
-    if (saves) SaveRecord(program, form);
+    if (saves) {
+        const std::string missing = FieldsMissingHint(program);  // read before the form is emptied
+        SaveRecord(program, form);
+        ShowLastingHint(program, missing);
+    }
     // 10: clear the form.
     if (Clicked(e, ClearButton)) ClearRecord(program, form);
     // Another printer chosen: what it is doing.
     if (Is(e, PrinterList, EventType::TextChanged)) RefreshPrinterState(program);
     // 11: print.
     if (prints) {
+        const std::string missing = FieldsMissingHint(program);
         MainPrintWindow window(program);
         PrintCommand(program, window);
+        if (platform::ControlText(main, HintLine).empty()) ShowLastingHint(program, missing);
     }
     // The "Saved to" line opens the PDF it names.
     if (Clicked(e, HintLine) && !program.ui.savedPdf.empty()) platform::OpenWithDesktop(program.ui.savedPdf);

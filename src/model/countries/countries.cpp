@@ -15,8 +15,22 @@ constexpr uint64_t kMostBytes = 1 << 20;
 std::optional<Country> CountryOfLine(std::string_view line) {
     const std::vector<std::string> fields = SplitOn(line, '\t');
     if (fields.size() < 4 || fields[0].size() != 2 || fields[1].empty()) return std::nullopt;
-    Country c{fields[0], fields[1], fields[2], fields[3], {}};
+    Country c;
+    c.code = fields[0];
+    c.name = fields[1];
+    c.format = fields[2];
+    c.postalPattern = fields[3];
     if (fields.size() > 4) c.otherNames = SplitOn(fields[4], ';');
+    if (fields.size() > 5) c.required = fields[5];
+    if (fields.size() > 6) {
+        const std::vector<std::string> called = SplitOn(fields[6], ',');
+        if (called.size() == 3) {
+            c.cityCalled = called[0];
+            c.regionCalled = called[1];
+            c.postalCalled = called[2];
+        }
+    }
+    if (fields.size() > 7 && !fields[7].empty()) c.postalExamples = SplitOn(fields[7], ',');
     return c;
 }
 

@@ -1,7 +1,8 @@
 // What the program knows of each country's addresses, from the delivered
 // data/countries.dat (scripts/make-country-data): its ISO 3166-1 code, its
 // English name as the envelope's last line prints it, its address format, its
-// postal code pattern and the names contacts write it by.
+// postal code pattern, the names contacts write it by, what it calls the fields
+// of its city line and which of them its post requires.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,11 @@ struct Country {
     std::string format;                   // libaddressinput's: "%N%n%O%n%A%n%Z %C"
     std::string postalPattern;            // an ECMAScript pattern of the whole code; empty: none known
     std::vector<std::string> otherNames;  // "DEU", "Deutschland", "Allemagne"...
+    std::string required;                 // the format's letters of the fields its post requires: "ACZ"
+    std::string cityCalled = "city";      // what it calls its city ("post_town"), its region
+    std::string regionCalled = "province";  // ("county", "state") and its postal code
+    std::string postalCalled = "postal";    // ("eircode", "zip"), in libaddressinput's words
+    std::vector<std::string> postalExamples;  // "EC1Y 8SY", "GIR 0AA"
 };
 
 inline constexpr const char* kCountryFile = "countries.dat";

@@ -111,7 +111,9 @@ std::string AddresseeTextAbroad(const EnvelopeTexts& t, const CountryTable& coun
     AddressParts parts{t.Name, t.Street, t.Suite, t.City, t.State, t.Zip};
     if (UpperCase(t.Street).find("ATTN") != std::string::npos) std::swap(parts.name, parts.street);
     const Country* known = countries.Find(t.Country);
-    const Country unknown{UpperCase(t.Country), UpperCase(t.Country), "%N%n%O%n%A%n%C %S %Z", "", {}};
+    Country unknown;
+    unknown.code = unknown.name = UpperCase(t.Country);
+    unknown.format = "%N%n%O%n%A%n%C %S %Z";
     std::string text;
     for (const std::string& line : AddressLinesAbroad(known ? *known : unknown, parts)) {
         if (!text.empty()) text += "\n";

@@ -42,6 +42,7 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     Pump();
     EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY");
     EXPECT_EQ(CityLine(), "City, Postal code");
+    EXPECT_EQ(Text(HintLine), "GERMANY: Postal code like 26133 or 53225");
 
     // 10115 is a New York ZIP: abroad, the city is not filled from it.
     SetText(AddresseeNameField, "Kai Becker");
@@ -56,7 +57,8 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     SetText(AddresseeZipField, "1011");
     Focus(AddresseeZipField);
     Focus(AddresseeCityField);
-    EXPECT_EQ(Text(HintLine), "1011 is not a postal code of GERMANY as its post writes them");
+    EXPECT_EQ(Text(HintLine),
+              "1011 is not a postal code of GERMANY as its post writes them: Postal code like 26133 or 53225");
     SetText(AddresseeZipField, "10115");
     SetText(AddresseeCityField, "Berlin");
 
@@ -81,6 +83,31 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     Pump();
     EXPECT_EQ(Countries()->currentText().toStdString(), "");
     EXPECT_EQ(CityLine(), "City, State, Zipcode");
+}
+
+TEST_F(CountryFieldTest, ARequiredFieldLeftEmptyIsAskedForAndTheRecordIsStillSaved) {
+    Start();
+    platform::SelectDropDownEntry(MainWindow(), CountryList, "UNITED KINGDOM");
+    Pump();
+    ASSERT_EQ(Countries()->currentText().toStdString(), "UNITED KINGDOM");
+    EXPECT_EQ(CityLine(), "Post town, Postal code");
+    SetText(AddresseeNameField, "Ann Lee");
+    SetText(AddresseeStreetField, "10 Downing Street");
+    SetText(AddresseeCityField, "London");
+
+    Command(KeyF4);
+    EXPECT_EQ(Text(HintLine), "An address in UNITED KINGDOM needs its Postal code");
+    EXPECT_EQ(test::ReadBytes(DataFolder() + "Addresses.adb"), "Ann Lee^10 Downing Street^^London^^^0^1^GB\r\n");
+
+    // Another country with more than one field left out names them all.
+    platform::SelectDropDownEntry(MainWindow(), CountryList, "CANADA");
+    Pump();
+    EXPECT_EQ(CityLine(), "City, Province, Postal code");
+    SetText(AddresseeNameField, "Ann Lee");
+    SetText(AddresseeStreetField, "111 Wellington St");
+    SetText(AddresseeCityField, "Ottawa");
+    Command(KeyF4);
+    EXPECT_EQ(Text(HintLine), "An address in CANADA needs its Province and Postal code");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Fuzzes the contact readers on any input: CSV and vCard readers (through the
+// Fuzzes the contact readers on any input: CSV, vCard and LDIF readers (through the
 // encoding and line-end handling of a file as read), the planning of an
 // import and the conversion to book text never crash, and a field CSV writes
 // reads back as the same field.
@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<qm::Contact> contacts;
     (void)qm::ReadCsvContacts(text, contacts);  // any outcome will do: only a crash is a fault
     (void)qm::ReadVCardContacts(text, contacts);
+    (void)qm::ReadLdifContacts(text, contacts);
     (void)qm::ReadContacts(text, qm::ContactFormat::Csv, contacts);
     (void)qm::ReadContacts(text, qm::ContactFormat::VCard, contacts);
+    (void)qm::ReadContacts(text, qm::ContactFormat::Ldif, contacts);
     qm::ImportReport report;
     qm::PlanImport("fuzz", contacts, qm::RecordStore{}, qm::ZipTable{}, qm::CountryTable{}, report);
     (void)qm::ImportReportText(report, true);

@@ -53,7 +53,7 @@ void ImportContactsCommand(Program& program) {
     platform::FileRequest request;
     request.title = kImportFilesTitle;
     request.startFolder = UserFolder();
-    request.filter = "Contacts (*.vcf *.vcard *.csv)|*.vcf;*.vcard;*.csv|All files|*";
+    request.filter = "Contacts (*.vcf *.vcard *.ldif *.csv)|*.vcf;*.vcard;*.ldif;*.csv|All files|*";
     const std::vector<std::string> files = platform::SystemDialogs().RequestFiles(request);
     if (files.empty()) return;
 

@@ -12,6 +12,7 @@
 
 #include "model/contacts/contact_text.h"
 #include "model/contacts/csv_contacts.h"
+#include "model/contacts/ldif_reader.h"
 #include "os/files.h"
 #include "text/text.h"
 
@@ -200,7 +201,19 @@ Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts
     while (!ended && text.size() < kFormatBytes) {
         if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
     }
-    if (FormatOf(text, path) == ContactFormat::Csv) {
+    const ContactFormat format = FormatOf(text, path);
+    if (format == ContactFormat::Ldif) {
+        LdifEntries entries(contacts);
+        for (;;) {
+            entries.Add(text);
+            text.clear();
+            if (ended) break;
+            if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+        }
+        entries.Finish();
+        return Outcome::Done();
+    }
+    if (format == ContactFormat::Csv) {
         // Row by row: the pieces are parsed up to their last whole row.
         const bool singleByte = !IsValidUtf8(std::string_view(text).substr(0, WholeUtf8(text, ended)));
         const char separator = SniffSeparator(text);

@@ -23,10 +23,17 @@ struct Contact {
     bool workAddress = false;  // the address is the company's (work, business)
 };
 
-enum class ContactFormat { Csv, VCard };
+enum class ContactFormat { Csv, VCard, Ldif };
 
-// vCard when a line reads "BEGIN:VCARD", else by the file name's extension
-// (.vcf, .vcard), else CSV. The content as read from the file, in any of the
+// Why a file is none of the contacts files Quillmark reads, naming those it reads.
+inline constexpr const char* kNoContactsFile =
+    "no contacts file Quillmark reads: no header of a contacts export in its first lines. Quillmark reads vCard "
+    "(.vcf), LDIF (.ldif), and CSV exported by Google Contacts, Outlook, Thunderbird or Evolution or with a header "
+    "naming its Name, Street, City, State and ZIP columns";
+
+// LDIF when the first line that is no comment begins with "dn:" or is
+// "version: 1", vCard when a line reads "BEGIN:VCARD", else by the file name's
+// extension (.ldif, .ldi, .vcf, .vcard), else CSV. The content as read from the file, in any of the
 // encodings ContactFileText takes.
 ContactFormat FormatOf(std::string_view content, const std::string& fileName);
 
@@ -39,6 +46,7 @@ ContactFormat FormatOf(std::string_view content, const std::string& fileName);
 Outcome ReadContacts(std::string_view content, ContactFormat format, std::vector<Contact>& contacts);
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts);    // csv_dialects.cpp
 Outcome ReadVCardContacts(std::string_view content, std::vector<Contact>& contacts);  // vcard_reader.cpp
+Outcome ReadLdifContacts(std::string_view content, std::vector<Contact>& contacts);   // ldif_reader.cpp
 
 // The cards of a piece of a vCard file whose first line is line `firstLine`
 // of the file, numbered after the `cardsBefore` cards before it; returns how

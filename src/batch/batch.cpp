@@ -448,12 +448,13 @@ const BatchCommand kCommands[] = {
      false,
      List},
     {"import",
-     "add the contacts of CSV and vCard files to the book",
+     "add the contacts of CSV, vCard and LDIF files to the book",
      "Usage: quillmark-batch import [--book PATH] [--dry-run] FILE...\n"
-     "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird, or a\n"
-     "header of Name, Street, Suite, City, State, ZIP) and vCard files to the\n"
-     "book, and reports what was added, already present or skipped. --dry-run\n"
-     "reports and writes nothing.\n",
+     "Adds the contacts of CSV files (Google Contacts, Outlook, Thunderbird,\n"
+     "Evolution, or a header of Name, Street, Suite, City, State, ZIP), vCard\n"
+     "files and LDIF files (Thunderbird, Evolution, abook) to the book, and\n"
+     "reports what was added, already present or skipped; FILE \"-\" is the\n"
+     "standard input. --dry-run reports and writes nothing.\n",
      nullptr,
      {&kDryRunOption},
      true,

@@ -133,7 +133,8 @@ TEST_F(BatchTest, AnotherProgramsOwnFileIsSaidToBeNoContactsFile) {
     const BatchRun run = Batch({"import", "--book", Book("Some.adb"), folder.File("addressbook")});
     EXPECT_EQ(run.code, kBatchFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("the header names no columns of a known contacts export"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": no contacts file Quillmark reads: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("vCard (.vcf), LDIF (.ldif), and CSV"), std::string::npos) << run.err;
     EXPECT_FALSE(test::Exists(Book("Some.adb")));
 }
 

@@ -1,9 +1,11 @@
 // The CSV exports of contact managers: Google Contacts, Outlook, Thunderbird,
-// and a plain header of Name, Street, Suite, City, State, ZIP; separated by
-// commas, semicolons or tabs, the header among the first ten lines.
+// Evolution, and a plain header of Name, Street, Suite, City, State, ZIP;
+// separated by commas, semicolons or tabs, the header among the first ten
+// lines. A header is read by the export whose columns it matches best.
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/contacts.h"
@@ -170,6 +172,46 @@ Contact ThunderbirdContact(const Columns& c, const CsvRow& row) {
     return contact;
 }
 
+// Evolution writes a line break in a value as "\n" and a backslash as "\\".
+std::string EvolutionText(std::string_view value) {
+    std::string text;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            if (next == 'n') text += '\n';
+            if (next == '\\') text += '\\';
+            continue;  // "\r" goes
+        }
+        text += value[i];
+    }
+    return text;
+}
+
+// An Evolution address: its street is the post office box and the street
+// apart by a blank (" 12 Oak St" with no box).
+Address EvolutionAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
+    const std::string p = kind + " Address";
+    return {TrimBlanks(EvolutionText(c.Get(row, p))),
+            TrimBlanks(EvolutionText(c.Get(row, p + "2"))),
+            c.Get(row, p + " City"),
+            c.Get(row, p + " State"),
+            c.Get(row, p + " PostCode"),
+            c.Get(row, p + " Country"),
+            kind == "Business"};
+}
+
+Contact EvolutionContact(const Columns& c, const CsvRow& row) {
+    Contact contact;
+    contact.name = FirstOf(c, row, {"full_name", "file_as"});
+    if (contact.name.empty()) contact.name = Joined(c, row, {"given_name", "family_name"});
+    if (contact.name.empty()) contact.name = c.Get(row, "org");
+    UseAddress(contact, Preferred({{true, EvolutionAddress(c, row, "Home")},
+                                   {false, EvolutionAddress(c, row, "Business")},
+                                   {false, EvolutionAddress(c, row, "Other")}}));
+    SetCompany(contact, c.Get(row, "org"));
+    return contact;
+}
+
 Contact PlainContact(const Columns& c, const CsvRow& row) {
     Contact contact;
     contact.name = c.Get(row, "Name");
@@ -191,17 +233,107 @@ namespace {
 
 using Reader = Contact (*)(const Columns&, const CsvRow&);
 
-Reader ReaderFor(const Columns& columns) {
-    if (columns.Has("Address 1 - Street") || columns.Has("Address 1 - City")) return GoogleContact;
-    if (columns.Has("Home Street") || columns.Has("Business Street") || columns.Has("Business Address"))
-        return OutlookContact;
-    if (columns.Has("Home Address") || columns.Has("Work Address") || columns.Has("Display Name"))
-        return ThunderbirdContact;
-    if (columns.Has("Name") && (columns.Has("Street") || columns.Has("ZIP"))) return PlainContact;
-    return nullptr;
+// The column names an export writes, in lower case, each run of digits as
+// "#" ("Address 2 - City" is "address # - city").
+std::string Shape(std::string_view column) {
+    std::string shape;
+    for (const char c : AsciiLower(TrimBlanks(column))) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit)
+            shape += c;
+        else if (shape.empty() || shape.back() != '#')
+            shape += '#';
+    }
+    return shape;
+}
+
+std::set<std::string> Vocabulary(std::initializer_list<const char*> kinds, std::initializer_list<const char*> parts,
+                                 std::initializer_list<const char*> others) {
+    std::set<std::string> words;
+    for (const char* kind : kinds) {
+        for (const char* part : parts) words.insert(Shape(std::string(kind) + part));
+    }
+    for (const char* other : others) words.insert(Shape(other));
+    return words;
+}
+
+struct Dialect {
+    Reader read;
+    bool (*addressed)(const Columns&);  // the header has an address column of this export's own
+    std::set<std::string> columns;      // every column the export writes that the reader reads
+};
+
+const std::vector<Dialect>& Dialects() {
+    static const std::vector<Dialect> dialects{
+        {GoogleContact, [](const Columns& c) { return c.Has("Address 1 - Street") || c.Has("Address 1 - City"); },
+         Vocabulary({"Address 1 - "},
+                    {"Type", "Label", "Street", "Extended Address", "PO Box", "City", "Region", "Postal Code",
+                     "Country", "Formatted"},
+                    {"Name", "First Name", "Middle Name", "Last Name", "Given Name", "Additional Name", "Family Name",
+                     "Organization Name", "Organization 1 - Name"})},
+        {OutlookContact,
+         [](const Columns& c) { return c.Has("Home Street") || c.Has("Business Street") || c.Has("Business Address"); },
+         Vocabulary({"Home ", "Business ", "Other ", "Work "},
+                    {"Street", "Street 2", "Street 3", "City", "State", "Postal Code", "Zip", "ZIP Code",
+                     "Country/Region", "Country", "Address"},
+                    {"First Name", "Middle Name", "Last Name", "Name", "Company"})},
+        {EvolutionContact,
+         [](const Columns& c) { return c.Has("Home Address City") || c.Has("Business Address City"); },
+         Vocabulary({"Home Address", "Business Address", "Other Address"},
+                    {"", "2", " City", " State", " PostCode", " Country"},
+                    {"full_name", "file_as", "given_name", "family_name", "org"})},
+        {ThunderbirdContact,
+         [](const Columns& c) { return c.Has("Home Address") || c.Has("Work Address") || c.Has("Display Name"); },
+         Vocabulary({"Home ", "Work "}, {"Address", "Address 2", "City", "State", "ZipCode", "Country"},
+                    {"Display Name", "First Name", "Last Name", "Name", "Organization"})},
+        {PlainContact, [](const Columns& c) { return c.Has("Name") && (c.Has("Street") || c.Has("ZIP")); },
+         Vocabulary({}, {}, {"Name", "Street", "Suite", "City", "State", "ZIP", "Country", "Company"})},
+    };
+    return dialects;
+}
+
+// Of the exports that have an address column in the header, the one that
+// reads most of its columns (the first of equals).
+Reader ReaderFor(const std::vector<std::string>& header) {
+    const Columns columns(header);
+    Reader best = nullptr;
+    size_t bestScore = 0;
+    for (const Dialect& dialect : Dialects()) {
+        if (!dialect.addressed(columns)) continue;
+        const auto score =
+            static_cast<size_t>(std::count_if(header.begin(), header.end(), [&](const std::string& column) {
+                return dialect.columns.count(Shape(column));
+            }));
+        if (!best || score > bestScore) {
+            best = dialect.read;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 constexpr size_t kHeaderSearchLines = 10;
+
+// Whether a row holds what only a contact's data holds, never a header: an
+// e-mail address, three digits in a row (a phone number, a ZIP code, a house
+// number), or an empty cell between two filled ones (a header names each of
+// its columns). Words in a data row ("Main Street Bakery", "Web designer")
+// would otherwise be taken for a header's.
+bool HoldsData(const std::vector<std::string>& fields) {
+    const auto filled = [](const std::string& f) { return !IsBlank(f); };
+    const auto first = std::find_if(fields.begin(), fields.end(), filled);
+    const auto last = std::find_if(fields.rbegin(), fields.rend(), filled).base();
+    if (first < last && std::find_if_not(first, last, filled) != last) return true;
+    for (const std::string& field : fields) {
+        if (field.find('@') != std::string::npos) return true;
+        int digits = 0;
+        for (const char c : field) {
+            digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+            if (digits >= 3) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -247,7 +379,7 @@ void CsvContactReader::Decide(bool last) {
     decided_ = true;
     const size_t searched = std::min(waiting_.size(), kHeaderSearchLines);
     for (size_t row = 0; row < searched; ++row) {
-        if (const Reader read = ReaderFor(Columns(waiting_[row].fields))) {
+        if (const Reader read = ReaderFor(waiting_[row].fields)) {
             header_ = std::make_unique<Header>();
             header_->read = read;
             header_->columns.emplace(waiting_[row].fields);
@@ -260,6 +392,7 @@ void CsvContactReader::Decide(bool last) {
         // setting of another program's file, never a header.
         const std::vector<std::string>& fields = waiting_[row].fields;
         if (fields.size() == 1 && fields[0].find('=') != std::string::npos) continue;
+        if (HoldsData(fields)) continue;
         if (std::optional<GenericLayout> layout = GenericLayoutOf(waiting_[row].fields)) {
             header_ = std::make_unique<Header>();
             header_->generic = layout;
@@ -293,9 +426,7 @@ Outcome CsvContactReader::Finish(std::vector<Contact>& contacts) {
         return Outcome::Done();
     }
     if (waiting_.empty()) return Outcome::Done();  // an empty file
-    return Outcome::Failed("",
-                           "line 1: the header names no columns of a known contacts export "
-                           "(Name, Street, Suite, City, State, ZIP or a contact manager's)");
+    return Outcome::Failed("", kNoContactsFile);
 }
 
 Outcome ReadCsvContacts(std::string_view content, std::vector<Contact>& contacts) {

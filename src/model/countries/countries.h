@@ -15,15 +15,15 @@
 namespace qm {
 
 struct Country {
-    std::string code;                     // "DE"
-    std::string name;                     // "GERMANY"
-    std::string format;                   // libaddressinput's: "%N%n%O%n%A%n%Z %C"
-    std::string postalPattern;            // an ECMAScript pattern of the whole code; empty: none known
-    std::vector<std::string> otherNames;  // "DEU", "Deutschland", "Allemagne"...
-    std::string required;                 // the format's letters of the fields its post requires: "ACZ"
-    std::string cityCalled = "city";      // what it calls its city ("post_town"), its region
-    std::string regionCalled = "province";  // ("county", "state") and its postal code
-    std::string postalCalled = "postal";    // ("eircode", "zip"), in libaddressinput's words
+    std::string code;                         // "DE"
+    std::string name;                         // "GERMANY"
+    std::string format;                       // libaddressinput's: "%N%n%O%n%A%n%Z %C"
+    std::string postalPattern;                // an ECMAScript pattern of the whole code; empty: none known
+    std::vector<std::string> otherNames;      // "DEU", "Deutschland", "Allemagne"...
+    std::string required;                     // the format's letters of the fields its post requires: "ACZ"
+    std::string cityCalled = "city";          // what it calls its city ("post_town"), its region
+    std::string regionCalled = "province";    // ("county", "state") and its postal code
+    std::string postalCalled = "postal";      // ("eircode", "zip"), in libaddressinput's words
     std::vector<std::string> postalExamples;  // "EC1Y 8SY", "GIR 0AA"
 };
 

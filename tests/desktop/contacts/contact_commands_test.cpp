@@ -9,6 +9,7 @@
 
 #include "desktop/state/controls.h"
 #include "desktop/program_fixture.h"
+#include "model/contacts/contacts.h"
 #include "model/addressbook/address_book.h"
 #include "support/when_modal.h"
 
@@ -46,7 +47,7 @@ protected:
                 window->findChild<QTreeView*>(QStringLiteral("ImportSkippedList"))->model();
             for (int r = 0; r < table->rowCount(); ++r) {
                 const std::string reason = table->index(r, 2).data().toString().toStdString();
-                // An unreadable file's reason is the system's or the reader's words: kept out of the comparison.
+                // The system's words on an unreadable file, or a reader's on a line: kept out of the comparison.
                 const bool fileLine = reason.rfind("cannot be read", 0) == 0 || reason.rfind("line ", 0) == 0;
                 summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
                                        (fileLine ? "" : reason));
@@ -88,7 +89,8 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
     // One line each: the unreadable, the missing, the card without an address, the city the
     // ZIP database calls otherwise (kept as given), the empty file; then the contacts to add.
     EXPECT_EQ(summary.rows,
-              (std::vector<std::string>{notContacts + "|", files.File("missing.vcf") + "|", vcf + "|no postal address",
+              (std::vector<std::string>{notContacts + "|" + kNoContactsFile, files.File("missing.vcf") + "|",
+                                        vcf + "|no postal address",
                                         csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given",
                                         empty + "|no contact in it", vcf + "|to add", csv + "|to add"}));
     // Each contact is named where it is said.

@@ -68,12 +68,18 @@ TEST(CsvContacts, EachDialectGivesNameAndPostalAddress) {
              "ZipCode,Home Country\n"
              "Tom,Bird,Tommy B,9 Nest Rd,Unit 2,Salem,OR,97301,USA\n",
              {"Tommy B|9 Nest Rd|Unit 2|Salem|OR|97301|USA"}},
-            {"a header of no known export",
-             "Foo,Bar\n1,2\n",
+            {"a header of no known export", "Foo,Bar\n1,2\n", {}, kNoContactsFile},
+            {"Palm Desktop's CSV has no header: its rows are never taken for one, whatever words they hold",
+             "\"Rivera\",\"Carmen\",\"\",\"\",\"217-555-0101\",\"\",\"\",\"\",\"carmen@example.com\",\"12 Oak St\","
+             "\"Springfield\",\"IL\",\"62704\",\"USA\"\n"
+             "\"Baker\",\"Sam\",\"Web designer\",\"Main Street "
+             "Bakery\",\"\",\"\",\"\",\"\",\"\",\"Home\",\"\",\"\",\"\","
+             "\"\"\n"
+             "\"Nguyen\",\"Bao\",\"Street team lead\",\"Home Office "
+             "Supply\",\"\",\"\",\"\",\"\",\"\",\"\",\"City\",\"\","
+             "\"\",\"\"\n",
              {},
-             "line 1: the header names no columns of a known contacts export (Name, Street, Suite, City, State, "
-             "ZIP or a "
-             "contact manager's)"},
+             kNoContactsFile},
             {"a quoted field never closed",
              "Name,Street,ZIP\r\nAnn,\"1 Open St,12345\r\n",
              {},
@@ -109,6 +115,24 @@ TEST(CsvContacts, EachDialectGivesNameAndPostalAddress) {
             {"state and ZIP in the ZIP's column",
              "Name,Street,City,State,ZIP\nOra,500 Oracle Pkwy,Redwood Shores,,CA 94065\n",
              {"Ora|500 Oracle Pkwy||Redwood Shores|CA|94065|"}},
+            {"Evolution: a Business Address column does not make it Outlook's; a blank before the street, a "
+             "literal \\n between its lines",
+             "\"file_as\",\"full_name\",\"email_1\",\"email_2\",\"primary_phone\",\"business_phone\",\"org\","
+             "\"Business Address\",\"Business Address2\",\"Business Address City\",\"Business Address State\","
+             "\"Business Address PostCode\",\"Business Address Country\",\"Home Address\",\"Home Address2\","
+             "\"Home Address City\",\"Home Address State\",\"Home Address PostCode\",\"Home Address Country\","
+             "\"mobile_phone\",\"Other Address\",\"Other Address2\",\"Other Address City\",\"Other Address State\","
+             "\"Other Address PostCode\",\"Other Address Country\",\"given_name\",\"family_name\"\n"
+             "\"Rivera, Carmen\",\"Carmen Rivera\",\"carmen@example.com\",\"\",\"\",\"\",\"\",\" "
+             "\",\"\",\"\",\"\",\"\",\"\","
+             "\" 12 Oak St\\nApt 4\",\"\",\"Springfield\",\"IL\",\"62704\",\"USA\",\"\",\" \",\"\",\"\",\"\",\"\",\"\","
+             "\"Carmen\",\"Rivera\"\n"
+             "\"Acme Widgets, Inc.\",\"\",\"\",\"\",\"\",\"\",\"Acme Widgets, Inc.\",\" 500 Industrial Pkwy\","
+             "\"Suite 210\",\"Dayton\",\"OH\",\"45402\",\"\",\" \",\"\",\"\",\"\",\"\",\"\",\"\",\" "
+             "\",\"\",\"\",\"\",\"\",\"\","
+             "\"\",\"\"\n",
+             {"Carmen Rivera|12 Oak St|Apt 4|Springfield|IL|62704|USA",
+              "Acme Widgets, Inc.|500 Industrial Pkwy|Suite 210|Dayton|OH|45402|"}},
             {"Outlook: a foreign home address gives way to the US business one",
              "First Name,Home Street,Home City,Home State,Home Postal Code,Home Country/Region,Business Street,"
              "Business City,Business State,Business Postal Code\n"
@@ -320,6 +344,52 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
               "skipped 0\n");
 }
 
+// Each entry as Thunderbird, Evolution and abook export it.
+TEST(LdifContacts, EachProgramsEntriesGiveNameAndPostalAddress) {
+    CheckReads(
+        ContactFormat::Ldif,
+        {
+            {"Thunderbird: home and work, the home one preferred, the company beside it",
+             "dn: cn=Carmen Rivera,mail=carmen@example.com\n"
+             "objectclass: top\nobjectclass: person\nobjectclass: mozillaAbPersonAlpha\n"
+             "givenName: Carmen\nsn: Rivera\ncn: Carmen Rivera\nmail: carmen@example.com\n"
+             "mozillaHomeStreet: 12 Oak St\nmozillaHomeStreet2: Apt 4\nmozillaHomeLocalityName: Springfield\n"
+             "mozillaHomeState: IL\nmozillaHomePostalCode: 62704\nmozillaHomeCountryName: USA\n"
+             "street: 500 Industrial Pkwy\nl: Dayton\nst: OH\npostalCode: 45402\nc: USA\no: Acme Widgets\n"
+             "modifytimestamp: 0\n\n"
+             "dn: cn=Acme Widgets\nobjectclass: top\ncn: Acme Widgets\no: Acme Widgets\n"
+             "street: 500 Industrial Pkwy\nmozillaWorkStreet2: Suite 210\nl: Dayton\nst: OH\npostalCode: 45402\n\n",
+             {"Carmen Rivera|12 Oak St|Apt 4|Springfield|IL|62704|USA",
+              "Acme Widgets|500 Industrial Pkwy|Suite 210|Dayton|OH|45402|"}},
+            {"base64 values (a name with accents, a street of two lines) and folded lines",
+             "version: 1\n\n"
+             "# exported\n"
+             "dn: cn=Jos=C3=A9 Mar=C3=ADn\n"
+             "cn:: Sm9zw6kgTWFyw61u\n"
+             "mozillaHomeStreet:: NSBDYWbDqSBSZA==\n"
+             "mozillaHomeLocalityName: Re\n no\n"
+             "mozillaHomeState: NV\nmozillaHomePostalCode: 89501\n",
+             {"Jos\xC3\xA9 Mar\xC3\xADn|5 Caf\xC3\xA9 Rd||Reno|NV|89501|"}},
+            {"Evolution: the addresses as postal addresses, lines apart by $",
+             "dn: uid=pas-id-1,ou=contacts\r\nobjectClass: top\r\nobjectClass: evolutionPerson\r\n"
+             "cn: Grace Hopper\r\nhomePostalAddress: 33 Oak Street$Arlington, VA 22201\r\n"
+             "postalAddress: 1 Navy Yd$Washington, DC 20374\r\n\r\n",
+             {"Grace Hopper|33 Oak Street|Arlington, VA 22201||||"}},
+            {"abook: its own names for street, city and country",
+             "dn: cn=Ann Lee,mail=ann@example.com\ncn: Ann Lee\nstreetaddress: 1 A St\nstreetaddress2: Unit 5\n"
+             "locality: Austin\nst: TX\npostalcode: 78701\ncountryname: USA\n",
+             {"Ann Lee|1 A St|Unit 5|Austin|TX|78701|USA"}},
+            {"a value that is no base64 is left out",
+             "dn: cn=Ann\ncn:: !!not base64\ndisplayName: Ann Lee\nstreet: 1 A St\nl: Ames\nst: IA\npostalCode: "
+             "50010\n",
+             {"Ann Lee|1 A St||Ames|IA|50010|"}},
+            {"a value from a URL is never fetched; a photo is dropped",
+             "dn: cn=Ned\ncn: Ned\ndescription:< file:///etc/passwd\njpegPhoto:: /9j/4AAQ\n AAAA\n"
+             "street:< file:///etc/hostname\nstreet: 1 Broadway\nl: New York\nst: NY\npostalCode: 10004\n",
+             {"Ned|1 Broadway||New York|NY|10004|"}},
+        });
+}
+
 TEST(ContactFormat, ContentBeforeTheFileName) {
     EXPECT_EQ(FormatOf("Name,Street\n", "x.vcf"), ContactFormat::VCard);  // by name, with no card in it
     EXPECT_EQ(FormatOf("\xEF\xBB\xBF"
@@ -335,6 +405,10 @@ TEST(ContactFormat, ContentBeforeTheFileName) {
                        "x.txt"),
               ContactFormat::VCard);
     EXPECT_EQ(FormatOf("BEGIN:VCARD\r\r\nFN:A\r\r\n", "x.txt"), ContactFormat::VCard);
+    EXPECT_EQ(FormatOf("# Thunderbird\n\ndn: cn=A\ncn: A\n", "x.txt"), ContactFormat::Ldif);
+    EXPECT_EQ(FormatOf("version: 1\ndn: cn=A\n", "x.csv"), ContactFormat::Ldif);
+    EXPECT_EQ(FormatOf("Name,Street\n", "book.LDIF"), ContactFormat::Ldif);
+    EXPECT_EQ(FormatOf("VERSION:3.0\nFN:A\nEND:VCARD\n", "a.vcf"), ContactFormat::VCard);  // a card cut at its top
 }
 
 TEST(ContactExport, CsvAndVCardReadBackAsTheSameRecords) {
@@ -365,7 +439,7 @@ TEST(ContactExport, CsvAndVCardReadBackAsTheSameRecords) {
     EXPECT_EQ(ContactsAsCsv({records[1]}, countries).substr(0, 34), "Name,Street,Suite,City,State,ZIP\r\n");
 }
 
-// Each folder under cases/ holds one whole file (input.vcf or input.csv), the
+// Each folder under cases/ holds one whole file (input.vcf, input.ldif or input.csv), the
 // records an import of it into an empty book adds (expected-book.txt, in the
 // book's line format) and the import's report (expected-report.txt, with
 // INPUT for the file's path).
@@ -374,8 +448,10 @@ TEST(ContactImportCases, EachFolderImportsAsItsExpectedBookAndReport) {
     int folders = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
         const std::filesystem::path dir = entry.path();
-        const std::filesystem::path input =
-            std::filesystem::exists(dir / "input.vcf") ? dir / "input.vcf" : dir / "input.csv";
+        std::filesystem::path input = dir / "input.csv";
+        for (const char* name : {"input.vcf", "input.ldif"}) {
+            if (std::filesystem::exists(dir / name)) input = dir / name;
+        }
         const std::string content = test::ReadBytes(input.string());
         std::vector<Contact> contacts;
         ASSERT_TRUE(ReadContacts(content, FormatOf(content, input.string()), contacts)) << dir;

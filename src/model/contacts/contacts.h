@@ -21,6 +21,9 @@ struct Contact {
     std::string note;          // what was wrong with a card read all the same
     std::string company;       // the organisation, when the card names a person too
     bool workAddress = false;  // the address is the company's (work, business)
+    // Other ways the card writes the name, for a name in a script the book
+    // cannot hold: its structured name, its phonetic name, its sort string.
+    std::vector<std::string> otherNames;
 };
 
 enum class ContactFormat { Csv, VCard, Ldif };

@@ -140,6 +140,25 @@ void AddAbroad(const std::string& fileName, const Contact& c, const Country& cou
     AddOnce(fileName, c, std::move(form), report);
 }
 
+bool KeepsALetter(std::string_view name) {
+    std::vector<std::string> replaced;
+    return HasLetter(ToBookText(name, replaced));
+}
+
+// A name the book's code page keeps no letter of ("王小明") gives way to
+// another the card writes it by ("Xiaoming Wang"), and that is said.
+void UsePrintableName(const std::string& fileName, Contact& c, ImportReport& report) {
+    if (IsBlank(c.name) || KeepsALetter(c.name)) return;
+    for (const std::string& other : c.otherNames) {
+        if (!KeepsALetter(other)) continue;
+        report.notes.push_back({fileName, c.where,
+                                "the name " + TrimBlanks(c.name) + " has no letter an envelope can print: filed as " +
+                                    TrimBlanks(other)});
+        c.name = other;
+        return;
+    }
+}
+
 // Why a contact as read cannot be filed anywhere; empty when it can.
 std::string ReasonToSkip(const Contact& c) {
     if (!c.problem.empty()) return c.problem;
@@ -147,8 +166,7 @@ std::string ReasonToSkip(const Contact& c) {
     if (IsBlank(c.name)) return "no name";
     // "???" on an envelope reaches nobody: a name the book's code page keeps
     // no letter of is said, with the name as the card gives it.
-    if (std::vector<std::string> replaced; !HasLetter(ToBookText(c.name, replaced)))
-        return "a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")";
+    if (!KeepsALetter(c.name)) return "a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")";
     return {};
 }
 
@@ -205,6 +223,7 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
     SplitFreeText(c);
     PutCompanyFirst(c);
     auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
+    UsePrintableName(fileName, c, report);
     if (const std::string reason = ReasonToSkip(c); !reason.empty()) {
         skip(reason);
         return;

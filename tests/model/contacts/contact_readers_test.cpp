@@ -345,6 +345,46 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
 }
 
 // Each entry as Thunderbird, Evolution and abook export it.
+// A name in a script the book cannot hold gives way to a Latin one the card
+// writes it by, and that is said; with none, the contact is skipped.
+TEST(ContactImport, ANameTheBookCannotHoldGivesWayToOneTheCardWritesInLatin) {
+    const std::string wang = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E";
+    const std::string adr = "ADR:;;1 A St;Ames;IA;50010;\n";
+    const struct {
+        const char* what;
+        std::string card;
+        std::string filedAs;  // empty: skipped
+    } cases[] = {
+        {"its N", "FN:" + wang + "\nN:Wang;Xiaoming;;;\n", "Xiaoming Wang"},
+        {"a phone's phonetic name, before a N in the same script",
+         "FN:" + wang +
+             "\nN:\xE7\x8E\x8B;\xE5\xB0\x8F\xE6\x98\x8E;;;\nX-PHONETIC-FIRST-NAME:Xiaoming\n"
+             "X-PHONETIC-LAST-NAME:Wang\n",
+         "Xiaoming Wang"},
+        {"the sort string of vCard 4", "FN:" + wang + "\nN;SORT-AS=\"Wang,Xiaoming\":\xE7\x8E\x8B;;;;\n",
+         "Wang Xiaoming"},
+        {"none", "FN:" + wang + "\nN:\xE7\x8E\x8B;;;;\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<Contact> contacts;
+        ASSERT_TRUE(
+            ReadContacts("BEGIN:VCARD\nVERSION:4.0\n" + c.card + adr + "END:VCARD\n", ContactFormat::VCard, contacts));
+        ImportReport report;
+        PlanImport("f", contacts, RecordStore{}, ZipTable{}, CountryTable{}, report);
+        if (c.filedAs.empty()) {
+            ASSERT_EQ(report.skipped.size(), 1u) << c.what;
+            EXPECT_EQ(report.skipped[0].what, "a name with no letter an envelope can print (" + wang + ")") << c.what;
+            continue;
+        }
+        ASSERT_EQ(report.added.size(), 1u) << c.what;
+        EXPECT_EQ(report.added[0].Name, c.filedAs) << c.what;
+        ASSERT_EQ(report.notes.size(), 1u) << c.what;
+        EXPECT_EQ(report.notes[0].what,
+                  "the name " + wang + " has no letter an envelope can print: filed as " + c.filedAs)
+            << c.what;
+    }
+}
+
 TEST(LdifContacts, EachProgramsEntriesGiveNameAndPostalAddress) {
     CheckReads(
         ContactFormat::Ldif,

@@ -12,6 +12,7 @@
 
 #include "model/envelope/envelope_size.h"
 #include "model/envelope/picture.h"
+#include "model/envelope/printer_media.h"
 #include "model/settings/printer_feed.h"
 #include "os/outcome.h"
 
@@ -39,11 +40,12 @@ public:
 
     // How the next printer opened (by OpenPrinter or OpenPdfFile, once) lays
     // the envelope on its page: the page is the envelope's size, turned as
-    // the printer's feed says, or a letter page with the envelope against
-    // the tray's left or right edge or centred; every drawing is then turned
-    // and shifted with it, the preview too, and the spooler is asked for the
-    // size's media. Without it the page is laid out from the page settings.
-    virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) = 0;
+    // the printer's feed says, or the tray's paper with the envelope against
+    // its left or right edge or centred; every drawing is then turned and
+    // shifted with it, the preview too, and the spooler is asked for the
+    // size's media (or the tray's). Without it the page is laid out from the
+    // page settings.
+    virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray) = 0;
 
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;

@@ -84,6 +84,12 @@ QPageSize EnvelopePage(const EnvelopeSize& size) {
                      QPageSize::ExactMatch);
 }
 
+// The tray's paper, upright: Qt's own page where the size is one (Letter, A4).
+QPageSize TrayPage(const Paper& tray) {
+    return QPageSize(QSizeF(tray.width.mm(), tray.length.mm()), QPageSize::Millimeter, ToQt(tray.name),
+                     QPageSize::FuzzyMatch);
+}
+
 // "Quillmark - JOHN SMITH" -> a name safe in any folder.
 QString SafeFileName(const QString& title) {
     QString name;
@@ -135,8 +141,8 @@ public:
         target_ = path;
         return Result(OpenFile(path, pageSettings));
     }
-    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
-        nextPlacement_ = Placement{size, feed};
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray) override {
+        nextPlacement_ = Placement{size, feed, tray};
     }
     Outcome StartJob(const std::string& title) override { return Result(Start(title)); }
     Outcome NewPage() override { return Result(AddPage()); }
@@ -507,7 +513,7 @@ private:
         if (placement_) {
             const PrinterFeed& feed = placement_->feed;
             const bool acrossTray = feed.position != FeedPosition::Printer;
-            paper = acrossTray ? QPageSize(QPageSize::Letter) : EnvelopePage(placement_->size);
+            paper = acrossTray ? TrayPage(placement_->tray) : EnvelopePage(placement_->size);
             orientation =
                 acrossTray || TurnedAQuarter(feed.orientation) ? QPageLayout::Portrait : QPageLayout::Landscape;
             orientationGiven = paperGiven = true;
@@ -519,11 +525,11 @@ private:
         pdfLayout_ = PdfLayout(paper, orientation);
     }
 
-    // What the spooler is asked for: the placed envelope's media (a letter
-    // sheet across a tray), else Qt's name for the page.
+    // What the spooler is asked for: the placed envelope's media (the tray's
+    // paper across a tray), else Qt's name for the page.
     std::string Media() const {
         if (!placement_) return FromQt(printerLayout_.pageSize().key());
-        if (placement_->feed.position != FeedPosition::Printer) return "na_letter_8.5x11in";
+        if (placement_->feed.position != FeedPosition::Printer) return placement_->tray.media;
         return placement_->size.media;
     }
 
@@ -570,6 +576,7 @@ private:
     struct Placement {
         EnvelopeSize size;
         PrinterFeed feed;
+        Paper tray;
     };
     std::optional<Placement> nextPlacement_, placement_;  // see PlaceNextEnvelope
     std::optional<QTransform> feedTransform_;
@@ -602,7 +609,7 @@ class NoPrintPack final : public PrintPack {
 public:
     Outcome OpenPrinter(const std::string& name, const std::string&) override { return NotStarted(name); }
     Outcome OpenPdfFile(const std::string& path, const std::string&) override { return NotStarted(path); }
-    void PlaceNextEnvelope(const EnvelopeSize&, const PrinterFeed&) override {}
+    void PlaceNextEnvelope(const EnvelopeSize&, const PrinterFeed&, const Paper&) override {}
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override { return {x, y, 0, 0}; }

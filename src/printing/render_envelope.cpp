@@ -1,4 +1,6 @@
 #include "printing/render_envelope.h"
+
+#include "printing/printer_sizes.h"
 #include "model/envelope/feed_placement.h"
 #include <algorithm>
 #include <cmath>
@@ -49,16 +51,21 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
 Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printer, const std::string& sizeName,
                             const PrinterFeed& feed) {
     const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
-    if (std::string refused = FeedRefusal(size, feed); !refused.empty()) return Outcome::Failed(printer, refused);
-    pack.PlaceNextEnvelope(size, feed);
+    const PrinterMedia media = platform::MediaOfPrinter(printer);
+    const Paper tray = TrayPaper(media, feed);
+    if (std::string refused = FeedRefusal(size, feed, tray); !refused.empty()) return Outcome::Failed(printer, refused);
+    if (std::string refused = SizeRefusal(printer, media, size, feed); !refused.empty())
+        return Outcome::Failed(printer, refused);
+    pack.PlaceNextEnvelope(size, feed, tray);
     return pack.OpenPrinter(printer, PageSettingsFor(size));
 }
 
 Outcome OpenEnvelopePdfFile(platform::PrintPack& pack, const std::string& path, const std::string& sizeName,
                             const PrinterFeed& feed) {
     const EnvelopeSize& size = EnvelopeSizeNamed(sizeName);
-    if (std::string refused = FeedRefusal(size, feed); !refused.empty()) return Outcome::Failed(path, refused);
-    pack.PlaceNextEnvelope(size, feed);
+    const Paper tray = LetterPaper();  // a PDF file's page, across a tray, is a letter sheet
+    if (std::string refused = FeedRefusal(size, feed, tray); !refused.empty()) return Outcome::Failed(path, refused);
+    pack.PlaceNextEnvelope(size, feed, tray);
     return pack.OpenPdfFile(path, PageSettingsFor(size));
 }
 

@@ -46,14 +46,14 @@ private:
 
 }  // namespace
 
-Picture TrayPicture(const PrinterFeed& feed, const EnvelopeSize& size, int width, int height) {
+Picture TrayPicture(const PrinterFeed& feed, const EnvelopeSize& size, const Paper& trayPaper, int width, int height) {
     TrayDrawing drawing(width, height);
     PrinterFeed turn = feed;  // the picture shows the turn and the place, not the shift
     turn.shiftRight = turn.shiftDown = Length();
     const Length across = AcrossFeed(size, feed.orientation), along = AlongFeed(size, feed.orientation);
     const bool acrossTray = feed.position != FeedPosition::Printer;
     // The real tray: an envelope too wide for its sheet is shown hanging over it.
-    const Length tray = acrossTray ? kTraySheetWidth : across;
+    const Length tray = acrossTray ? trayPaper.width : across;
     const EnvelopeOnPage onTray = PlaceEnvelope(size, turn, tray);
     const double scale = std::min((width - 20) / std::max(tray, across).mm(), (height - 20) / along.mm());  // px/mm
     const double trayLeft = (width - tray.mm() * scale) / 2;

@@ -43,11 +43,12 @@ std::string PrivateSpooler::Start() {
     if (!::mkdtemp(pattern)) return "mkdtemp failed";
     folder_ = pattern;
     ::chmod(folder_.c_str(), 0755);  // filters run as user lp
-    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "pdf", "ppd"}) {
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "pdf", "ppd", "out"}) {
         std::filesystem::create_directories(folder_ + "/" + sub);
     }
     ::chmod((folder_ + "/tmp").c_str(), 01777);
     ::chmod((folder_ + "/pdf").c_str(), 0777);
+    ::chmod((folder_ + "/out").c_str(), 0777);
     std::ofstream(folder_ + "/cups-files.conf")
         << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nTempDir " << folder_ << "/tmp\nCacheDir "
         << folder_ << "/cache\nStateDir " << folder_ << "/state\nAccessLog " << folder_ << "/log/access_log\nErrorLog "
@@ -108,6 +109,17 @@ std::string PrivateSpooler::AddFailingQueue(const std::string& name) {
     const int rc = Run({"lpadmin", "-p", name, "-E", "-v", "failing:/jam", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd",
                         "-o", "printer-error-policy=stop-printer"});
     return rc == 0 ? std::string() : "lpadmin failed for " + name;
+}
+
+std::string PrivateSpooler::AddDriverQueue(const std::string& name, const std::string& model,
+                                           const std::vector<std::string>& options) {
+    queues_.push_back(name);
+    std::vector<std::string> command = {"lpadmin", "-p", name, "-E", "-v", "file://" + DriverOutput(name), "-m", model};
+    for (const std::string& option : options) {
+        command.push_back("-o");
+        command.push_back(option);
+    }
+    return Run(command) == 0 ? std::string() : "lpadmin failed for " + name + " (" + model + ")";
 }
 
 int PrivateSpooler::Admin(const std::vector<std::string>& command) const { return Run(command); }

@@ -24,6 +24,13 @@ public:
     // Adds a queue whose every job fails in its backend: its device cannot
     // be written. Empty on success.
     std::string AddFailingQueue(const std::string& name);
+    // Adds a queue with a real printer driver (a model `lpinfo -m` lists, from
+    // Debian's PPD packages), its device a file that captures what the
+    // printer would get: DriverOutput(name). Options are "name=value" PPD
+    // defaults. Empty on success.
+    std::string AddDriverQueue(const std::string& name, const std::string& model,
+                               const std::vector<std::string>& options = {});
+    std::string DriverOutput(const std::string& queue) const { return folder_ + "/out/" + queue + ".prn"; }
     void RemoveQueue(const std::string& name);
 
     // Runs a CUPS command (cupsreject, cupsdisable, ...) against this daemon;

@@ -44,7 +44,7 @@ TEST(TrayPicture, TheStampFollowsTheTurnAndTheEnvelopeThePosition) {
     for (const auto& t : turns) {
         PrinterFeed feed;
         feed.orientation = t.orientation;
-        const auto [x, y] = stamp(TrayPicture(feed, ten, 200, 170));
+        const auto [x, y] = stamp(TrayPicture(feed, ten, LetterPaper(), 200, 170));
         ASSERT_GE(x, 0) << FeedOrientationText(t.orientation);
         EXPECT_EQ(x > 0.5, t.right) << FeedOrientationText(t.orientation);
         EXPECT_EQ(y > 0.5, t.bottom) << FeedOrientationText(t.orientation);
@@ -62,7 +62,8 @@ TEST(TrayPicture, TheStampFollowsTheTurnAndTheEnvelopeThePosition) {
         }
         return -1;
     };
-    EXPECT_LT(outlineLeft(TrayPicture(left, ten, 200, 170)) + 50, outlineLeft(TrayPicture(right, ten, 200, 170)));
+    EXPECT_LT(outlineLeft(TrayPicture(left, ten, LetterPaper(), 200, 170)) + 50,
+              outlineLeft(TrayPicture(right, ten, LetterPaper(), 200, 170)));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
         Log("open pdf '" + path + "' " + settings);
         return Told(openSucceeds, path);
     }
-    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, const Paper&) override {
         Log(std::string("place ") + size.name + " " + FeedOrientationText(feed.orientation) + " " +
             (feed.position == FeedPosition::Printer ? "own size" : FeedPositionText(feed.position)) + " shift " +
             Num(feed.shiftRight.mm()) + " " + Num(feed.shiftDown.mm()));

@@ -1,6 +1,7 @@
 #include "desktop/printing/printer_setup.h"
 
 #include "desktop/printing/print_command.h"
+#include "printing/printer_sizes.h"
 #include "printing/render_envelope.h"
 #include "printing/test_envelope.h"
 #include "printing/tray_picture.h"
@@ -39,6 +40,15 @@ std::string PrintTest(const Program& program, const std::string& printer, const 
     return "The test envelope was sent to " + printer;
 }
 
+// The sizes in words, and the papers the tray can hold: the printer's
+// default first, then each size it lists.
+platform::PrinterPapers PapersOf(const PrinterMedia& media) {
+    platform::PrinterPapers papers{MediaText(media), {}};
+    papers.trayPapers.emplace_back("", "The printer's default (" + TrayPaper(media, {}).name + ")");
+    for (const Paper& paper : media.sizes) papers.trayPapers.emplace_back(paper.media, paper.name);
+    return papers;
+}
+
 }  // namespace
 
 void OpenPrinterSetup(Program& program, const std::string& printer) {
@@ -47,13 +57,19 @@ void OpenPrinterSetup(Program& program, const std::string& printer) {
         return;
     }
     const EnvelopeSize& size = EnvelopeSizeNamed(program.book.EnvelopeSize);
+    const PrinterMedia media = platform::MediaOfPrinter(printer);
     const platform::PrinterSetupActions actions{
-        [&size](const PrinterFeed& feed, int width, int height) { return TrayPicture(feed, size, width, height); },
-        [&size](const PrinterFeed& feed) { return FeedRefusal(size, feed); },
+        [&](const PrinterFeed& feed, int width, int height) {
+            return TrayPicture(feed, size, TrayPaper(media, feed), width, height);
+        },
+        [&](const PrinterFeed& feed) {
+            const std::string refused = FeedRefusal(size, feed, TrayPaper(media, feed));
+            return refused.empty() ? SizeRefusal(printer, media, size, feed) : refused;
+        },
         [&](const PrinterFeed& feed) { return Kept(program, printer, feed); },
         [&](const PrinterFeed& feed) { return PrintTest(program, printer, feed); }};
     platform::RunPrinterSetupDialog(program.ui.window, printer, ReadPrinterFeed(program.app.DataFolder, printer),
-                                    actions);
+                                    PapersOf(media), actions);
 }
 
 }  // namespace qm

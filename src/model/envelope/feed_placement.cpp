@@ -19,7 +19,7 @@ Length AlongFeed(const EnvelopeSize& size, FeedOrientation orientation) {
     return TurnedAQuarter(orientation) ? size.width : size.height;
 }
 
-std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed) {
+std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray) {
     if (feed.position == FeedPosition::Printer) return {};
     const auto mm = [](Length length) { return NumberToText(std::llround(length.mm())); };
     const Length across = AcrossFeed(size, feed.orientation), along = AlongFeed(size, feed.orientation);
@@ -28,13 +28,13 @@ std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed) {
     const std::string wayOut =
         ": choose another envelope size, or another feed orientation or position in Printer Setup";
     constexpr Length kSlack = Length::Mm(0.5);  // a size given in the other unit, rounded
-    if (across > kTraySheetWidth + kSlack) {
-        return envelope + " lies " + mm(across) + " mm across the tray, wider than its letter sheet (" +
-               mm(kTraySheetWidth) + " mm)" + wayOut;
+    if (across > tray.width + kSlack) {
+        return envelope + " lies " + mm(across) + " mm across the tray, wider than its " + tray.name + " sheet (" +
+               mm(tray.width) + " mm)" + wayOut;
     }
-    if (along > kTraySheetLength + kSlack) {
-        return envelope + " is " + mm(along) + " mm long in the feed, longer than the tray's letter sheet (" +
-               mm(kTraySheetLength) + " mm)" + wayOut;
+    if (along > tray.length + kSlack) {
+        return envelope + " is " + mm(along) + " mm long in the feed, longer than the tray's " + tray.name +
+               " sheet (" + mm(tray.length) + " mm)" + wayOut;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/envelope/envelope_size.h"
+#include "model/envelope/printer_media.h"
 #include "model/settings/printer_feed.h"
 #include "model/units/length.h"
 
@@ -36,16 +37,11 @@ Length AcrossFeed(const EnvelopeSize& size, FeedOrientation orientation);
 // Its extent along the feed.
 Length AlongFeed(const EnvelopeSize& size, FeedOrientation orientation);
 
-// The sheet a tray without an envelope size of its own holds: letter paper,
-// 8.5 x 11 in, its short side across the feed.
-inline constexpr Length kTraySheetWidth = Length::Inches(8.5);
-inline constexpr Length kTraySheetLength = Length::Inches(11);
-
 // Why the envelope cannot go through the feed, in words for the user: fed
-// across a tray, it must lie on the tray's sheet, or part of it would print
-// off the paper. Empty when it fits, and for a printer that takes the
+// across a tray, it must lie on the tray's paper, or part of it would print
+// off the sheet. Empty when it fits, and for a printer that takes the
 // envelope's own size.
-std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed);
+std::string FeedRefusal(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray);
 
 // The map for the envelope fed as `feed` says onto a sheet `sheetWidth` wide
 // across the feed (for a printer that takes the envelope's own size, the

@@ -107,6 +107,7 @@ PrinterFeed ReadPrinterFeed(const std::string& dataFolder, const std::string& pr
     feed.position = FeedPositionFromText(file.ReadText("Feed Position", "")).value_or(feed.position);
     feed.shiftRight = LengthFromText(file.ReadText("Shift Right", "")).value_or(Length());
     feed.shiftDown = LengthFromText(file.ReadText("Shift Down", "")).value_or(Length());
+    feed.trayPaper = Trimmed(file.ReadText("Tray Paper", ""));
     return feed;
 }
 
@@ -123,6 +124,7 @@ Outcome SavePrinterFeed(const std::string& dataFolder, const std::string& printe
     file.WriteText("Feed Position", FeedPositionText(feed.position));
     file.WriteText("Shift Right", LengthText(feed.shiftRight));
     file.WriteText("Shift Down", LengthText(feed.shiftDown));
+    file.WriteText("Tray Paper", feed.trayPaper);
     file.CloseSettings();
     return Outcome::Done();
 }

@@ -7,6 +7,7 @@
 //   Feed Position=Centre
 //   Shift Right=1.5 mm
 //   Shift Down=-0.06 in
+//   Tray Paper=iso_a4_210x297mm
 #pragma once
 
 #include <optional>
@@ -34,10 +35,13 @@ struct PrinterFeed {
     FeedPosition position = FeedPosition::Printer;
     Length shiftRight;  // as seen on the envelope read the right way up
     Length shiftDown;
+    // The paper in the tray, for a feed across it: the spooler's name of one
+    // of the printer's sizes; empty for the printer's default paper.
+    std::string trayPaper;
     // As the program has always printed: nothing turned, placed or shifted.
     bool IsPlain() const {
         return orientation == FeedOrientation::Landscape && position == FeedPosition::Printer &&
-               shiftRight == Length() && shiftDown == Length();
+               shiftRight == Length() && shiftDown == Length() && trayPaper.empty();
     }
     friend bool operator==(const PrinterFeed&, const PrinterFeed&) = default;
 };

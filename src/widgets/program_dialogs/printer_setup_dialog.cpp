@@ -47,26 +47,31 @@ QLineEdit* ShiftField(const char* name, const char* spoken, Length shift, QWidge
 
 class PrinterSetupDialog final : public QDialog {
 public:
-    PrinterSetupDialog(QWidget* owner, const std::string& printer, const PrinterFeed& feed,
+    PrinterSetupDialog(QWidget* owner, const std::string& printer, const PrinterFeed& feed, const PrinterPapers& papers,
                        const PrinterSetupActions& actions)
         : QDialog(owner), actions_(actions) {
         setWindowTitle(ToQt("Printer Setup - " + printer));
         setObjectName(QStringLiteral("PrinterSetupDialog"));
         auto* top = new QHBoxLayout;
-        top->addLayout(Choices(feed));
+        top->addLayout(Choices(feed, papers));
         top->addWidget(Tray());
+        auto* sizes = new QLabel(ToQt("Sizes this printer takes: " + papers.sizesTaken), this);
+        sizes->setObjectName(QStringLiteral("SetupSizesLine"));
+        sizes->setWordWrap(true);
+        sizes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hint_ = new QLabel(this);
         hint_->setObjectName(QStringLiteral("SetupHint"));
         hint_->setWordWrap(true);
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(top);
+        layout->addWidget(sizes);
         layout->addWidget(hint_);
         layout->addWidget(Buttons());
         ShowTray();
     }
 
 private:
-    QLayout* Choices(const PrinterFeed& feed) {
+    QLayout* Choices(const PrinterFeed& feed, const PrinterPapers& papers) {
         orientation_ = ChoiceList(
             "SetupOrientationList", "Feed orientation", "How the envelope lies in the tray",
             {FeedOrientationText(FeedOrientation::Landscape), FeedOrientationText(FeedOrientation::PortraitClockwise),
@@ -78,15 +83,25 @@ private:
                                {kPrinterOwnSize, FeedPositionText(FeedPosition::Left),
                                 FeedPositionText(FeedPosition::Centre), FeedPositionText(FeedPosition::Right)},
                                static_cast<int>(feed.position), this);
+        paper_ = new QComboBox(this);
+        paper_->setObjectName(QStringLiteral("SetupTrayPaperList"));
+        paper_->setAccessibleName(QStringLiteral("Tray paper"));
+        paper_->setAccessibleDescription(QStringLiteral("The paper in the tray an envelope is fed across"));
+        for (const auto& [media, shown] : papers.trayPapers) {
+            paper_->addItem(ToQt(shown), ToQt(media));
+            if (media == feed.trayPaper) paper_->setCurrentIndex(paper_->count() - 1);
+        }
         right_ = ShiftField("SetupShiftRightField", "Shift right", feed.shiftRight, this);
         down_ = ShiftField("SetupShiftDownField", "Shift down", feed.shiftDown, this);
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Feed &orientation"), orientation_);
         form->addRow(QStringLiteral("Feed &position"), position_);
+        form->addRow(QStringLiteral("&Tray paper"), paper_);
         form->addRow(QStringLiteral("Shift &right"), right_);
         form->addRow(QStringLiteral("Shift &down"), down_);
         connect(orientation_, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::ShowTray);
         connect(position_, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::ShowTray);
+        connect(paper_, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::ShowTray);
         return form;
     }
 
@@ -118,11 +133,12 @@ private:
         return box;
     }
 
-    // The orientation and position the lists show; no shift.
+    // The orientation, position and tray paper the lists show; no shift.
     PrinterFeed TurnShown() const {
         PrinterFeed feed;
         feed.orientation = static_cast<FeedOrientation>(std::max(orientation_->currentIndex(), 0));
         feed.position = static_cast<FeedPosition>(std::max(position_->currentIndex(), 0));
+        feed.trayPaper = FromQt(paper_->currentData().toString());
         return feed;
     }
 
@@ -171,6 +187,7 @@ private:
     const PrinterSetupActions& actions_;
     QComboBox* orientation_ = nullptr;
     QComboBox* position_ = nullptr;
+    QComboBox* paper_ = nullptr;
     QLineEdit* right_ = nullptr;
     QLineEdit* down_ = nullptr;
     QLabel* tray_ = nullptr;
@@ -179,9 +196,9 @@ private:
 
 }  // namespace
 
-void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed,
+void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed, const PrinterPapers& papers,
                            const PrinterSetupActions& actions) {
-    PrinterSetupDialog dialog(TopWidget(owner), printer, feed, actions);
+    PrinterSetupDialog dialog(TopWidget(owner), printer, feed, papers, actions);
     RunDialog(dialog);
 }
 

@@ -1,5 +1,6 @@
 // "Printer Setup - <printer>": how a printer takes envelopes (feed
-// orientation, position across the tray, a shift right and down), with a
+// orientation, position across the tray, the tray's paper, a shift right and
+// down) and the sizes it takes, with a
 // picture of the envelope in the tray that turns with the choice, and a
 // button that prints the test envelope through the settings shown. OK keeps
 // them; Cancel, Escape or the close box leaves them as they were (a test
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/envelope/picture.h"
 #include "model/settings/printer_feed.h"
@@ -30,7 +33,15 @@ struct PrinterSetupActions {
     std::function<std::string(const PrinterFeed& feed)> printTest;
 };
 
-void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed,
+// What the printer takes: the sizes in words, and the papers its tray can
+// hold (the spooler's name and the name shown), the printer's default first
+// under an empty name.
+struct PrinterPapers {
+    std::string sizesTaken;
+    std::vector<std::pair<std::string, std::string>> trayPapers;
+};
+
+void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed, const PrinterPapers& papers,
                            const PrinterSetupActions& actions);
 
 }  // namespace qm::platform

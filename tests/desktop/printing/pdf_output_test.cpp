@@ -348,7 +348,7 @@ TEST_F(PdfOutputTest, PrinterSetupSaysWhenTheEnvelopeDoesNotFitTheFeedChosen) {
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
     Pump();
     ASSERT_TRUE(answered);
-    EXPECT_EQ(across.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its letter sheet", 0),
+    EXPECT_EQ(across.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its Letter sheet", 0),
               0u)
         << across;
     EXPECT_EQ(turned, "");

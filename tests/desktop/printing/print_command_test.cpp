@@ -96,7 +96,7 @@ TEST_F(PrintCommandTest, AnEnvelopeWiderThanTheTraysSheetIsRefusedAndNothingFile
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(
         dialogs.messages()[0].text.rfind("Could not print on Office Laser: A #10 envelope fed Landscape lies 241 mm "
-                                         "across the tray, wider than its letter sheet (216 mm)",
+                                         "across the tray, wider than its Letter sheet (216 mm)",
                                          0),
         0u)
         << dialogs.messages()[0].text;

@@ -142,8 +142,8 @@ public:
     ~PageHookPack() override { platform::SetPrintPackForTesting(before_); }
     PageHookPack(const PageHookPack&) = delete;
     PageHookPack& operator=(const PageHookPack&) = delete;
-    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed) override {
-        real_.PlaceNextEnvelope(size, feed);
+    void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray) override {
+        real_.PlaceNextEnvelope(size, feed, tray);
     }
     Outcome OpenPrinter(const std::string& name, const std::string& settings) override {
         return real_.OpenPrinter(name, settings);

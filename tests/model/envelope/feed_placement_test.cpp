@@ -8,6 +8,8 @@
 namespace qm {
 namespace {
 
+const Paper kA4{"iso_a4_210x297mm", "A4", Length::Mm(210), Length::Mm(297)};
+
 // #10: 241.3 x 104.775 mm.
 TEST(FeedPlacement, EachTurnPutsTheEnvelopesCornersWhereTheFeedHasThem) {
     const EnvelopeSize& ten = EnvelopeSizeNamed("#10");
@@ -81,28 +83,35 @@ TEST(FeedPlacement, AnEnvelopeThatDoesNotFitTheTraysSheetIsRefusedWithItsReason)
         FeedOrientation orientation;
         FeedPosition position;
         const char* refusal;  // "" when it fits
+        Paper tray = LetterPaper();
     } cases[] = {
         {"#10", FeedOrientation::Landscape, FeedPosition::Centre,
-         "A #10 envelope fed Landscape lies 241 mm across the tray, wider than its letter sheet (216 mm): choose "
+         "A #10 envelope fed Landscape lies 241 mm across the tray, wider than its Letter sheet (216 mm): choose "
          "another envelope size, or another feed orientation or position in Printer Setup"},
         {"#10", FeedOrientation::PortraitClockwise, FeedPosition::Centre, ""},
         {"DL", FeedOrientation::Landscape, FeedPosition::Left,
-         "A DL envelope fed Landscape lies 220 mm across the tray, wider than its letter sheet (216 mm): choose "
+         "A DL envelope fed Landscape lies 220 mm across the tray, wider than its Letter sheet (216 mm): choose "
          "another envelope size, or another feed orientation or position in Printer Setup"},
         {"B4", FeedOrientation::PortraitCounterClockwise, FeedPosition::Right,
-         "A B4 envelope fed Portrait Counter-clockwise lies 250 mm across the tray, wider than its letter sheet (216 "
+         "A B4 envelope fed Portrait Counter-clockwise lies 250 mm across the tray, wider than its Letter sheet (216 "
          "mm): choose another envelope size, or another feed orientation or position in Printer Setup"},
         {"#14", FeedOrientation::PortraitClockwise, FeedPosition::Centre,
-         "A #14 envelope fed Portrait Clockwise is 292 mm long in the feed, longer than the tray's letter sheet (279 "
+         "A #14 envelope fed Portrait Clockwise is 292 mm long in the feed, longer than the tray's Letter sheet (279 "
          "mm): choose another envelope size, or another feed orientation or position in Printer Setup"},
         {"A7", FeedOrientation::PortraitClockwise, FeedPosition::Left, ""},
         {"10x13", FeedOrientation::Landscape, FeedPosition::Printer, ""},  // the printer's own envelope size
+        // A DL user's tray holds A4: narrower than a letter sheet, longer.
+        {"DL", FeedOrientation::Landscape, FeedPosition::Centre,
+         "A DL envelope fed Landscape lies 220 mm across the tray, wider than its A4 sheet (210 mm): choose another "
+         "envelope size, or another feed orientation or position in Printer Setup",
+         kA4},
+        {"#14", FeedOrientation::PortraitClockwise, FeedPosition::Centre, "", kA4},
     };
     for (const auto& c : cases) {
         PrinterFeed feed;
         feed.orientation = c.orientation;
         feed.position = c.position;
-        EXPECT_EQ(FeedRefusal(EnvelopeSizeNamed(c.size), feed), c.refusal) << c.size;
+        EXPECT_EQ(FeedRefusal(EnvelopeSizeNamed(c.size), feed, c.tray), c.refusal) << c.size << " " << c.tray.name;
     }
 }
 

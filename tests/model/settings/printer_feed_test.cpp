@@ -48,7 +48,7 @@ TEST(PrinterFeed, LengthsAreTheSameInEveryLocale) {
 
         test::TempFolder data;
         const PrinterFeed shifted{FeedOrientation::LandscapeTurned, FeedPosition::Centre, Length::Mm(1.5),
-                                  Length::Mm(-0.25)};
+                                  Length::Mm(-0.25), ""};
         ASSERT_TRUE(SavePrinterFeed(data.path(), "Office Laser", shifted)) << name;
         EXPECT_NE(test::ReadBytes(data.File("printers.inf")).find("Shift Right = 1.5 mm\r\nShift Down = -0.25 mm\r\n"),
                   std::string::npos)
@@ -65,8 +65,8 @@ TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {
     EXPECT_TRUE(ReadPrinterFeed(folder, "Office Laser").IsPlain());  // no file
 
     const PrinterFeed laser{FeedOrientation::PortraitClockwise, FeedPosition::Centre, Length::Mm(1.5),
-                            Length::Mm(-1.52)};
-    const PrinterFeed pdf{FeedOrientation::LandscapeTurned, FeedPosition::Printer, Length(), Length::Mm(3)};
+                            Length::Mm(-1.52), "iso_a4_210x297mm"};
+    const PrinterFeed pdf{FeedOrientation::LandscapeTurned, FeedPosition::Printer, Length(), Length::Mm(3), ""};
     ASSERT_TRUE(SavePrinterFeed(folder, "Office Laser", laser));
     ASSERT_TRUE(SavePrinterFeed(folder, "Save as PDF", pdf));
     EXPECT_EQ(ReadPrinterFeed(folder, "Office Laser"), laser);
@@ -74,7 +74,7 @@ TEST(PrinterFeed, EachPrinterKeepsItsOwnGroupAndADamagedFileReadsAsPlain) {
     EXPECT_TRUE(ReadPrinterFeed(folder, "Other").IsPlain());
     const std::string text = test::ReadBytes(data.File("printers.inf"));
     EXPECT_NE(text.find("[Office Laser]\r\nFeed Orientation = Portrait Clockwise\r\nFeed Position = Centre\r\n"
-                        "Shift Right = 1.5 mm\r\nShift Down = -1.52 mm\r\n"),
+                        "Shift Right = 1.5 mm\r\nShift Down = -1.52 mm\r\nTray Paper = iso_a4_210x297mm\r\n"),
               std::string::npos)
         << text;
 

@@ -1,0 +1,15 @@
+// What a system printer takes, as its driver (its PPD) describes it through
+// Qt: the page sizes it lists, the range of sizes of its own, its default
+// paper. Nothing is known of the PDF printer or of a printer the spooler
+// does not list.
+#pragma once
+
+#include <string>
+
+#include "model/envelope/printer_media.h"
+
+namespace qm::platform {
+
+PrinterMedia MediaOfPrinter(const std::string& printer);
+
+}  // namespace qm::platform

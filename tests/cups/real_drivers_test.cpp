@@ -1,0 +1,194 @@
+// Printing through real printer drivers from Debian's PPD packages, in the
+// suite's private spooler, each queue writing what the printer would get to
+// a file: HP's PostScript PPD of a LaserJet 4250 (printer-driver-postscript-hp)
+// and HP's inkjet driver hpcups for a DeskJet 2130 (printer-driver-hpcups).
+// A size the driver lists reaches the printer as that size (the PostScript
+// page size, the PCL page size code); a size it does not take is refused
+// before anything prints; a feed across a tray asks for the tray's paper.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "cups/cups_fixture.h"
+#include "printing/printer_sizes.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/when_modal.h"
+
+namespace qm {
+namespace {
+
+using test::g_spooler;
+
+const std::string kLaser = "HP_LaserJet_4250";
+const std::string kLaserA4 = "HP_LaserJet_4250_A4";  // its default paper A4
+const std::string kInkjet = "HP_DeskJet_2130";
+constexpr int kJobSeconds = 90;
+
+class RealDriverTest : public test::CupsPrintTest {
+protected:
+    static void SetUpTestSuite() {
+        const std::string laser = "postscript-hp:0/ppd/hplip/HP/hp-laserjet_4250-ps.ppd";
+        ASSERT_EQ(g_spooler->AddDriverQueue(kLaser, laser), "");
+        ASSERT_EQ(g_spooler->AddDriverQueue(kLaserA4, laser, {"PageSize=A4"}), "");
+        ASSERT_EQ(g_spooler->AddDriverQueue(kInkjet, "drv:///hpcups.drv/hp-deskjet_2130_series.ppd"), "");
+    }
+
+    // quillmark-batch print of a one-record book; its exit code, and what it said last.
+    int BatchPrint(const std::string& printer, const std::string& size, std::string& said) {
+        test::WriteBytes(books.File("Clients.adb"), "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n");
+        std::ostringstream out, err;
+        BatchStreams io{out, err, false};
+        const int code =
+            RunBatch({"print", "--book", books.File("Clients.adb"), "--printer", printer, "--size", size}, io);
+        const std::string text = code == kBatchDone ? out.str() : err.str();
+        const size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
+        const size_t start = text.rfind('\n', end - 1);
+        said = text.substr(start == std::string::npos ? 0 : start + 1);
+        if (said.ends_with('\n')) said.pop_back();
+        return code;
+    }
+    // What the printer got for the queue's last job, once it completed.
+    std::string PrinterGot(const std::string& queue, const std::string& title, int jobs) {
+        if (g_spooler->WaitForCompletedJobs(queue, title, jobs, kJobSeconds) < jobs) return "(not completed)";
+        return test::ReadBytes(g_spooler->DriverOutput(queue));
+    }
+    int Jobs(const std::string& queue) const {
+        return static_cast<int>(g_spooler->JobAttribute(queue, "media").size());
+    }
+    void PrintFromWindow(const std::string& queue, const std::string& size) {
+        program.book.EnvelopeSize = size;
+        SetText(AddresseeNameField, "John Smith");
+        SetText(AddresseeStreetField, "12 Elm St");
+        SetText(AddresseeCityField, "Austin");
+        SetText(AddresseeStateField, "TX");
+        SetText(AddresseeZipField, "78701");
+        platform::SelectDropDownEntry(MainWindow(), PrinterList, queue);
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF6});
+        Pump();
+    }
+    test::TempFolder books;
+};
+
+// What each test queue takes, as its driver says through Qt.
+TEST_F(RealDriverTest, EachDriverSaysTheSizesItTakes) {
+    const PrinterMedia laser = platform::MediaOfPrinter(kLaser);
+    ASSERT_TRUE(laser.known);
+    EXPECT_TRUE(Takes(laser, Length::Inches(4.125), Length::Inches(9.5)));  // Env10
+    EXPECT_TRUE(Takes(laser, Length::Mm(133), Length::Mm(184)));            // A7, a size of its own
+    EXPECT_FALSE(Takes(laser, Length::Mm(229), Length::Mm(324)));           // C4: wider than 216 mm
+    EXPECT_EQ(laser.defaultPaper->name, "Letter");
+    EXPECT_EQ(platform::MediaOfPrinter(kLaserA4).defaultPaper->name, "A4");
+    const PrinterMedia inkjet = platform::MediaOfPrinter(kInkjet);
+    ASSERT_TRUE(inkjet.known);
+    EXPECT_TRUE(Takes(inkjet, Length::Mm(110), Length::Mm(220)));   // DL
+    EXPECT_FALSE(Takes(inkjet, Length::Mm(133), Length::Mm(184)));  // A7: wider than its own sizes, none listed
+    EXPECT_FALSE(platform::MediaOfPrinter(platform::kPdfPrinterName).known);
+}
+
+// A size the driver lists reaches the printer as that size, from
+// quillmark-batch and from the window alike.
+TEST_F(RealDriverTest, ASizeTheDriverListsReachesThePrinterAsThatSize) {
+    std::string said;
+    ASSERT_EQ(BatchPrint(kLaser, "#10", said), kBatchDone) << said;
+    const std::string postscript = PrinterGot(kLaser, "Quillmark - Clients", 1);
+    EXPECT_NE(postscript.find("/PageSize [297 684]"), std::string::npos);  // the PPD's Env10: 4.125 x 9.5 in
+    EXPECT_NE(postscript.find("%%PageBoundingBox: 0 0 297 684"), std::string::npos);
+
+    Start();
+    PrintFromWindow(kInkjet, "DL");
+    EXPECT_TRUE(dialogs.messages().empty());
+    const std::string pcl = PrinterGot(kInkjet, "Quillmark - JOHN SMITH", 1);
+    EXPECT_NE(pcl.find("\x1b&l90A"), std::string::npos);  // PCL's page size code of the DL envelope
+    EXPECT_EQ(Text(AddresseeNameField), "");              // filed
+}
+
+// A size the printer does not take is said before anything prints, with
+// the ways out, and nothing is filed.
+TEST_F(RealDriverTest, ASizeThePrinterDoesNotTakeIsRefusedBeforeAnythingPrints) {
+    const struct {
+        const std::string& queue;
+        const char* size;
+        const char* dimensions;
+    } cases[] = {{kLaser, "C4", "229 x 324 mm"}, {kLaser, "10x13", "10 x 13 in"}, {kInkjet, "A7", "5 1/4 x 7 1/4 in"}};
+    Start();
+    for (const auto& c : cases) {
+        const std::string refusal = "The printer " + c.queue + " does not take the " + c.size + " envelope (" +
+                                    c.dimensions +
+                                    "): it would print on other paper. Choose another envelope size, or feed the "
+                                    "envelope across a tray in Printer Setup";
+        const int before = Jobs(c.queue);
+        std::string said;
+        EXPECT_EQ(BatchPrint(c.queue, c.size, said), kBatchFailed) << c.size;
+        EXPECT_EQ(said, "quillmark-batch: cannot print on the printer " + c.queue + ": " + refusal);
+
+        const size_t shown = dialogs.messages().size();
+        dialogs.ExpectMessage();
+        PrintFromWindow(c.queue, c.size);
+        ASSERT_EQ(dialogs.messages().size(), shown + 1) << c.size;
+        EXPECT_EQ(dialogs.messages().back().text, "Could not print on " + c.queue + ": " + refusal);
+        EXPECT_EQ(Text(AddresseeNameField), "John Smith") << "nothing filed";
+        EXPECT_TRUE(Store().entries.empty());
+        EXPECT_EQ(Jobs(c.queue), before) << "no job reached the spooler";
+    }
+}
+
+// Fed across a tray, the envelope goes on the tray's paper: the printer's
+// default (A4 here), and a feed too wide for it is refused with the reason.
+TEST_F(RealDriverTest, AFeedAcrossATrayAsksForTheTraysPaper) {
+    PrinterFeed feed;
+    feed.orientation = FeedOrientation::PortraitClockwise;
+    feed.position = FeedPosition::Centre;
+    Start();
+    ASSERT_TRUE(SavePrinterFeed(DataFolder(), kLaserA4, feed));
+    std::string said;
+    ASSERT_EQ(BatchPrint(kLaserA4, "DL", said), kBatchDone) << said;
+    const std::string postscript = PrinterGot(kLaserA4, "Quillmark - Clients", 1);
+    EXPECT_NE(postscript.find("/PageSize [595 842]"), std::string::npos);  // A4
+    EXPECT_EQ(g_spooler->JobAttribute(kLaserA4, "media").back(), "A4");
+
+    feed.orientation = FeedOrientation::Landscape;
+    ASSERT_TRUE(SavePrinterFeed(DataFolder(), kLaserA4, feed));
+    dialogs.ExpectMessage();
+    PrintFromWindow(kLaserA4, "#10");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "Could not print on " + kLaserA4 +
+                  ": A #10 envelope fed Landscape lies 241 mm across the tray, wider than its A4 sheet (210 mm): "
+                  "choose another envelope size, or another feed orientation or position in Printer Setup");
+}
+
+// Printer Setup lists what the printer takes and lets the tray's paper be
+// chosen; the choice is kept for the printer.
+TEST_F(RealDriverTest, PrinterSetupShowsTheSizesAndKeepsTheTraysPaper) {
+    Start();
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, kLaser);
+    bool answered = false;
+    std::string sizes, firstPaper, refusal;
+    test::WhenModal<QWidget>([&](QWidget* setup) {
+        answered = true;
+        sizes = setup->findChild<QLabel*>(QStringLiteral("SetupSizesLine"))->text().toStdString();
+        auto* papers = setup->findChild<QComboBox*>(QStringLiteral("SetupTrayPaperList"));
+        firstPaper = papers->itemText(0).toStdString();
+        papers->setCurrentText(QStringLiteral("A4"));
+        setup->findChild<QComboBox*>(QStringLiteral("SetupPositionList"))->setCurrentIndex(2);  // centred
+        refusal = setup->findChild<QLabel*>(QStringLiteral("SetupHint"))->text().toStdString();
+        setup->findChild<QComboBox*>(QStringLiteral("SetupOrientationList"))
+            ->setCurrentText(QStringLiteral("Portrait Clockwise"));
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupOkButton")), Qt::LeftButton);
+    });
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+    Pump();
+    ASSERT_TRUE(answered);
+    EXPECT_NE(sizes.find("Env Comm10 (105 x 241 mm), Env Monarch (98 x 191 mm)"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("; sizes of its own from 76 x 127 mm to 216 x 356 mm."), std::string::npos) << sizes;
+    EXPECT_EQ(firstPaper, "The printer's default (Letter)");
+    EXPECT_EQ(refusal.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its A4 sheet", 0), 0u)
+        << refusal;
+    EXPECT_EQ(ReadPrinterFeed(DataFolder(), kLaser).trayPaper, "A4");
+}
+
+}  // namespace
+}  // namespace qm

@@ -85,6 +85,7 @@ public:
     qm::Outcome OpenPrinter(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
     qm::Outcome OpenPdfFile(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
     void PlaceNextEnvelope(const qm::EnvelopeSize&, const qm::PrinterFeed&, const qm::Paper&) override {}
+    qm::PagePoint DrawingOrigin() const override { return {}; }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     qm::platform::BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override {

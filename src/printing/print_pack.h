@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/envelope/envelope_size.h"
+#include "model/envelope/feed_placement.h"
 #include "model/envelope/picture.h"
 #include "model/envelope/printer_media.h"
 #include "model/settings/printer_feed.h"
@@ -46,6 +47,12 @@ public:
     // size's media (or the tray's). Without it the page is laid out from the
     // page settings.
     virtual void PlaceNextEnvelope(const EnvelopeSize& size, const PrinterFeed& feed, const Paper& tray) = 0;
+
+    // Where drawing starts on the envelope: the open page's printable corner,
+    // its distance from the envelope's left and top edges (every drawing is
+    // from that corner, turned with the feed). A quarter inch each way where
+    // nothing is open.
+    virtual PagePoint DrawingOrigin() const = 0;
 
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;

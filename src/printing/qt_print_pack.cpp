@@ -45,6 +45,7 @@ constexpr int kResolution = 600;
 // The preview's band where the printer cannot print.
 constexpr QRgb kUnprintableBand = 0xFFE4E4E4;
 constexpr int64_t kLargestPoints = 1000;
+constexpr Length kNominalOrigin = Length::Inches(0.25);
 
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
 
@@ -190,6 +191,12 @@ private:
     Outcome Result(bool ok) const { return ok ? Outcome::Done() : Outcome::Failed(target_, lastError_); }
 
 public:
+    PagePoint DrawingOrigin() const override {
+        if (queue_.empty() && !pdf_) return {kNominalOrigin, kNominalOrigin};
+        const QRect printable = PageLayout().paintRectPixels(DpiX());
+        return {Length::DeviceUnits(printable.left()), Length::DeviceUnits(printable.top())};
+    }
+
     void SetUnit(int unit) override { unit_ = unit; }
 
     void SelectFont(const std::string& face, int points, int styleBits) override {
@@ -610,6 +617,7 @@ public:
     Outcome OpenPrinter(const std::string& name, const std::string&) override { return NotStarted(name); }
     Outcome OpenPdfFile(const std::string& path, const std::string&) override { return NotStarted(path); }
     void PlaceNextEnvelope(const EnvelopeSize&, const PrinterFeed&, const Paper&) override {}
+    PagePoint DrawingOrigin() const override { return {Length::Inches(0.25), Length::Inches(0.25)}; }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override { return {x, y, 0, 0}; }

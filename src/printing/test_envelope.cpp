@@ -9,13 +9,17 @@ namespace qm {
 
 namespace {
 
-using layout::kNominalMargin;
 // Device units to the millimetre and to the inch.
 constexpr double kPerMm = Length::Mm(1).deviceUnits();
 constexpr double kPerInch = Length::Inches(1).deviceUnits();
 
-// Drawing coordinates of a point given from the envelope's edges.
-double FromEdge(double pixels) { return pixels - kNominalMargin; }
+// Drawing coordinates of points given from the envelope's edges: drawing
+// starts at the page's printable corner, wherever the printer has it.
+struct FromEdges {
+    double left, top;  // the printable corner, from the left and top edges
+    double X(double fromLeft) const { return fromLeft - left; }
+    double Y(double fromTop) const { return fromTop - top; }
+};
 
 void Label(platform::PrintPack& pack, double x, double y, const std::string& text) {
     const platform::BoxF box = pack.MeasureTextBox(x, y, 100, 100, text);
@@ -25,26 +29,18 @@ void Label(platform::PrintPack& pack, double x, double y, const std::string& tex
 // A ruler along one edge. `along` is the edge's length in pixels; marks
 // stand on a line `inset` from the edge, millimetres to one side and inches
 // to the other. `horizontal`: along the top edge, measuring from the left.
-void DrawRuler(platform::PrintPack& pack, double along, double inset, bool horizontal) {
+void DrawRuler(platform::PrintPack& pack, const FromEdges& edges, double along, double inset, bool horizontal) {
+    // A point `at` along the edge and `across` in from it.
+    auto x = [&](double at, double across) { return horizontal ? edges.X(at) : edges.X(across); };
+    auto y = [&](double at, double across) { return horizontal ? edges.Y(across) : edges.Y(at); };
     auto line = [&](double at, double from, double to) {
-        if (horizontal) {
-            pack.DrawLine(FromEdge(at), FromEdge(from), FromEdge(at), FromEdge(to));
-        } else {
-            pack.DrawLine(FromEdge(from), FromEdge(at), FromEdge(to), FromEdge(at));
-        }
+        pack.DrawLine(x(at, from), y(at, from), x(at, to), y(at, to));
     };
     auto number = [&](double at, double across, const std::string& text) {
-        if (horizontal) {
-            Label(pack, FromEdge(at) + 0.5 * kPerMm, FromEdge(across), text);
-        } else {
-            Label(pack, FromEdge(across), FromEdge(at) + 0.5 * kPerMm, text);
-        }
+        const double step = 0.5 * kPerMm;
+        Label(pack, x(at, across) + (horizontal ? step : 0), y(at, across) + (horizontal ? 0 : step), text);
     };
-    if (horizontal) {
-        pack.DrawLine(FromEdge(0), FromEdge(inset), FromEdge(along), FromEdge(inset));
-    } else {
-        pack.DrawLine(FromEdge(inset), FromEdge(0), FromEdge(inset), FromEdge(along));
-    }
+    pack.DrawLine(x(0, inset), y(0, inset), x(along, inset), y(along, inset));
     // Millimetres beyond the line, inches before it.
     for (int mm = 1; mm * kPerMm <= along; ++mm) {
         const double length = (mm % 10 == 0 ? 4.5 : mm % 5 == 0 ? 3 : 1.8) * kPerMm;
@@ -64,11 +60,11 @@ void DrawRuler(platform::PrintPack& pack, double along, double inset, bool horiz
 }
 
 // A cross at the point (drawing coordinates) with its distances from the edges.
-void DrawCross(platform::PrintPack& pack, double x, double y, const std::string& what) {
+void DrawCross(platform::PrintPack& pack, const FromEdges& edges, double x, double y, const std::string& what) {
     const double arm = 5 * kPerMm;
     pack.DrawLine(x - arm, y, x + arm, y);
     pack.DrawLine(x, y - arm, x, y + arm);
-    const double left = x + kNominalMargin, top = y + kNominalMargin;
+    const double left = x + edges.left, top = y + edges.top;
     Label(pack, x + 1.5 * kPerMm, y + 1.5 * kPerMm,
           what + " corner: " + DecimalText(left / kPerInch, 2) + " in (" + DecimalText(left / kPerMm, 1) +
               " mm) from the left edge,\n" + DecimalText(top / kPerInch, 2) + " in (" + DecimalText(top / kPerMm, 1) +
@@ -88,15 +84,17 @@ BlockCorners CornersOf(const Envelope& e) {
 void DrawTestEnvelope(platform::PrintPack& pack, const Envelope& e) {
     const EnvelopeSize& size = EnvelopeSizeNamed(e.sizeName);
     const double width = size.width.deviceUnits(), height = size.height.deviceUnits();
+    const PagePoint origin = pack.DrawingOrigin();
+    const FromEdges edges{origin.x.deviceUnits(), origin.y.deviceUnits()};
     pack.SelectFont("Arial", 7, 0);
-    DrawRuler(pack, width, 14 * kPerMm, true);
-    DrawRuler(pack, height, 14 * kPerMm, false);
+    DrawRuler(pack, edges, width, 14 * kPerMm, true);
+    DrawRuler(pack, edges, height, 14 * kPerMm, false);
     const BlockCorners corners = CornersOf(e);
     pack.SelectFont("Arial", 8, 0);
-    DrawCross(pack, corners.senderX, corners.senderY, "Sender");
-    DrawCross(pack, corners.addresseeX, corners.addresseeY, "Addressee");
+    DrawCross(pack, edges, corners.senderX, corners.senderY, "Sender");
+    DrawCross(pack, edges, corners.addresseeX, corners.addresseeY, "Addressee");
     pack.SelectFont("Arial", 9, 0);
-    Label(pack, FromEdge(30 * kPerMm), FromEdge(height - 14 * kPerMm),
+    Label(pack, edges.X(30 * kPerMm), edges.Y(height - 14 * kPerMm),
           "Test envelope (" + std::string(size.name) +
               "): measure each cross from the left and top edges, and enter printed minus measured as "
               "Shift Right and Shift Down in Options > Printer Setup.");

@@ -3,8 +3,9 @@
 // numbered every 10 mm and half inch, each giving the distance from the
 // envelope's left or top edge), a cross at the sender block's and at the
 // addressee block's corner with their intended distances from the edges, and
-// one line saying what to do. It prints through the printer's feed settings,
-// so a second one shows the correction.
+// one line saying what to do. Every mark is measured from the envelope's
+// edges, wherever the printer's printable area begins. It prints through
+// the printer's feed settings, so a second one shows the correction.
 #pragma once
 
 #include "model/envelope/envelope.h"

@@ -14,6 +14,7 @@
 #include "desktop/program_fixture.h"
 #include "printing/print_pack.h"
 #include "printing/render_envelope.h"
+#include "printing/test_envelope.h"
 
 namespace qm {
 namespace {
@@ -136,6 +137,41 @@ TEST_F(CupsPrintTest, EachSizeAsksForItsMedia) {
     const std::vector<std::string> landscape = g_spooler->JobAttribute(kQueue, "landscape");
     ASSERT_GE(landscape.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(landscape.end() - 3, landscape.end()), std::vector<std::string>(3, "(none)"));
+}
+
+// The test envelope's rulers are measured from the envelope's edges, not
+// from an assumed quarter-inch margin: on cups-pdf's pages, whose printable
+// area starts nearer the edge, the top ruler's "100" stands 100 mm (and half
+// a millimetre for its gap) from the left edge.
+TEST_F(CupsPrintTest, TheTestEnvelopesMarksAreFromTheEdgesWhateverThePrintersMargins) {
+    Start();
+    platform::PrintPack& pack = platform::Printing();
+    ASSERT_TRUE(OpenEnvelopePrinter(pack, kQueue, "#10", {}));
+    // Qt gives cups-pdf's pages margins of their own, not a quarter inch.
+    EXPECT_LT(pack.DrawingOrigin().x, Length::Inches(0.2));
+    pack.SetUnit(0);
+    ASSERT_TRUE(pack.StartJob("Quillmark - test envelope"));
+    BookSettings book;
+    DrawTestEnvelope(pack, BuildEnvelope({}, book, {}, CountryTable{}));
+    ASSERT_TRUE(pack.EndJob());
+    ASSERT_EQ(g_spooler->WaitForCompletedJobs(kQueue, "Quillmark - test envelope", 1, 90), 1);
+    std::vector<std::string> files = PdfFiles();
+    for (int i = 0; i < 50 && files.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        files = PdfFiles();
+    }
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(test::PdfPageSize(files[0]), "297 x 684 pts");
+    // The landscape envelope stands upright on the page: its distance from
+    // the left edge is measured up from the page's bottom.
+    constexpr double kPointsPerMm = 72 / 25.4;
+    bool found = false;
+    for (const test::PdfWord& word : test::PdfWords(files[0])) {
+        if (word.text != "100" || word.xMin > 30 * kPointsPerMm) continue;  // the left ruler's "100" stands further in
+        found = true;
+        EXPECT_NEAR(684 - word.yMax, 100.5 * kPointsPerMm, 1.5);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

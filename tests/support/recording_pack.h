@@ -28,7 +28,8 @@ public:
     bool jobStarts = true;
     bool jobEnds = true;
     int previewHeight = 297;
-    std::string pdfFile;  // what LastPdfFile answers
+    PagePoint origin{Length::Inches(0.25), Length::Inches(0.25)};  // what DrawingOrigin answers
+    std::string pdfFile;                                           // what LastPdfFile answers
     // Called as each job ends, with how many have ended.
     std::function<void(int)> onJobEnd;
 
@@ -45,6 +46,7 @@ public:
             (feed.position == FeedPosition::Printer ? "own size" : FeedPositionText(feed.position)) + " shift " +
             Num(feed.shiftRight.mm()) + " " + Num(feed.shiftDown.mm()));
     }
+    PagePoint DrawingOrigin() const override { return origin; }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
     void SelectFont(const std::string& face, int points, int styleBits) override {
         Log("font " + face + " " + std::to_string(points) + " " + std::to_string(styleBits));

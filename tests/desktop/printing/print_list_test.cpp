@@ -148,6 +148,7 @@ public:
     Outcome OpenPrinter(const std::string& name, const std::string& settings) override {
         return real_.OpenPrinter(name, settings);
     }
+    PagePoint DrawingOrigin() const override { return real_.DrawingOrigin(); }
     Outcome OpenPdfFile(const std::string& path, const std::string& settings) override {
         return real_.OpenPdfFile(path, settings);
     }

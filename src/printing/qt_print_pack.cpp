@@ -36,10 +36,13 @@
 #include "printing/test_seams.h"
 #include "printing/qt_text.h"
 #include "printing/spooler.h"
+#include "printing/while_events_turn.h"
 
 namespace qm::platform {
 
 namespace {
+
+std::function<void()> g_beforeSending;  // a test's stand-in for a slow spooler
 
 constexpr int kResolution = 600;
 // The preview's band where the printer cannot print.
@@ -165,7 +168,9 @@ private:
         const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
         if (info.isNull()) {
             // The spooler says why, when it can: the queue was removed, or it does not answer.
-            const PrinterState state = AskPrinterState(FromQt(printerName), kPrinterStateTimeoutMs);
+            const std::string queue = FromQt(printerName);
+            const PrinterState state =
+                WhileEventsTurn([&queue] { return AskPrinterState(queue, kPrinterStateTimeoutMs); });
             return Fail(state.answered || state.error.empty() ? "the printer is not installed" : state.error);
         }
         QPrinter printer(info, QPrinter::HighResolution);
@@ -425,7 +430,7 @@ private:
         // would turn it again (or, without a value, read as "not landscape").
         const SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
         std::string reason;
-        spooled_ = SpoolerJob::Create(queue_, title, options, reason);
+        spooled_ = WhileEventsTurn([&] { return SpoolerJob::Create(queue_, title, options, reason); });
         if (!spooled_) return Fail(reason);
         spoolFile_ = std::make_unique<QTemporaryFile>();
         if (!spoolFile_->open()) {
@@ -451,15 +456,19 @@ private:
         }
         QTemporaryFile* file = spoolFile_.get();
         std::string reason;
-        const bool sent =
-            spooled_->SendPdf([file](char* data, int64_t size) { return file->read(data, size); }, reason);
+        const bool sent = WhileEventsTurn([&] {
+            if (g_beforeSending) g_beforeSending();
+            return spooled_->SendPdf([file](char* data, int64_t size) { return file->read(data, size); }, reason);
+        });
         DropSpooled();
         return sent ? true : Fail(reason);
     }
 
     void DropSpooled() {
-        if (spooled_) writer_.reset();
-        spooled_.reset();  // cancels a job whose document was not sent
+        if (spooled_) {
+            writer_.reset();
+            WhileEventsTurn([this] { spooled_.reset(); });  // cancels a job whose document was not sent
+        }
         spoolFile_.reset();
     }
 
@@ -670,5 +679,9 @@ PrintPack& Printing() {
 }
 
 PrintPack* SetPrintPackForTesting(PrintPack* pack) { return std::exchange(g_installed, pack); }
+
+std::function<void()> SetBeforeSendingForTesting(std::function<void()> hook) {
+    return std::exchange(g_beforeSending, std::move(hook));
+}
 
 }  // namespace qm::platform

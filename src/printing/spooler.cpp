@@ -154,7 +154,18 @@ std::unique_ptr<SpoolerJob> SpoolerJob::Create(const std::string& queue, const s
 }
 
 SpoolerJob::~SpoolerJob() {
-    if (!sent_) (void)cupsCancelJob2(connection_->http.get(), queue_.c_str(), id_, 0);  // nothing to report to
+    if (!sent_ && connection_->http) (void)cupsCancelJob2(connection_->http.get(), queue_.c_str(), id_, 0);
+}
+
+// The job is cancelled first, over a connection of its own (the job's is in
+// the middle of its document), then the half-sent document is dropped
+// unfinished: what was sent never prints.
+void SpoolerJob::Abandon() {
+    std::string ignored;
+    if (const Http other = Connect(kPrinterStateTimeoutMs, ignored)) {
+        (void)cupsCancelJob2(other.get(), queue_.c_str(), id_, 0);
+    }
+    connection_->http.reset();
 }
 
 bool SpoolerJob::SendPdf(const std::function<int64_t(char*, int64_t)>& read, std::string& reason) {
@@ -168,13 +179,13 @@ bool SpoolerJob::SendPdf(const std::function<int64_t(char*, int64_t)>& read, std
         const int64_t got = read(buffer.data(), static_cast<int64_t>(buffer.size()));
         if (got < 0) {
             reason = "the job's document could not be read back";
-            (void)cupsFinishDocument(http, queue_.c_str());  // the job is cancelled as it goes
+            Abandon();
             return false;
         }
         if (got == 0) break;
         if (cupsWriteRequestData(http, buffer.data(), static_cast<size_t>(got)) != HTTP_STATUS_CONTINUE) {
             reason = LastReason();
-            (void)cupsFinishDocument(http, queue_.c_str());
+            Abandon();
             return false;
         }
     }

@@ -57,12 +57,15 @@ public:
 
     // Sends the PDF document, read by `read` in pieces until it gives 0 (a
     // negative count is a read error), and closes the job's document. False
-    // with the spooler's reason when it does not take it.
+    // with the spooler's reason when it does not take it; a document that
+    // could not be sent whole is cancelled before it is finished, so no part
+    // of it prints.
     bool SendPdf(const std::function<int64_t(char*, int64_t)>& read, std::string& reason);
 
     int Id() const { return id_; }
 
 private:
+    void Abandon();
     struct Connection;
     SpoolerJob(std::unique_ptr<Connection> connection, std::string queue, int id);
     std::unique_ptr<Connection> connection_;

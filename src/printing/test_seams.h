@@ -20,6 +20,10 @@ using PrinterListing = std::function<bool(std::vector<std::string>&)>;
 // List these printers instead of the system's.
 PrinterListing SetPrinterListingForTesting(PrinterListing listing);
 
+// Called on the thread that sends a job's document, just before it is sent:
+// a test's slow spooler.
+std::function<void()> SetBeforeSendingForTesting(std::function<void()> hook);
+
 using PrinterStateAnswer = std::function<PrinterState(const std::string&)>;
 // Answer AskPrinterState with this instead of the spooler; safe while the
 // printer-state watch asks from its own thread.

@@ -168,6 +168,23 @@ std::vector<std::string> PrivateSpooler::JobAttribute(const std::string& queue, 
     return values;
 }
 
+std::vector<std::string> PrivateSpooler::JobStates(const std::string& queue) const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, std::string>> states;
+    for (int i = 0; i < n; ++i) {
+        static const char* const kNames[] = {"pending",  "held",    "processing", "stopped",
+                                             "canceled", "aborted", "completed"};
+        const int index = jobs[i].state - IPP_JSTATE_PENDING;
+        states.emplace_back(jobs[i].id, index >= 0 && index < 7 ? kNames[index] : "unknown");
+    }
+    cupsFreeJobs(n, jobs);
+    std::sort(states.begin(), states.end());
+    std::vector<std::string> names;
+    for (auto& [id, name] : states) names.push_back(std::move(name));
+    return names;
+}
+
 void PrivateSpooler::RemoveQueue(const std::string& name) {
     Run({"lpadmin", "-x", name});
     std::filesystem::remove(CupsPdfConf(name));

@@ -44,6 +44,10 @@ public:
     // "true" or "false", or "(none)" for a job without it.
     std::vector<std::string> JobAttribute(const std::string& queue, const std::string& attribute) const;
 
+    // The state of every job the queue has had, oldest first: "pending",
+    // "held", "processing", "stopped", "canceled", "aborted" or "completed".
+    std::vector<std::string> JobStates(const std::string& queue) const;
+
     // The folder where the queues' PDF files are written.
     std::string PdfFolder() const { return folder_ + "/pdf"; }
 

@@ -1,12 +1,16 @@
 // What the program says and files when the spooler refuses a job or holds it:
 // a queue that rejects jobs, a paused queue, a removed queue and a queue whose
 // backend fails, through the window and through quillmark-batch.
+#include <QTimer>
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "batch/batch.h"
 #include "cups/cups_fixture.h"
 #include "desktop/state/controls.h"
 #include "desktop/state/printer_state_line.h"
+#include "support/qt_hooks.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -177,6 +181,73 @@ TEST_F(RefusedJobsTest, AQueueWhoseBackendFailsIsShownStoppedAndHoldsTheJob) {
     std::string out, err;
     EXPECT_EQ(BatchPrint(queue.Name(), out, err), kBatchDone);
     EXPECT_EQ(LastLine(err), "quillmark-batch: warning: Failing is paused: the envelopes wait in its queue");
+}
+
+// A spooler slow to take the document never freezes the window: its events
+// keep turning while the job is sent (a timer fires before the print command
+// returns), the command asks the spooler nothing on the event thread (the
+// printer-state watch's answer stands), and the envelope is printed and filed.
+TEST_F(RefusedJobsTest, ASlowSpoolerNeverFreezesTheWindow) {
+    OwnQueue queue("Slow");
+    ASSERT_EQ(queue.Error(), "");
+    std::atomic<int> askedOnEventThread = 0;
+    const std::thread::id eventThread = std::this_thread::get_id();
+    const test::HookGuard answers = test::AnsweredPrinterStates([&](const std::string&) {
+        if (std::this_thread::get_id() == eventThread) ++askedOnEventThread;
+        return test::ReadyPrinter();
+    });
+    Start();
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, queue.Name());
+    EXPECT_TRUE(WaitForStateLine("Ready"));
+    TypeAddressee();
+    bool sending = false, timerFired = false, firedWhileSending = false;
+    const test::HookGuard slow = test::BeforeSending([&] {
+        sending = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    QTimer::singleShot(100, [&] {
+        timerFired = true;
+        firedWhileSending = sending;
+    });
+    PressF6();
+    EXPECT_TRUE(sending);
+    EXPECT_TRUE(timerFired);
+    EXPECT_TRUE(firedWhileSending) << "the events turned while the document was sent";
+    EXPECT_EQ(askedOnEventThread, 0);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(Text(AddresseeNameField), "");  // printed and filed
+    EXPECT_EQ(g_spooler->WaitForCompletedJobs(queue.Name(), "Quillmark - JOHN SMITH", 1, 90), 1);
+}
+
+// A document that cannot be read back whole while it is sent is cancelled
+// before it is finished: the job ends cancelled, and nothing of it prints.
+TEST_F(RefusedJobsTest, AHalfSentDocumentIsCancelledBeforeItIsFinished) {
+    OwnQueue queue("HalfSent");
+    ASSERT_EQ(queue.Error(), "");
+    std::string reason;
+    const std::unique_ptr<platform::SpoolerJob> job =
+        platform::SpoolerJob::Create(queue.Name(), "Quillmark - half", {{"media", "na_number-10_4.125x9.5in"}}, reason);
+    ASSERT_NE(job, nullptr) << reason;
+    const std::string start = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    bool given = false;
+    EXPECT_FALSE(job->SendPdf(
+        [&](char* data, int64_t size) -> int64_t {
+            if (given) return -1;  // the read fails half-way
+            given = true;
+            const auto n = std::min<int64_t>(size, static_cast<int64_t>(start.size()));
+            std::copy_n(start.data(), n, data);
+            return n;
+        },
+        reason));
+    EXPECT_EQ(reason, "the job's document could not be read back");
+    std::vector<std::string> states;
+    for (int i = 0; i < 100; ++i) {
+        states = g_spooler->JobStates(queue.Name());
+        if (states == std::vector<std::string>{"canceled"}) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(states, std::vector<std::string>{"canceled"});
+    EXPECT_TRUE(PdfFiles().empty());
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ namespace qm::test {
     return HookGuard([before] { platform::SetPrinterStateForTesting(std::move(*before)); });
 }
 
+// `hook` runs on the thread that sends a job's document, just before.
+[[nodiscard]] inline HookGuard BeforeSending(std::function<void()> hook) {
+    auto before = std::make_shared<std::function<void()>>(platform::SetBeforeSendingForTesting(std::move(hook)));
+    return HookGuard([before] { platform::SetBeforeSendingForTesting(std::move(*before)); });
+}
+
 // A printer that is idle and takes jobs.
 inline platform::PrinterState ReadyPrinter() {
     platform::PrinterState state;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "widgets/program_dialogs/progress_dialog.h"
+#include "desktop/state/printer_state_line.h"
 #include "printing/render_envelope.h"
 #include "printing/spooler.h"
 #include "text/text.h"
@@ -90,7 +91,8 @@ void PrintCommand(Program& program, PrintWindow& window) {
     window.AfterLastCopy();
     if (!pdfFile.empty()) {
         window.ShowSavedTo(pdfFile);
-    } else if (platform::HoldsJobs(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs))) {
+    } else if (const std::optional<platform::PrinterState> state = KnownPrinterState(program, printer);
+               state && platform::HoldsJobs(*state)) {
         window.ShowLastingHint(printer + " is paused: the envelope" + (copies > 1 ? "s wait" : " waits") +
                                " in its queue");
     }

@@ -15,7 +15,8 @@ namespace qm {
 struct PrinterStateWatch::Shared {
     std::mutex mutex;
     std::condition_variable asked;
-    std::optional<std::string> next;  // the printer to ask about next
+    std::optional<std::string> next;                      // the printer to ask about next
+    std::map<std::string, platform::PrinterState> known;  // the last answer about each printer
     bool stop = false;
     Show show;
 };
@@ -33,8 +34,12 @@ PrinterStateWatch::PrinterStateWatch(Show show) : shared_(std::make_shared<Share
                 printer = std::move(*shared->next);
                 shared->next.reset();
             }
-            std::string line =
-                platform::PrinterStateText(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs));
+            platform::PrinterState state = platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs);
+            std::string line = platform::PrinterStateText(state);
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->known[printer] = std::move(state);
+            }
             platform::RunOnEventThread([owner, printer = std::move(printer), line = std::move(line)] {
                 // The watch may have gone meanwhile; it goes on the event thread, so not during this.
                 if (const std::shared_ptr<Shared> alive = owner.lock(); alive && !alive->stop) {
@@ -60,6 +65,17 @@ void PrinterStateWatch::Ask(const std::string& printer) {
         shared_->next = printer;
     }
     shared_->asked.notify_one();
+}
+
+std::optional<platform::PrinterState> PrinterStateWatch::Known(const std::string& printer) const {
+    std::lock_guard lock(shared_->mutex);
+    const auto found = shared_->known.find(printer);
+    if (found == shared_->known.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<platform::PrinterState> KnownPrinterState(const Program& program, const std::string& printer) {
+    return program.printerStates ? program.printerStates->Known(printer) : std::nullopt;
 }
 
 std::string PdfPrinterLine() { return "Saves PDF files in " + platform::PdfFolder(); }

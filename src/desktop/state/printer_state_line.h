@@ -5,9 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "printing/spooler.h"
 
 namespace qm {
 
@@ -27,6 +31,9 @@ public:
 
     // Returns at once; the answer comes later.
     void Ask(const std::string& printer);
+    // The spooler's last answer about the printer, none before its first:
+    // what the print command goes by instead of asking again.
+    std::optional<platform::PrinterState> Known(const std::string& printer) const;
 
 private:
     struct Shared;
@@ -40,5 +47,9 @@ std::string PdfPrinterLine();
 // Asks about the printer the main window's list shows; the line changes when
 // the answer comes, if that printer is still the one shown.
 void RefreshPrinterState(Program& program);
+
+// The spooler's last answer about the printer, as the watch holds it; none
+// when it has not answered yet.
+std::optional<platform::PrinterState> KnownPrinterState(const Program& program, const std::string& printer);
 
 }  // namespace qm

@@ -12,7 +12,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop-file-validate "$prefix/share/applications/org.quillmark.Quillmark.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.quillmark.Quillmark.metainfo.xml" >/dev/null
-for f in bin/quillmark bin/quillmark-batch share/quillmark/envelope.dat share/quillmark/countries.dat \
+for f in bin/quillmark bin/quillmark-batch share/quillmark/envelope.dat share/quillmark/countries.dat share/quillmark/labels.dat \
          share/quillmark/NoImage.bmp \
          share/quillmark/README.txt share/quillmark/guide.html share/quillmark/guide/main-window.png \
          share/icons/hicolor/scalable/apps/org.quillmark.Quillmark.svg \

@@ -14,6 +14,7 @@ deb=$(ls "$work"/quillmark_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/quillmark ./usr/bin/quillmark-batch ./usr/share/quillmark/envelope.dat \
          ./usr/share/quillmark/countries.dat \
+         ./usr/share/quillmark/labels.dat \
          ./usr/share/quillmark/NoImage.bmp ./usr/share/quillmark/guide.html \
          ./usr/share/applications/org.quillmark.Quillmark.desktop \
          ./usr/share/metainfo/org.quillmark.Quillmark.metainfo.xml \

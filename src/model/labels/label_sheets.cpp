@@ -1,0 +1,114 @@
+#include "model/labels/label_sheets.h"
+
+#include "os/files.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr uint64_t kMostBytes = 1 << 20;
+constexpr size_t kFields = 17;
+
+std::optional<Length> MmField(const std::string& text) {
+    const std::optional<double> value = DecimalFromText(text);
+    if (!value || *value < 0 || *value > 2000) return std::nullopt;
+    return Length::Mm(*value);
+}
+
+std::optional<int> CountField(const std::string& text) {
+    const std::optional<double> value = DecimalFromText(text);
+    if (!value || *value < 1 || *value > 500 || *value != static_cast<int>(*value)) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+std::optional<LabelSheet> SheetOfLine(std::string_view line) {
+    const std::vector<std::string> f = SplitOn(line, '\t');
+    if (f.size() < kFields - 1 || f[0].empty()) return std::nullopt;
+    LabelSheet s;
+    s.name = f[0];
+    s.description = f[1];
+    s.paperName = f[2];
+    s.round = f[5] == "round";
+    Length* lengths[] = {&s.paperWidth, &s.paperHeight, nullptr,   &s.labelWidth, &s.labelHeight, &s.corner,
+                         &s.margin,     nullptr,        nullptr,   &s.left,       &s.top,         &s.pitchX,
+                         &s.pitchY};
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        if (!lengths[i]) continue;
+        const std::optional<Length> length = MmField(f[3 + i]);
+        if (!length) return std::nullopt;
+        *lengths[i] = *length;
+    }
+    const std::optional<int> columns = CountField(f[10]), rows = CountField(f[11]);
+    if (!columns || !rows) return std::nullopt;
+    s.columns = *columns;
+    s.rows = *rows;
+    if (f.size() > 16) s.sameAs = f[16];
+    return s;
+}
+
+// Names compared as people write them: letters and digits, in capitals.
+std::string Folded(std::string_view name) { return FoldedLetters(name); }
+
+std::string Inches(Length length) {
+    const double eighths = length.inches() * 8;
+    const auto whole = static_cast<long long>(eighths + 0.5) / 8, rest = static_cast<long long>(eighths + 0.5) % 8;
+    static const char* const kFractions[] = {"", "1/8", "1/4", "3/8", "1/2", "5/8", "3/4", "7/8"};
+    if (rest == 0) return NumberToText(whole);
+    return (whole > 0 ? NumberToText(whole) + " " : std::string()) + kFractions[rest];
+}
+
+}  // namespace
+
+std::string LabelSheet::Summary() const {
+    const bool inches = paperName == "US Letter" || paperName == "US Legal";
+    const std::string size =
+        round ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
+              : inches ? Inches(labelWidth) + " x " + Inches(labelHeight) + " in"
+                       : DecimalText(labelWidth.mm(), 1, true) + " x " + DecimalText(labelHeight.mm(), 1, true) + " mm";
+    return name + ": " + description + ", " + NumberToText(Count()) + " on " + paperName + " (" + size + ")";
+}
+
+Outcome LabelCatalogue::Load(const std::string& path) {
+    std::string content;
+    if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMostBytes); !read.ok) {
+        return Outcome::Failed(path, platform::ErrorText(read.error));
+    }
+    Read(content);
+    return Outcome::Done();
+}
+
+void LabelCatalogue::Read(std::string_view content) {
+    sheets_.clear();
+    for (std::string line : SplitOn(content, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (std::optional<LabelSheet> sheet = SheetOfLine(line)) sheets_.push_back(std::move(*sheet));
+    }
+}
+
+const LabelSheet* LabelCatalogue::Find(std::string_view name) const {
+    const std::string wanted = Folded(name);
+    if (wanted.empty()) return nullptr;
+    for (const LabelSheet& sheet : sheets_) {
+        if (Folded(sheet.name) == wanted) return &sheet;
+    }
+    return nullptr;
+}
+
+std::vector<LabelPlace> PlaceLabels(const LabelSheet& sheet, int count, int start) {
+    std::vector<LabelPlace> places;
+    if (sheet.Count() <= 0) return places;
+    int number = start >= 1 && start <= sheet.Count() ? start : 1;
+    int page = 0;
+    for (int i = 0; i < count; ++i) {
+        places.push_back({page, number});
+        if (++number > sheet.Count()) {
+            number = 1;
+            ++page;
+        }
+    }
+    return places;
+}
+
+}  // namespace qm

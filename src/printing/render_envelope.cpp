@@ -7,11 +7,11 @@
 
 namespace qm {
 
-namespace {
-
-void SelectFont(platform::PrintPack& pack, const EnvelopeFont& font) {
+void SelectEnvelopeFont(platform::PrintPack& pack, const EnvelopeFont& font) {
     pack.SelectFont(font.face, font.points, StyleBits(font.style));
 }
+
+namespace {
 
 // The logo is 250 wide at the sender corner, a logo flatter than square
 // centred in a 250 high band and 5 lower.
@@ -26,7 +26,7 @@ void DrawLogo(platform::PrintPack& pack, const Envelope& e) {
 
 void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
     using namespace layout;
-    SelectFont(pack, e.senderFont);
+    SelectEnvelopeFont(pack, e.senderFont);
     const double gap = e.logo ? kPrintLogoGap : 0;
     const double sx = e.senderHorizontal + gap;
     const double sy = e.senderVertical;
@@ -35,7 +35,7 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
 
     if (e.logo) DrawLogo(pack, e);
 
-    SelectFont(pack, e.addresseeFont);
+    SelectEnvelopeFont(pack, e.addresseeFont);
     const double ha = e.addresseeHorizontal, va = e.addresseeVertical;
     const AddresseePlace& place = e.addresseePlace;
     const platform::BoxF m = pack.MeasureTextBox(kAddresseeStepX * ha + place.left, kAddresseeStepY * va + place.top,

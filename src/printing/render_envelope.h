@@ -11,6 +11,9 @@
 
 namespace qm {
 
+// Selects the font (face, points, style) for the text drawn next.
+void SelectEnvelopeFont(platform::PrintPack& pack, const EnvelopeFont& font);
+
 // Draws the sender block, the logo and the addressee block on the open page
 // or preview picture. Changes nothing.
 void DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope);

@@ -30,9 +30,8 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     s.description = f[1];
     s.paperName = f[2];
     s.round = f[5] == "round";
-    Length* lengths[] = {&s.paperWidth, &s.paperHeight, nullptr,   &s.labelWidth, &s.labelHeight, &s.corner,
-                         &s.margin,     nullptr,        nullptr,   &s.left,       &s.top,         &s.pitchX,
-                         &s.pitchY};
+    Length* lengths[] = {&s.paperWidth, &s.paperHeight, nullptr, &s.labelWidth, &s.labelHeight, &s.corner, &s.margin,
+                         nullptr,       nullptr,        &s.left, &s.top,        &s.pitchX,      &s.pitchY};
     for (size_t i = 0; i < std::size(lengths); ++i) {
         if (!lengths[i]) continue;
         const std::optional<Length> length = MmField(f[3 + i]);
@@ -63,9 +62,9 @@ std::string Inches(Length length) {
 std::string LabelSheet::Summary() const {
     const bool inches = paperName == "US Letter" || paperName == "US Legal";
     const std::string size =
-        round ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
-              : inches ? Inches(labelWidth) + " x " + Inches(labelHeight) + " in"
-                       : DecimalText(labelWidth.mm(), 1, true) + " x " + DecimalText(labelHeight.mm(), 1, true) + " mm";
+        round    ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
+        : inches ? Inches(labelWidth) + " x " + Inches(labelHeight) + " in"
+                 : DecimalText(labelWidth.mm(), 1, true) + " x " + DecimalText(labelHeight.mm(), 1, true) + " mm";
     return name + ": " + description + ", " + NumberToText(Count()) + " on " + paperName + " (" + size + ")";
 }
 

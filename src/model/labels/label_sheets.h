@@ -21,10 +21,10 @@ struct LabelSheet {
     std::string description;  // "Address Labels"
     std::string paperName;    // "US Letter", "A4"
     Length paperWidth, paperHeight;
-    bool round = false;     // a circle `labelWidth` across
+    bool round = false;  // a circle `labelWidth` across
     Length labelWidth, labelHeight;
-    Length corner;          // the radius of a rectangle's corners
-    Length margin;          // inside each label, where no text goes
+    Length corner;  // the radius of a rectangle's corners
+    Length margin;  // inside each label, where no text goes
     int columns = 0, rows = 0;
     Length left, top;       // the first label's corner, from the sheet's
     Length pitchX, pitchY;  // from one label's corner to the next one's

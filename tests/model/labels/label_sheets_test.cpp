@@ -33,17 +33,19 @@ TEST(LabelSheets, TheCatalogueAgreesWithTheMakersPublishedSheets) {
         {"Avery 5161", 2, 10, in * 4, in * 1, in * 0.5, in * 0.15625, in * 4.1875, in * 1, in * 8.5},
         {"Avery 5163", 2, 5, in * 4, in * 2, in * 0.5, in * 0.15625, in * 4.1875, in * 2, in * 8.5},
         {"Avery L7160", 3, 7, mm * 63.5, mm * 38.1, mm * 15.15, mm * 7.25, mm * 66.04, mm * 38.1, mm * 210},
-        {"Avery L7163", 2, 7, mm * 99.1, mm * 38.1, mm * 15.15, mm * 4.65, mm * 101.6, mm * 38.1, mm * 210,
-         mm * 1.5},
+        {"Avery L7163", 2, 7, mm * 99.1, mm * 38.1, mm * 15.15, mm * 4.65, mm * 101.6, mm * 38.1, mm * 210, mm * 1.5},
     };
     for (const auto& p : published) {
         const LabelSheet* sheet = catalogue.Find(p.name);
         ASSERT_NE(sheet, nullptr) << p.name;
         EXPECT_EQ(sheet->columns, p.columns) << p.name;
         EXPECT_EQ(sheet->rows, p.rows) << p.name;
-        const std::pair<Length, Length> pairs[] = {{sheet->labelWidth, p.width}, {sheet->labelHeight, p.height},
-                                                   {sheet->top, p.top},          {sheet->left, p.left},
-                                                   {sheet->pitchX, p.pitchX},    {sheet->pitchY, p.pitchY},
+        const std::pair<Length, Length> pairs[] = {{sheet->labelWidth, p.width},
+                                                   {sheet->labelHeight, p.height},
+                                                   {sheet->top, p.top},
+                                                   {sheet->left, p.left},
+                                                   {sheet->pitchX, p.pitchX},
+                                                   {sheet->pitchY, p.pitchY},
                                                    {sheet->paperWidth, p.paperWidth}};
         for (const auto& [catalogued, makers] : pairs) {
             EXPECT_LE(catalogued - makers, p.tolerance) << p.name << " " << catalogued.mm() << " " << makers.mm();

@@ -1,0 +1,215 @@
+#include "printing/render_labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "printing/printer_sizes.h"
+#include "printing/render_envelope.h"
+#include "text/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double kLogoShare = 0.4;                        // of the label's inner width, at most
+constexpr double kLogoGap = Length::Mm(1).deviceUnits();  // between the logo and the text
+constexpr int kCircleSegments = 48;
+
+// A label's inner area, where text goes, from the label's corner in device
+// units: inside the margin, and for a round label the square inside the circle.
+struct Inner {
+    double x, y, w, h;
+};
+
+Inner InnerOf(const LabelSheet& sheet) {
+    const double margin = sheet.margin.deviceUnits();
+    if (sheet.round) {
+        const double diameter = sheet.labelWidth.deviceUnits();
+        const double side = diameter / std::sqrt(2.0) - 2 * margin;
+        return {(diameter - side) / 2, (diameter - side) / 2, side, side};
+    }
+    return {margin, margin, sheet.labelWidth.deviceUnits() - 2 * margin, sheet.labelHeight.deviceUnits() - 2 * margin};
+}
+
+// The part of the inner area a label's logo takes: as high as the area, as
+// wide as its shape, at most a share of the width.
+double LogoWidth(const LabelContent& label, const Inner& inner) {
+    if (!label.logo || label.logo->aspect <= 0) return 0;
+    return std::min(inner.h / label.logo->aspect, inner.w * kLogoShare);
+}
+
+double TextWidth(const LabelContent& label, const Inner& inner) {
+    const double logo = LogoWidth(label, inner);
+    return inner.w - (logo > 0 ? logo + kLogoGap : 0);
+}
+
+void SelectAt(platform::PrintPack& pack, const EnvelopeFont& font, int points) {
+    EnvelopeFont sized = font;
+    sized.points = points;
+    SelectEnvelopeFont(pack, sized);
+}
+
+// The sheet's corner in drawing coordinates: the printable corner is the
+// origin, and the printer's shift moves everything.
+struct SheetCorner {
+    double x, y;
+};
+SheetCorner CornerOf(platform::PrintPack& pack, const PrinterFeed& feed) {
+    const PagePoint origin = pack.DrawingOrigin();
+    return {(feed.shiftRight - origin.x).deviceUnits(), (feed.shiftDown - origin.y).deviceUnits()};
+}
+
+void DrawOutline(platform::PrintPack& pack, const LabelSheet& sheet, double x, double y) {
+    const double w = sheet.labelWidth.deviceUnits(), h = sheet.labelHeight.deviceUnits();
+    if (sheet.round) {
+        const double r = w / 2;
+        for (int i = 0; i < kCircleSegments; ++i) {
+            const double a = 2 * M_PI * i / kCircleSegments, b = 2 * M_PI * (i + 1) / kCircleSegments;
+            pack.DrawLine(x + r + r * std::cos(a), y + r + r * std::sin(a), x + r + r * std::cos(b),
+                          y + r + r * std::sin(b));
+        }
+        return;
+    }
+    pack.DrawLine(x, y, x + w, y);
+    pack.DrawLine(x + w, y, x + w, y + h);
+    pack.DrawLine(x + w, y + h, x, y + h);
+    pack.DrawLine(x, y + h, x, y);
+}
+
+void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelContent& label, int points, double x,
+               double y) {
+    const Inner inner = InnerOf(sheet);
+    const double logo = LogoWidth(label, inner);
+    if (logo > 0) {
+        const double height = logo * label.logo->aspect;
+        pack.DrawPicture(label.logo->picture, x + inner.x, y + inner.y + (inner.h - height) / 2, logo, height);
+    }
+    SelectAt(pack, label.font, points);
+    const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, label.text);
+    const double width = TextWidth(label, inner);
+    double tx = x + inner.x + (logo > 0 ? logo + kLogoGap : 0);
+    if (sheet.round) tx += std::max(0.0, (width - box.w) / 2);
+    const double ty = y + inner.y + std::max(0.0, (inner.h - box.h) / 2);
+    pack.DrawTextBox(std::round(tx), std::round(ty), std::min(box.w, width), std::min(box.h, inner.h), label.text);
+}
+
+// The page settings of the sheet's paper, upright.
+std::string SheetPageSettings(const LabelSheet& sheet) {
+    if (sheet.paperName == "US Letter") return "Orientation=1,Papersize=1";
+    if (sheet.paperName == "A4") return "Orientation=1,Papersize=9";
+    return "Orientation=1,Papersize=0,PaperWidth=" + NumberToText(std::llround(sheet.paperWidth.mm() * 10)) +
+           ",PaperLength=" + NumberToText(std::llround(sheet.paperHeight.mm() * 10));
+}
+
+}  // namespace
+
+LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels) {
+    LabelFit fit;
+    pack.SetUnit(0);
+    const Inner inner = InnerOf(sheet);
+    for (const LabelContent& label : labels) {
+        const double width = TextWidth(label, inner);
+        int points = std::max(label.font.points, kSmallestLabelPoints);
+        for (;; --points) {
+            SelectAt(pack, label.font, points);
+            const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, label.text);
+            if ((box.w <= width && box.h <= inner.h) || points <= kSmallestLabelPoints) {
+                if (box.w > width || box.h > inner.h) fit.tooLong.push_back(label.who);
+                break;
+            }
+        }
+        fit.points.push_back(points);
+    }
+    return fit;
+}
+
+Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, const LabelSheet& sheet) {
+    const PrinterMedia media = platform::MediaOfPrinter(printer);
+    if (media.known && !Takes(media, sheet.paperWidth, sheet.paperHeight)) {
+        return Outcome::Failed(printer, "The printer " + printer + " does not take " + sheet.paperName +
+                                            " paper, the paper of the " + sheet.name + " sheet");
+    }
+    return pack.OpenPrinter(printer, SheetPageSettings(sheet));
+}
+
+Outcome OpenSheetPdfFile(platform::PrintPack& pack, const std::string& path, const LabelSheet& sheet) {
+    return pack.OpenPdfFile(path, SheetPageSettings(sheet));
+}
+
+int SheetsFor(const LabelSheet& sheet, size_t labels, int start) {
+    const std::vector<LabelPlace> places = PlaceLabels(sheet, static_cast<int>(labels), start);
+    return places.empty() ? 0 : places.back().sheet + 1;
+}
+
+void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels,
+                    const LabelFit& fit, int start, int page, const PrinterFeed& feed, bool outlines) {
+    pack.SetUnit(0);
+    const SheetCorner corner = CornerOf(pack, feed);
+    if (outlines) {
+        for (int number = 1; number <= sheet.Count(); ++number) {
+            DrawOutline(pack, sheet, corner.x + sheet.X(number).deviceUnits(),
+                        corner.y + sheet.Y(number).deviceUnits());
+        }
+    }
+    const std::vector<LabelPlace> places = PlaceLabels(sheet, static_cast<int>(labels.size()), start);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i].sheet != page) continue;
+        const int number = places[i].number;
+        DrawLabel(pack, sheet, labels[i], fit.points[i], corner.x + sheet.X(number).deviceUnits(),
+                  corner.y + sheet.Y(number).deviceUnits());
+    }
+}
+
+Outcome PrintLabelSheets(platform::PrintPack& pack, const std::string& title, const LabelSheet& sheet,
+                         const std::vector<LabelContent>& labels, const LabelFit& fit, int start,
+                         const PrinterFeed& feed) {
+    pack.SetUnit(0);
+    if (Outcome started = pack.StartJob(title); !started) return started;
+    const int sheets = SheetsFor(sheet, labels.size(), start);
+    for (int page = 0; page < sheets; ++page) {
+        if (Outcome next = page > 0 ? pack.NewPage() : Outcome::Done(); !next) {
+            (void)pack.EndJob();  // the page's failure is the one to report
+            return next;
+        }
+        DrawLabelSheet(pack, sheet, labels, fit, start, page, feed, false);
+    }
+    return pack.EndJob();
+}
+
+void DrawCalibrationSheet(platform::PrintPack& pack, const LabelSheet& sheet, const PrinterFeed& feed) {
+    pack.SetUnit(0);
+    const SheetCorner corner = CornerOf(pack, feed);
+    const double arm = Length::Mm(3).deviceUnits();
+    for (int number = 1; number <= sheet.Count(); ++number) {
+        const double x = corner.x + sheet.X(number).deviceUnits(), y = corner.y + sheet.Y(number).deviceUnits();
+        DrawOutline(pack, sheet, x, y);
+        pack.DrawLine(x - arm, y, x + arm, y);
+        pack.DrawLine(x, y - arm, x, y + arm);
+    }
+    pack.SelectFont("Arial", 9, 0);
+    const std::string text = "Calibration sheet (" + sheet.name +
+                             "): hold it against a sheet of labels; each cross should stand on a label's corner.";
+    const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, text);
+    pack.DrawTextBox(corner.x + sheet.left.deviceUnits(), corner.y + Length::Mm(3).deviceUnits(), box.w, box.h, text);
+}
+
+std::vector<LabelContent> AddresseeLabels(const std::vector<AddresseeRecord>& records, const BookSettings& book,
+                                          const CountryTable& countries) {
+    std::vector<LabelContent> labels;
+    labels.reserve(records.size());
+    for (const AddresseeRecord& record : records) {
+        BookSettings settings = book;  // the size floor acts on a copy: the book is only read
+        const Envelope envelope = BuildEnvelope(TextsFromRecord(record, settings), settings, {}, countries);
+        labels.push_back(
+            {envelope.addressee, envelope.addresseeFont, std::string(record.Get(AddresseeRecord::Name)), std::nullopt});
+    }
+    return labels;
+}
+
+LabelContent ReturnAddressLabel(const BookSettings& book, const LogoState& logo) {
+    BookSettings settings = book;
+    const Envelope envelope = BuildEnvelope(TextsFromRecord({}, settings), settings, logo, CountryTable{});
+    return {envelope.sender, envelope.senderFont, "the return address", envelope.logo};
+}
+
+}  // namespace qm

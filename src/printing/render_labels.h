@@ -1,0 +1,69 @@
+// Labels on sheets through PrintPack: each label's text (an addressee block
+// as its envelope prints it, or the sender block with the logo) in the
+// envelope's font, shrunk a point at a time down to kSmallestLabelPoints when
+// it would not fit inside the label's margin; the sheet laid out from its
+// corner whatever the printer's printable area, shifted as Printer Setup
+// says for the printer. The preview, the print and the PDF file draw alike.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/envelope/envelope.h"
+#include "model/labels/label_sheets.h"
+#include "model/settings/printer_feed.h"
+#include "printing/print_pack.h"
+
+namespace qm {
+
+inline constexpr int kSmallestLabelPoints = 6;
+
+struct LabelContent {
+    std::string text;  // lines apart by line feeds
+    EnvelopeFont font;
+    std::string who;                   // the label named when its text does not fit: the addressee's name
+    std::optional<EnvelopeLogo> logo;  // drawn left of the text, as high as the label allows
+};
+
+// The points each label's text is drawn at, and the labels whose text does
+// not fit even at the smallest size (by `who`): those are named before
+// anything prints.
+struct LabelFit {
+    std::vector<int> points;
+    std::vector<std::string> tooLong;
+};
+// Measures with the fonts of the open printer (or preview).
+LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels);
+
+// Opens the printer (or the PDF file) on the sheet's paper, upright. Fails
+// before anything prints when the printer does not take that paper.
+Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, const LabelSheet& sheet);
+Outcome OpenSheetPdfFile(platform::PrintPack& pack, const std::string& path, const LabelSheet& sheet);
+
+// How many sheets the labels take from `start` on.
+int SheetsFor(const LabelSheet& sheet, size_t labels, int start);
+
+// Draws sheet `page` (from 0) of the labels placed from `start`: each
+// label's content, and with `outlines` each label's edge (the preview).
+void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels,
+                    const LabelFit& fit, int start, int page, const PrinterFeed& feed, bool outlines);
+
+// One job of whole sheets on the open printer; fails naming the printer when
+// the job or a page cannot start or end.
+Outcome PrintLabelSheets(platform::PrintPack& pack, const std::string& title, const LabelSheet& sheet,
+                         const std::vector<LabelContent>& labels, const LabelFit& fit, int start,
+                         const PrinterFeed& feed);
+
+// The calibration sheet: every label's outline and a cross at its top-left
+// corner, through the printer's shift, to hold against a sheet of labels.
+void DrawCalibrationSheet(platform::PrintPack& pack, const LabelSheet& sheet, const PrinterFeed& feed);
+
+// The addressee block of each record as its envelope would print it (the
+// book's addressee font, capitals and country rules) and the book's sender
+// block with its logo, as label contents.
+std::vector<LabelContent> AddresseeLabels(const std::vector<AddresseeRecord>& records, const BookSettings& book,
+                                          const CountryTable& countries);
+LabelContent ReturnAddressLabel(const BookSettings& book, const LogoState& logo);
+
+}  // namespace qm

@@ -1,0 +1,160 @@
+// quillmark-batch labels to PDF on three sheets people buy: the page is the
+// sheet's paper, and each addressee's words lie inside its own label, in
+// the book's order, from the start position on; return-address labels fill
+// the sheet from there; a long text shrinks, and one that cannot fit is named
+// before anything prints.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "batch/batch.h"
+#include "model/labels/label_sheets.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+class LabelsTest : public ::testing::Test {
+protected:
+    LabelsTest()
+        : home_("HOME", folder.path().c_str()),
+          profile_("ALLUSERSPROFILE", folder.path().c_str()),
+          cwd_(std::string(QUILLMARK_SOURCE_DIR) + "/data") {
+        EXPECT_TRUE(sheets.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/labels.dat"));
+    }
+    int Batch(std::vector<std::string> arguments, std::string& said) {
+        std::ostringstream out, err;
+        BatchStreams io{out, err, false};
+        const int code = RunBatch(arguments, io);
+        said = out.str() + err.str();
+        return code;
+    }
+    // Whether the word lies inside label `number` of the sheet.
+    static bool Inside(const test::PdfWord& word, const LabelSheet& sheet, int number) {
+        const double left = sheet.X(number).mm() * kPointsPerMm, top = sheet.Y(number).mm() * kPointsPerMm;
+        const double right = left + sheet.labelWidth.mm() * kPointsPerMm;
+        const double bottom = top + sheet.labelHeight.mm() * kPointsPerMm;
+        return word.xMin >= left && word.xMax <= right && word.yMin >= top && word.yMax <= bottom;
+    }
+
+    test::TempFolder folder;
+    LabelCatalogue sheets;
+    const std::string book = folder.File("Cards.adb");
+
+private:
+    test::ScopedEnv home_, profile_;
+    test::WorkingFolder cwd_;
+};
+
+TEST_F(LabelsTest, EachAddresseeLiesInsideItsLabelFromTheStartOn) {
+    test::WriteBytes(book,
+                     "Ann Avery^1 A St^^Austin^TX^78701^0^1\r\n"
+                     "Bob Brown^22 B St^Apt 4^Boston^MA^02134^1^1\r\n"
+                     "Cy Cole^3 C St^^Chicago^IL^60601^2^1\r\n"
+                     "Kai Becker^Invalidenstr. 117^^Berlin^^10115^3^1^DE\r\n");
+    const struct {
+        const char* sheet;
+        int start;
+        const char* pageSize;
+    } cases[] = {
+        {"Avery 5160", 1, "612 x 792 pts"}, {"Avery 5167", 7, "612 x 792 pts"}, {"Avery L7160", 20, "595 x 842 pts"}};
+    for (const auto& c : cases) {
+        const LabelSheet* sheet = sheets.Find(c.sheet);
+        ASSERT_NE(sheet, nullptr) << c.sheet;
+        const std::string pdf = folder.File(std::string(c.sheet) + ".pdf");
+        std::string said;
+        ASSERT_EQ(
+            Batch({"labels", "--sheet", c.sheet, "--book", book, "--start", std::to_string(c.start), "--pdf", pdf},
+                  said),
+            kBatchDone)
+            << said;
+        EXPECT_EQ(test::PdfPageSize(pdf), c.pageSize) << c.sheet;
+        // L7160 holds 21: from label 20, two go on the first sheet and two on the next.
+        const int pages = c.start + 3 > sheet->Count() ? 2 : 1;
+        EXPECT_EQ(test::PdfPageCount(pdf), pages) << c.sheet;
+        const char* names[] = {"AVERY", "BROWN", "COLE", "BECKER"};
+        const char* last[] = {"78701", "02134", "60601", "GERMANY"};
+        for (int i = 0; i < 4; ++i) {
+            const int number = (c.start - 1 + i) % sheet->Count() + 1;
+            const int page = (c.start - 1 + i) / sheet->Count() + 1;
+            const std::vector<test::PdfWord> words = test::PdfWords(pdf, page);
+            for (const char* word : {names[i], last[i]}) {
+                const test::PdfWord* found = test::FindWord(words, word);
+                ASSERT_NE(found, nullptr) << c.sheet << " " << word;
+                EXPECT_TRUE(Inside(*found, *sheet, number)) << c.sheet << " " << word << " not in label " << number;
+            }
+        }
+        EXPECT_EQ(said, "4 labels on " + std::to_string(pages) + (pages == 1 ? " sheet" : " sheets") + " of " +
+                            c.sheet + " printed to the file " + pdf + "\n");
+    }
+}
+
+TEST_F(LabelsTest, ReturnAddressLabelsFillTheSheetFromTheStartOn) {
+    test::WriteBytes(book, "");
+    test::WriteBytes(folder.File("Cards.inf"),
+                     "[Sender Address]\r\nName = Pat Sender\r\nStreet = 1 Main St\r\n"
+                     "CSZ = Springfield, IL 62701\r\n");
+    const LabelSheet* sheet = sheets.Find("Avery 5167");
+    const std::string pdf = folder.File("return.pdf");
+    std::string said;
+    ASSERT_EQ(
+        Batch({"labels", "--sheet", "Avery 5167", "--book", book, "--start", "5", "--return-address", "--pdf", pdf},
+              said),
+        kBatchDone)
+        << said;
+    std::vector<int> numbers;
+    for (const test::PdfWord& word : test::PdfWords(pdf)) {
+        if (word.text != "SPRINGFIELD,") continue;
+        int in = 0;
+        for (int number = 1; number <= sheet->Count(); ++number) {
+            if (Inside(word, *sheet, number)) in = number;
+        }
+        numbers.push_back(in);
+    }
+    std::vector<int> wanted;
+    for (int number = 5; number <= 80; ++number) wanted.push_back(number);
+    EXPECT_EQ(numbers, wanted);
+}
+
+TEST_F(LabelsTest, ALongTextShrinksAndOneThatCannotFitIsNamedBeforeAnythingPrints) {
+    test::WriteBytes(book,
+                     "Al Short^1 A St^^Austin^TX^78701^0^1\r\n"
+                     "Bartholomew Maximilian Fitzgerald-Worthington III^1 A St^^Austin^TX^78701^1^1\r\n");
+    const std::string pdf = folder.File("long.pdf");
+    std::string said;
+    ASSERT_EQ(Batch({"labels", "--sheet", "Avery 5160", "--book", book, "--pdf", pdf}, said), kBatchDone) << said;
+    const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+    const test::PdfWord* shortName = test::FindWord(words, "SHORT");
+    const test::PdfWord* longName = test::FindWord(words, "FITZGERALD-WORTHINGTON");
+    ASSERT_TRUE(shortName && longName);
+    EXPECT_LT(longName->yMax - longName->yMin, shortName->yMax - shortName->yMin);  // a smaller size
+    EXPECT_TRUE(Inside(*longName, *sheets.Find("Avery 5160"), 2));
+
+    test::WriteBytes(
+        book, "Al Short^1 A St^^Austin^TX^78701^0^1\r\n" + std::string(120, 'W') + "^1 A St^^Austin^TX^78701^1^1\r\n");
+    const std::string none = folder.File("none.pdf");
+    EXPECT_EQ(Batch({"labels", "--sheet", "Avery 5167", "--book", book, "--pdf", none}, said), kBatchFailed);
+    EXPECT_NE(said.find("the text of 1 label(s) does not fit a Avery 5167 label even at 6 points: " +
+                        std::string(120, 'W') + "; nothing was printed"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(test::Exists(none));
+}
+
+TEST_F(LabelsTest, ASheetOrStartItDoesNotKnowIsSaid) {
+    test::WriteBytes(book, "Al Short^1 A St^^Austin^TX^78701^0^1\r\n");
+    std::string said;
+    EXPECT_EQ(Batch({"labels", "--sheet", "Avery 9999", "--book", book}, said), kBatchUsage);
+    EXPECT_NE(said.find("no sheet 'Avery 9999'"), std::string::npos) << said;
+    EXPECT_EQ(Batch({"labels", "--sheet", "Avery 5160", "--start", "31", "--book", book}, said), kBatchUsage);
+    EXPECT_NE(said.find("--start takes a label from 1 to 30 of Avery 5160"), std::string::npos) << said;
+    EXPECT_EQ(Batch({"labels", "--help"}, said), kBatchDone);
+    EXPECT_NE(said.find("  Avery 5160: Address Labels, 30 on US Letter (2 5/8 x 1 in)\n"), std::string::npos);
+    EXPECT_NE(said.find("  Avery L7160: Mailing labels, 21 on A4 (64 x 38.1 mm); as Avery 7160\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm

@@ -151,9 +151,9 @@ void UsePrintableName(const std::string& fileName, Contact& c, ImportReport& rep
     if (IsBlank(c.name) || KeepsALetter(c.name)) return;
     for (const std::string& other : c.otherNames) {
         if (!KeepsALetter(other)) continue;
-        report.notes.push_back({fileName, c.where,
-                                "the name " + TrimBlanks(c.name) + " has no letter an envelope can print: filed as " +
-                                    TrimBlanks(other)});
+        report.notes.push_back(
+            {fileName, c.where,
+             "the name " + TrimBlanks(c.name) + " has no letter an envelope can print: filed as " + TrimBlanks(other)});
         c.name = other;
         return;
     }

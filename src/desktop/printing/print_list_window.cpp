@@ -9,6 +9,7 @@
 #include "desktop/state/controls.h"
 #include "desktop/main_window/main_window.h"
 #include "desktop/state/placement.h"
+#include "desktop/printing/label_commands.h"
 #include "desktop/printing/preview.h"
 #include "desktop/printing/print_command.h"
 #include "model/addressbook/address_book.h"
@@ -57,8 +58,20 @@ public:
         : program_(program), records_(records) {}
 
     platform::PrintListActions Actions() {
-        return {[this](const std::vector<int>& checked) { Preview(checked); },
-                [this](const std::vector<int>& checked) { Print(checked); },
+        return {[this](const std::vector<int>& checked, const platform::PrintListOutput& output) {
+                    if (output.labels) {
+                        Labels(checked, output, PreviewLabels);
+                    } else {
+                        Preview(checked);
+                    }
+                },
+                [this](const std::vector<int>& checked, const platform::PrintListOutput& output) {
+                    if (output.labels) {
+                        Labels(checked, output, PrintLabels);
+                    } else {
+                        Print(checked);
+                    }
+                },
                 [this](const std::vector<int>& checked) {
                     const std::vector<AddresseeRecord> chosen = Records(checked);
                     ExportContactsCommand(program_, &chosen);
@@ -83,6 +96,9 @@ private:
 
     void Preview(const std::vector<int>& checked);
     void Print(const std::vector<int>& checked);
+    using LabelAction = void (*)(Program&, const std::string&, const LabelSheet&, const std::vector<LabelContent>&,
+                                 int);
+    void Labels(const std::vector<int>& checked, const platform::PrintListOutput& output, LabelAction action);
     bool SenderAgreed();
     std::string PrintedText(const Outcome& done, const EnvelopesPrinted& printed, int total, platform::PrintPack& pack);
 
@@ -99,6 +115,21 @@ void PrintListCommands::Preview(const std::vector<int>& checked) {
         return platform::PreviewPage{RenderPreviewPicture(program_, texts, printer),
                                      PreviewDescription(program_, texts)};
     });
+}
+
+// The checked addressees as labels on the sheet chosen, previewed or printed.
+void PrintListCommands::Labels(const std::vector<int>& checked, const platform::PrintListOutput& output,
+                               LabelAction action) {
+    if (NothingChecked(checked)) return;
+    const LabelSheet* sheet = program_.labels.Find(output.sheet);
+    const std::string printer = Printer();
+    if (!sheet) return;
+    if (printer.empty()) {
+        ReportNoPrinterSelected();
+        return;
+    }
+    action(program_, printer, *sheet, AddresseeLabels(Records(checked), program_.book, program_.countries),
+           output.start);
 }
 
 // An empty return address prints only when the user says so.
@@ -175,8 +206,9 @@ void OpenPrintList(Program& program, AddresseeFormAccess& form) {
     if (store.bookStamp != before) store.CurrentRecord = -1;
     const std::vector<AddresseeRecord> records = store.entries;  // the book as the list opened
     PrintListCommands commands(program, records);
+    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels);
     const platform::PrintListAnswer answer =
-        platform::RunPrintListDialog(program.ui.window, records, RememberedSize(program), commands.Actions());
+        platform::RunPrintListDialog(program.ui.window, records, sheets, RememberedSize(program), commands.Actions());
     RememberSize(program, answer.size);
     if (answer.picked < 0) return;
     const AddresseeRecord& entry = records[static_cast<size_t>(answer.picked)];

@@ -54,6 +54,8 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     // Without the country data the Country list is empty, and a record abroad
     // prints its country's code as its last line.
     (void)program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile);
+    // Without the label sheets the print list prints envelopes only.
+    (void)program.labels.Load(DeliveredFolder(program.app, kLabelSheetFile) + kLabelSheetFile);
     const AppState& app = program.app;
     const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;
     if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {

@@ -11,6 +11,7 @@
 #include "model/addressbook/address_book.h"
 #include "model/addressbook/record_store.h"
 #include "model/countries/countries.h"
+#include "model/labels/label_sheets.h"
 #include "model/envelope/logo.h"
 #include "model/settings/app_state.h"
 #include "model/settings/book_settings.h"
@@ -39,6 +40,7 @@ struct Program {
     RecordStore store;
     ZipLookup zips;
     CountryTable countries;  // the delivered country data; empty when it cannot be read
+    LabelCatalogue labels;   // the delivered label sheets; empty when they cannot be read
     LogoState logo;
     MainWindowState ui;
     // The hold on the current book; without it the book is read but never

@@ -28,8 +28,9 @@ public:
         setObjectName(QStringLiteral("ListPreviewDialog"));
         box_ = new QLabel(this);
         box_->setObjectName(QStringLiteral("ListPreviewBox"));
-        box_->setFixedSize(kPictureWidth, kPictureHeight);
-        box_->setAccessibleName(QStringLiteral("Envelope preview"));
+        box_->setMinimumSize(kPictureWidth, kPictureHeight);  // a sheet of labels stands taller
+        box_->setAlignment(Qt::AlignCenter);
+        box_->setAccessibleName(QStringLiteral("Preview"));
         back_ = Button("<", "ListPreviewBackButton", "Previous page");
         next_ = Button(">", "ListPreviewNextButton", "Next page");
         number_ = new QLabel(this);

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QPainter>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -28,7 +30,36 @@ std::string CheckedCountText(int checked, int total) {
     return NumberToText(checked) + " of " + NumberToText(total) + (total == 1 ? " envelope" : " envelopes");
 }
 
+std::string StartLabelText(const SheetChoice& sheet, int start) {
+    const int columns = std::max(sheet.columns, 1);
+    return "Label " + NumberToText(start) + ": row " + NumberToText((start - 1) / columns + 1) + ", column " +
+           NumberToText((start - 1) % columns + 1) + " of " + sheet.name;
+}
+
 namespace {
+
+constexpr int kSheetPictureWidth = 78;
+constexpr int kSheetPictureHeight = 100;
+
+// The sheet's labels as a grid: those before the start grey (used already),
+// the start dark, the rest white.
+QPixmap SheetPicture(const SheetChoice& sheet, int start) {
+    QPixmap picture(kSheetPictureWidth, kSheetPictureHeight);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, kSheetPictureWidth - 1, kSheetPictureHeight - 1);
+    const double w = (kSheetPictureWidth - 8.0) / sheet.columns, h = (kSheetPictureHeight - 8.0) / sheet.rows;
+    for (int number = 1; number <= sheet.columns * sheet.rows; ++number) {
+        const QRectF box(4 + w * ((number - 1) % sheet.columns) + 1, 4 + h * ((number - 1) / sheet.columns) + 1,
+                         std::max(1.0, w - 2), std::max(1.0, h - 2));
+        painter.fillRect(box, number < start    ? QColor(0xC8, 0xC8, 0xC8)
+                              : number == start ? QColor(0x1F, 0x4E, 0x9A)
+                                                : QColor(Qt::white));
+        painter.drawRect(box);
+    }
+    return picture;
+}
 
 QPushButton* NamedButton(const char* text, const char* name, const char* description, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -64,8 +95,9 @@ private:
 
 class PrintListDialog final : public QDialog {
 public:
-    PrintListDialog(QWidget* owner, const std::vector<AddresseeRecord>& records, const PrintListActions& actions)
-        : QDialog(owner), rows_(records), actions_(actions) {
+    PrintListDialog(QWidget* owner, const std::vector<AddresseeRecord>& records, const std::vector<SheetChoice>& sheets,
+                    const PrintListActions& actions)
+        : QDialog(owner), rows_(records), sheets_(sheets), actions_(actions) {
         setWindowTitle(QStringLiteral("Print List"));
         setObjectName(QStringLiteral("PrintListDialog"));
         model_ = new PrintListModel(records, this);
@@ -74,6 +106,7 @@ public:
         layout->addLayout(FindRow());
         layout->addWidget(MakeTable());
         layout->addLayout(CheckRow());
+        layout->addLayout(OutputRow());
         layout->addWidget(MakeButtons());
         MakeKeys();
         connect(model_, &PrintListModel::checksChanged, this, &PrintListDialog::ShowCount);
@@ -142,6 +175,72 @@ private:
         return row;
     }
 
+    // Print as envelopes or labels; the sheet, the label to start at and a
+    // picture of the sheet with it.
+    QLayout* OutputRow() {
+        auto* row = new QHBoxLayout;
+        output_ = new QComboBox(this);
+        output_->setObjectName(QStringLiteral("PrintListOutputList"));
+        output_->addItems({QStringLiteral("Envelopes"), QStringLiteral("Address labels")});
+        output_->setAccessibleName(QStringLiteral("Print as"));
+        output_->setEnabled(!sheets_.empty());
+        sheet_ = new QComboBox(this);
+        sheet_->setObjectName(QStringLiteral("PrintListSheetList"));
+        sheet_->setAccessibleName(QStringLiteral("Sheet"));
+        for (const SheetChoice& sheet : sheets_) sheet_->addItem(ToQt(sheet.name), ToQt(sheet.summary));
+        start_ = new QSpinBox(this);
+        start_->setObjectName(QStringLiteral("PrintListStartField"));
+        start_->setAccessibleName(QStringLiteral("Start at label"));
+        start_->setAccessibleDescription(QStringLiteral("Labels count across the top row, then row by row down"));
+        picture_ = new QLabel(this);
+        picture_->setObjectName(QStringLiteral("PrintListSheetPicture"));
+        picture_->setFixedSize(kSheetPictureWidth, kSheetPictureHeight);
+        picture_->setFocusPolicy(Qt::NoFocus);
+        where_ = new QLabel(this);
+        where_->setObjectName(QStringLiteral("PrintListStartLine"));
+        const std::pair<const char*, QWidget*> fields[] = {
+            {"Print &as", output_}, {"S&heet", sheet_}, {"Start at &label", start_}};
+        for (const auto& [text, field] : fields) {
+            auto* label = new QLabel(QString::fromLatin1(text), this);
+            label->setBuddy(field);
+            row->addWidget(label);
+            row->addWidget(field);
+        }
+        row->addWidget(picture_);
+        row->addWidget(where_, 1);
+        connect(output_, &QComboBox::currentIndexChanged, this, &PrintListDialog::ShowOutput);
+        connect(sheet_, &QComboBox::currentIndexChanged, this, &PrintListDialog::ShowOutput);
+        connect(start_, &QSpinBox::valueChanged, this, &PrintListDialog::ShowOutput);
+        ShowOutput();
+        return row;
+    }
+
+    void ShowOutput() {
+        const bool labels = output_->currentIndex() == 1 && !sheets_.empty();
+        sheet_->setEnabled(labels);
+        start_->setEnabled(labels);
+        picture_->setVisible(labels);
+        where_->setVisible(labels);
+        if (sheets_.empty()) return;
+        const SheetChoice& sheet = sheets_[static_cast<size_t>(std::max(sheet_->currentIndex(), 0))];
+        sheet_->setAccessibleDescription(ToQt(sheet.summary));
+        start_->setRange(1, sheet.columns * sheet.rows);
+        const std::string where = StartLabelText(sheet, start_->value());
+        picture_->setPixmap(SheetPicture(sheet, start_->value()));
+        picture_->setAccessibleName(ToQt(where));
+        where_->setText(ToQt(where));
+    }
+
+    PrintListOutput Output() const {
+        PrintListOutput output;
+        output.labels = output_->currentIndex() == 1 && !sheets_.empty();
+        if (output.labels) {
+            output.sheet = FromQt(sheet_->currentText());
+            output.start = start_->value();
+        }
+        return output;
+    }
+
     QWidget* MakeButtons() {
         auto* box = new QDialogButtonBox(this);
         QPushButton* preview =
@@ -155,7 +254,7 @@ private:
         box->addButton(exporting, QDialogButtonBox::ActionRole);
         box->addButton(print, QDialogButtonBox::AcceptRole);  // prints; the list stays open
         box->addButton(close, QDialogButtonBox::RejectRole);
-        connect(preview, &QPushButton::clicked, this, [this] { actions_.preview(Checked()); });
+        connect(preview, &QPushButton::clicked, this, [this] { actions_.preview(Checked(), Output()); });
         connect(exporting, &QPushButton::clicked, this, [this] { actions_.exportChecked(Checked()); });
         connect(print, &QPushButton::clicked, this, &PrintListDialog::Print);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -185,7 +284,7 @@ private:
 
     void CheckShown() { model_->SetChecked(model_->Shown(), true); }
 
-    void Print() { actions_.print(Checked()); }
+    void Print() { actions_.print(Checked(), Output()); }
 
     // The checked records, in the order chosen.
     std::vector<int> Checked() const {
@@ -202,7 +301,13 @@ private:
     }
 
     const PrintListRows rows_;
+    const std::vector<SheetChoice>& sheets_;
     const PrintListActions& actions_;
+    QComboBox* output_ = nullptr;
+    QComboBox* sheet_ = nullptr;
+    QSpinBox* start_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* where_ = nullptr;
     PrintListModel* model_ = nullptr;
     PrintListView* table_ = nullptr;
     QLineEdit* find_ = nullptr;
@@ -213,9 +318,10 @@ private:
 
 }  // namespace
 
-PrintListAnswer RunPrintListDialog(int owner, const std::vector<AddresseeRecord>& records, DialogSize size,
+PrintListAnswer RunPrintListDialog(int owner, const std::vector<AddresseeRecord>& records,
+                                   const std::vector<SheetChoice>& sheets, DialogSize size,
                                    const PrintListActions& actions) {
-    PrintListDialog dialog(TopWidget(owner), records, actions);
+    PrintListDialog dialog(TopWidget(owner), records, sheets, actions);
     dialog.resize(std::max(size.width, kPrintListMinimumSize.width),
                   std::max(size.height, kPrintListMinimumSize.height));
     RunDialog(dialog);

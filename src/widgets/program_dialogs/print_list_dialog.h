@@ -25,11 +25,26 @@ inline constexpr const char* kByZip = "ZIP, then name";
 // "12 of 240 envelopes"
 std::string CheckedCountText(int checked, int total);
 
+// What the list prints: envelopes, or address labels on a sheet from a
+// label on (counted from 1 across the top row, then down).
+struct PrintListOutput {
+    bool labels = false;
+    std::string sheet;  // the sheet's name
+    int start = 1;
+};
+
+// A sheet the list offers: its name, what it holds in words, its grid.
+struct SheetChoice {
+    std::string name;
+    std::string summary;
+    int columns = 1, rows = 1;
+};
+
 // What the buttons do, each given the checked records' positions in the
-// order the dialog shows.
+// order the dialog shows and what to print them as.
 struct PrintListActions {
-    std::function<void(const std::vector<int>& checked)> preview;
-    std::function<void(const std::vector<int>& checked)> print;
+    std::function<void(const std::vector<int>& checked, const PrintListOutput& output)> preview;
+    std::function<void(const std::vector<int>& checked, const PrintListOutput& output)> print;
     std::function<void(const std::vector<int>& checked)> exportChecked;
 };
 
@@ -47,8 +62,12 @@ inline constexpr DialogSize kPrintListMinimumSize{640, 360};
 
 // Runs the dialog over the numbered window `owner` at `size` (kept within the
 // minimum) until it closes.
-PrintListAnswer RunPrintListDialog(int owner, const std::vector<AddresseeRecord>& records, DialogSize size,
+PrintListAnswer RunPrintListDialog(int owner, const std::vector<AddresseeRecord>& records,
+                                   const std::vector<SheetChoice>& sheets, DialogSize size,
                                    const PrintListActions& actions);
+
+// "Label 5: row 2, column 2 of Avery 5160"
+std::string StartLabelText(const SheetChoice& sheet, int start);
 
 // One page of a preview: the envelope's picture (none: the box stays empty)
 // and what it shows in words, for a screen reader.

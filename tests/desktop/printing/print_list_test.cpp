@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeView>
 
@@ -16,6 +17,7 @@
 #include "printing/print_pack.h"
 #include "printing/test_seams.h"
 #include "desktop/program_fixture.h"
+#include "model/labels/label_sheets.h"
 #include "support/pdf_words.h"
 #include "support/when_modal.h"
 
@@ -331,6 +333,67 @@ TEST_F(PrintListTest, PreviewShowsTheCheckedPageByPage) {
     });
     EXPECT_TRUE(previewed);
     EXPECT_EQ(pages, (std::vector<std::string>{"Page 1 of 4", "Page 4 of 4"}));
+}
+
+// Printed as address labels: the sheet and start label are chosen in the
+// list, its picture says where the start is, the preview shows whole sheets,
+// and the labels go onto the sheet from the start label in the order shown.
+TEST_F(PrintListTest, TheCheckedAddresseesPrintAsLabelsFromTheStartLabel) {
+    StartWithBook();
+    std::string where, spoken, sheetPage, message;
+    bool previewed = false;
+    WithPrintList({
+        [&](QWidget* list) {
+            list->findChild<QComboBox*>(QStringLiteral("PrintListOutputList"))->setCurrentIndex(1);
+            list->findChild<QComboBox*>(QStringLiteral("PrintListSheetList"))
+                ->setCurrentText(QStringLiteral("Avery 5160"));
+            list->findChild<QSpinBox*>(QStringLiteral("PrintListStartField"))->setValue(5);
+            where = list->findChild<QLabel*>(QStringLiteral("PrintListStartLine"))->text().toStdString();
+            spoken = list->findChild<QLabel*>(QStringLiteral("PrintListSheetPicture"))->accessibleName().toStdString();
+            Click(list, "PrintListCheckAllButton");
+        },
+        [&](QWidget* list) {
+            WhenWindowTitled(QStringLiteral("Print List Preview"), [&](QWidget* preview) {
+                previewed = true;
+                sheetPage = preview->findChild<QLabel*>(QStringLiteral("ListPreviewBox"))
+                                ->accessibleDescription()
+                                .toStdString();
+                EXPECT_GT(preview->findChild<QLabel*>(QStringLiteral("ListPreviewBox"))->pixmap().height(),
+                          preview->findChild<QLabel*>(QStringLiteral("ListPreviewBox"))->pixmap().width())
+                    << "a whole sheet, upright";
+                QTimer::singleShot(50, [preview] { preview->close(); });
+            });
+            Click(list, "PrintListPreviewButton");
+        },
+        [this](QWidget* list) {
+            dialogs.ExpectMessage();
+            Click(list, "PrintListPrintButton");
+        },
+        [](QWidget* list) { test::PressKey(Table(list), Qt::Key_Escape); },
+    });
+    EXPECT_EQ(where, "Label 5: row 2, column 2 of Avery 5160");
+    EXPECT_EQ(spoken, where);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(sheetPage, "Sheet 1 of 1 of Avery 5160: 5 labels from label 5");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back().text.rfind("5 labels on 1 sheet of Avery 5160 printed to Save as PDF.", 0), 0u)
+        << dialogs.messages().back().text;
+    const std::string pdf = Envelopes() + "Quillmark - Addresses labels.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    LabelCatalogue sheets;
+    ASSERT_TRUE(sheets.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/labels.dat"));
+    const LabelSheet& sheet = *sheets.Find("Avery 5160");
+    const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+    const char* names[] = {"ALICE", "BOB", "CARA", "DAN", "EVE"};
+    for (int i = 0; i < 5; ++i) {
+        const test::PdfWord* word = test::FindWord(words, names[i]);
+        ASSERT_NE(word, nullptr) << names[i];
+        const double left = sheet.X(5 + i).mm() * 72 / 25.4, top = sheet.Y(5 + i).mm() * 72 / 25.4;
+        EXPECT_GE(word->xMin, left) << names[i];
+        EXPECT_LE(word->xMax, left + sheet.labelWidth.mm() * 72 / 25.4) << names[i];
+        EXPECT_GE(word->yMin, top) << names[i];
+        EXPECT_LE(word->yMax, top + sheet.labelHeight.mm() * 72 / 25.4) << names[i];
+    }
 }
 
 // The window can be made larger; the table grows with it and the size is

@@ -1,0 +1,89 @@
+#include "desktop/printing/label_commands.h"
+
+#include "desktop/printing/print_command.h"
+#include "model/settings/printer_feed.h"
+#include "text/text.h"
+#include "widgets/dialogs.h"
+#include "widgets/window.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kSheetPreviewWidth = 520;
+constexpr int kSheetPreviewHeight = 680;
+
+std::string Count(size_t n, const char* one, const char* many) {
+    return NumberToText(static_cast<int64_t>(n)) + " " + (n == 1 ? one : many);
+}
+
+void Say(const char* title, const std::string& text) {
+    platform::SystemDialogs().ShowMessage(title, text, platform::MessageButtons::Ok);
+}
+
+std::optional<Picture> SheetPreview(Program& program, const std::string& printer, const LabelSheet& sheet,
+                                    const std::vector<LabelContent>& labels, int start, int page) {
+    platform::PrintPack& pack = platform::Printing();
+    if (!OpenSheetPrinter(pack, printer, sheet)) return std::nullopt;
+    const LabelFit fit = FitLabels(pack, sheet, labels);
+    if (pack.StartPreview(kSheetPreviewWidth, kSheetPreviewHeight) != 0) {
+        DrawLabelSheet(pack, sheet, labels, fit, start, page, ReadPrinterFeed(program.app.DataFolder, printer), true);
+    }
+    pack.StopPreview();
+    return pack.PreviewPicture(0);
+}
+
+}  // namespace
+
+std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue) {
+    std::vector<platform::SheetChoice> choices;
+    for (const LabelSheet& sheet : catalogue.All()) {
+        choices.push_back({sheet.name, sheet.Summary(), sheet.columns, sheet.rows});
+    }
+    return choices;
+}
+
+void PreviewLabels(Program& program, const std::string& printer, const LabelSheet& sheet,
+                   const std::vector<LabelContent>& labels, int start) {
+    const int sheets = SheetsFor(sheet, labels.size(), start);
+    platform::RunListPreviewDialog(static_cast<size_t>(sheets), [&](size_t page) {
+        return platform::PreviewPage{
+            SheetPreview(program, printer, sheet, labels, start, static_cast<int>(page)),
+            "Sheet " + NumberToText(static_cast<int64_t>(page) + 1) + " of " + NumberToText(sheets) + " of " +
+                sheet.name + ": " + Count(labels.size(), "label", "labels") + " from label " + NumberToText(start)};
+    });
+}
+
+void PrintLabels(Program& program, const std::string& printer, const LabelSheet& sheet,
+                 const std::vector<LabelContent>& labels, int start) {
+    platform::PrintPack& pack = platform::Printing();
+    if (Outcome opened = OpenSheetPrinter(pack, printer, sheet); !opened) {
+        Say("Error", "Could not print on " + opened.path + ": " + opened.reason);
+        return;
+    }
+    const LabelFit fit = FitLabels(pack, sheet, labels);
+    if (!fit.tooLong.empty()) {
+        std::string names;
+        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + who;
+        Say("Labels", "The text of " + Count(fit.tooLong.size(), "label", "labels") + " does not fit a " + sheet.name +
+                          " label even at " + NumberToText(kSmallestLabelPoints) + " points: " + names +
+                          ". Nothing was printed.");
+        return;
+    }
+    const Outcome done = PrintLabelSheets(pack, "Quillmark - " + program.app.BookName + " labels", sheet, labels, fit,
+                                          start, ReadPrinterFeed(program.app.DataFolder, printer));
+    if (!done) {
+        Say("Error", "Could not print on " + done.path + ": " + done.reason);
+        return;
+    }
+    std::string text = Count(labels.size(), "label", "labels") + " on " +
+                       Count(static_cast<size_t>(SheetsFor(sheet, labels.size(), start)), "sheet", "sheets") + " of " +
+                       sheet.name + " printed to " + printer + ".";
+    if (!pack.LastPdfFile().empty()) {
+        text += "\rSaved to " + platform::DisplayPath(pack.LastPdfFile());
+        program.ui.savedPdf = pack.LastPdfFile();
+    }
+    Say("Labels", text);
+}
+
+}  // namespace qm

@@ -1,0 +1,28 @@
+// Labels from the desktop program: address labels from the print list and
+// return-address labels from the Options menu, previewed as whole sheets with
+// each label's outline and printed as one job of whole sheets on the printer
+// the main window's list shows. A label whose text does not fit even at the
+// smallest size is named, and nothing prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/state/program_state.h"
+#include "printing/render_labels.h"
+#include "widgets/program_dialogs/print_list_dialog.h"
+
+namespace qm {
+
+// The sheets the program knows, as the dialogs offer them.
+std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue);
+
+// "Print List Preview" of the labels' sheets.
+void PreviewLabels(Program& program, const std::string& printer, const LabelSheet& sheet,
+                   const std::vector<LabelContent>& labels, int start);
+
+// Prints them and says in a message box what was printed, or why nothing was.
+void PrintLabels(Program& program, const std::string& printer, const LabelSheet& sheet,
+                 const std::vector<LabelContent>& labels, int start);
+
+}  // namespace qm

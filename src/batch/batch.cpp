@@ -373,8 +373,8 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     std::vector<LabelContent> labels;
     if (parser.isSet(kReturnAddressOption)) {
         WarnOfMissingReturnAddress(book, io);
-        labels.assign(static_cast<size_t>(sheet->Count() - start + 1),
-                      ReturnAddressLabel(book.settings, BookLogo(book.settings)));
+        const int rest = sheet->Count() - start + 1;  // the rest of the sheet
+        labels.assign(static_cast<size_t>(rest), ReturnAddressLabel(book.settings, BookLogo(book.settings)));
     } else {
         std::vector<AddresseeRecord> records;
         if (!SelectRecords(parser, book, records, io)) return kBatchFailed;

@@ -57,7 +57,8 @@ void AddMenus(int w) {
     platform::AddMenu(w, "Options",
                       {{MenuDisableZipLookup, "Disable Zipcode Lookup", true},
                        {0, "Envelope Size", false, sizes},
-                       {MenuPrinterSetup, "Printer Setup..."}});
+                       {MenuPrinterSetup, "Printer Setup..."},
+                       {MenuReturnAddressLabels, "Return Address Labels..."}});
     platform::AddMenu(w, "Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
 }
 

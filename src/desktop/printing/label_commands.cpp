@@ -86,4 +86,58 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
     Say("Labels", text);
 }
 
+void PrintCalibrationSheet(Program& program, const std::string& printer, const LabelSheet& sheet) {
+    platform::PrintPack& pack = platform::Printing();
+    Outcome done = OpenSheetPrinter(pack, printer, sheet);
+    if (done) done = pack.StartJob("Quillmark - calibration sheet");
+    if (done) {
+        DrawCalibrationSheet(pack, sheet, ReadPrinterFeed(program.app.DataFolder, printer));
+        done = pack.EndJob();
+    }
+    if (!done) {
+        Say("Error", "Could not print on " + done.path + ": " + done.reason);
+        return;
+    }
+    std::string text = "The calibration sheet of " + sheet.name + " was printed to " + printer + ".";
+    if (!pack.LastPdfFile().empty()) text += "\rSaved to " + platform::DisplayPath(pack.LastPdfFile());
+    Say("Labels", text);
+}
+
+void OpenReturnAddressLabels(Program& program, const std::string& printer) {
+    if (printer.empty()) {
+        ReportNoPrinterSelected();
+        return;
+    }
+    if (program.labels.Empty()) {
+        Say("Labels", "The label sheets (labels.dat) were not found, so no labels can be printed.");
+        return;
+    }
+    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels);
+    // The first return-address sheet is offered first.
+    std::string preferred = sheets.front().name;
+    for (const LabelSheet& sheet : program.labels.All()) {
+        if (sheet.description.find("Return Address") != std::string::npos) {
+            preferred = sheet.name;
+            break;
+        }
+    }
+    const auto labels = [&program](const platform::ReturnLabelsChoice& choice) {
+        return std::vector<LabelContent>(static_cast<size_t>(choice.count),
+                                         ReturnAddressLabel(program.book, program.logo));
+    };
+    const platform::ReturnLabelsActions actions{
+        [&](const platform::ReturnLabelsChoice& choice) {
+            if (const LabelSheet* sheet = program.labels.Find(choice.sheet))
+                PreviewLabels(program, printer, *sheet, labels(choice), choice.start);
+        },
+        [&](const platform::ReturnLabelsChoice& choice) {
+            if (const LabelSheet* sheet = program.labels.Find(choice.sheet))
+                PrintLabels(program, printer, *sheet, labels(choice), choice.start);
+        },
+        [&](const std::string& name) {
+            if (const LabelSheet* sheet = program.labels.Find(name)) PrintCalibrationSheet(program, printer, *sheet);
+        }};
+    platform::RunReturnLabelsDialog(program.ui.window, sheets, preferred, actions);
+}
+
 }  // namespace qm

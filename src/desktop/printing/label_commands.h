@@ -11,6 +11,7 @@
 #include "desktop/state/program_state.h"
 #include "printing/render_labels.h"
 #include "widgets/program_dialogs/print_list_dialog.h"
+#include "widgets/program_dialogs/return_labels_dialog.h"
 
 namespace qm {
 
@@ -24,5 +25,12 @@ void PreviewLabels(Program& program, const std::string& printer, const LabelShee
 // Prints them and says in a message box what was printed, or why nothing was.
 void PrintLabels(Program& program, const std::string& printer, const LabelSheet& sheet,
                  const std::vector<LabelContent>& labels, int start);
+
+// Prints the sheet's calibration sheet through the printer's shift.
+void PrintCalibrationSheet(Program& program, const std::string& printer, const LabelSheet& sheet);
+
+// Options > Return Address Labels: the book's return address and logo on a
+// sheet, from a label on, on the printer `printer`.
+void OpenReturnAddressLabels(Program& program, const std::string& printer);
 
 }  // namespace qm

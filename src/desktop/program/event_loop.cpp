@@ -13,6 +13,7 @@
 #include "desktop/main_window/hint_line.h"
 #include "desktop/main_window/logo_commands.h"
 #include "desktop/main_window/main_window.h"
+#include "desktop/printing/label_commands.h"
 #include "desktop/printing/preview.h"
 #include "desktop/printing/printer_setup.h"
 #include "desktop/printing/print_command.h"
@@ -301,6 +302,10 @@ void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& f
     if (Command(e, MenuImportContacts)) ImportContactsCommand(program);
     if (Command(e, MenuExportContacts)) ExportContactsCommand(program);
     if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));
+    if (Command(e, MenuReturnAddressLabels)) {
+        SaveSettingsFromWindow(program);  // the return address as the main window shows it
+        OpenReturnAddressLabels(program, platform::ControlText(main, PrinterList));
+    }
     // 21: check for updates.
     if (Command(e, MenuCheckUpdates)) CheckForUpdatesCommand(program);
     // 22: About.

@@ -72,6 +72,7 @@ enum CommandId : int {
     MenuPrintList = 97,
     MenuImportContacts = 98,
     MenuExportContacts = 99,
+    MenuReturnAddressLabels = 102,
     KeyEscape = 100,
     KeyF1 = 1000,
     KeyF2 = 2000,

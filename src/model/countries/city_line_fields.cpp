@@ -66,7 +66,7 @@ std::string CityLineLabel(const Country& country) {
 
 std::vector<std::string> MissingFields(const Country& country, const AddressParts& parts) {
     std::vector<std::string> missing;
-    if (Requires(country, 'A') && IsBlank(parts.street)) missing.push_back("Street");
+    if (Requires(country, 'A') && IsBlank(parts.street)) missing.emplace_back("Street");
     for (const CityLineField& field : FieldsOf(country, parts)) {
         if (Uses(country, field.letter) && Requires(country, field.letter) && IsBlank(field.value))
             missing.push_back(FieldLabel(field.called));

@@ -1,5 +1,7 @@
 #include "model/labels/label_sheets.h"
 
+#include <cmath>
+
 #include "os/files.h"
 #include "text/text.h"
 
@@ -50,8 +52,8 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
 std::string Folded(std::string_view name) { return FoldedLetters(name); }
 
 std::string Inches(Length length) {
-    const double eighths = length.inches() * 8;
-    const auto whole = static_cast<long long>(eighths + 0.5) / 8, rest = static_cast<long long>(eighths + 0.5) % 8;
+    const long long eighths = std::llround(length.inches() * 8);
+    const long long whole = eighths / 8, rest = eighths % 8;
     static const char* const kFractions[] = {"", "1/8", "1/4", "3/8", "1/2", "5/8", "3/4", "7/8"};
     if (rest == 0) return NumberToText(whole);
     return (whole > 0 ? NumberToText(whole) + " " : std::string()) + kFractions[rest];

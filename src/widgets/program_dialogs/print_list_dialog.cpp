@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QPainter>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "printing/qt_text.h"
 #include "text/text.h"
 #include "widgets/program_dialogs/print_list_model.h"
+#include "widgets/program_dialogs/sheet_picture.h"
 #include "widgets/qt_access.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
@@ -37,29 +37,6 @@ std::string StartLabelText(const SheetChoice& sheet, int start) {
 }
 
 namespace {
-
-constexpr int kSheetPictureWidth = 78;
-constexpr int kSheetPictureHeight = 100;
-
-// The sheet's labels as a grid: those before the start grey (used already),
-// the start dark, the rest white.
-QPixmap SheetPicture(const SheetChoice& sheet, int start) {
-    QPixmap picture(kSheetPictureWidth, kSheetPictureHeight);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(Qt::darkGray);
-    painter.drawRect(0, 0, kSheetPictureWidth - 1, kSheetPictureHeight - 1);
-    const double w = (kSheetPictureWidth - 8.0) / sheet.columns, h = (kSheetPictureHeight - 8.0) / sheet.rows;
-    for (int number = 1; number <= sheet.columns * sheet.rows; ++number) {
-        const QRectF box(4 + w * ((number - 1) % sheet.columns) + 1, 4 + h * ((number - 1) / sheet.columns) + 1,
-                         std::max(1.0, w - 2), std::max(1.0, h - 2));
-        painter.fillRect(box, number < start    ? QColor(0xC8, 0xC8, 0xC8)
-                              : number == start ? QColor(0x1F, 0x4E, 0x9A)
-                                                : QColor(Qt::white));
-        painter.drawRect(box);
-    }
-    return picture;
-}
 
 QPushButton* NamedButton(const char* text, const char* name, const char* description, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -196,6 +173,7 @@ private:
         picture_->setObjectName(QStringLiteral("PrintListSheetPicture"));
         picture_->setFixedSize(kSheetPictureWidth, kSheetPictureHeight);
         picture_->setFocusPolicy(Qt::NoFocus);
+        picture_->setAccessibleName(QStringLiteral("The sheet"));
         where_ = new QLabel(this);
         where_->setObjectName(QStringLiteral("PrintListStartLine"));
         const std::pair<const char*, QWidget*> fields[] = {
@@ -227,7 +205,7 @@ private:
         start_->setRange(1, sheet.columns * sheet.rows);
         const std::string where = StartLabelText(sheet, start_->value());
         picture_->setPixmap(SheetPicture(sheet, start_->value()));
-        picture_->setAccessibleName(ToQt(where));
+        picture_->setAccessibleDescription(ToQt(where));
         where_->setText(ToQt(where));
     }
 

@@ -247,7 +247,9 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
           "&Export Contacts...", "-", "&Quit"},
          {39, 40, 41, 54, 55, 97, 98, 99, 42}},
         {"Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
-        {"Options", {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup..."}, {58, 96}},
+        {"Options",
+         {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup...", "Return Address Labels..."},
+         {58, 96, 102}},
         {"Help", {"Check for Updates", "About"}, {48, 51}},
     };
     QList<QAction*> bar = platform::MenuBarOf(MainWindow())->actions();

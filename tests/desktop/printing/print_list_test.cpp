@@ -349,7 +349,9 @@ TEST_F(PrintListTest, TheCheckedAddresseesPrintAsLabelsFromTheStartLabel) {
                 ->setCurrentText(QStringLiteral("Avery 5160"));
             list->findChild<QSpinBox*>(QStringLiteral("PrintListStartField"))->setValue(5);
             where = list->findChild<QLabel*>(QStringLiteral("PrintListStartLine"))->text().toStdString();
-            spoken = list->findChild<QLabel*>(QStringLiteral("PrintListSheetPicture"))->accessibleName().toStdString();
+            spoken = list->findChild<QLabel*>(QStringLiteral("PrintListSheetPicture"))
+                         ->accessibleDescription()
+                         .toStdString();
             Click(list, "PrintListCheckAllButton");
         },
         [&](QWidget* list) {

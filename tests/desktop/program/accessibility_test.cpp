@@ -205,6 +205,10 @@ TEST_F(AccessibilityTest, EveryDialogOfTheProgramIsADialogWithEveryControlNamed)
         problems["printer setup"] = DialogProblems(setup);
         setup->reject();
     }));
+    EXPECT_TRUE(run(MenuReturnAddressLabels, [&](QDialog* labels) {
+        problems["return address labels"] = DialogProblems(labels);
+        labels->reject();
+    }));
     test::TempFolder files;
     test::WriteBytes(files.File("one.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Li\r\nEND:VCARD\r\n");
     dialogs.ExpectFilesRequest({files.File("one.vcf")});
@@ -218,7 +222,7 @@ TEST_F(AccessibilityTest, EveryDialogOfTheProgramIsADialogWithEveryControlNamed)
         problems["progress"] = DialogProblems(QApplication::activeModalWidget());
     }
     for (const auto& [dialog, found] : problems) EXPECT_EQ(found, std::vector<std::string>{}) << dialog;
-    EXPECT_EQ(problems.size(), 5u) << "every dialog was walked";
+    EXPECT_EQ(problems.size(), 6u) << "every dialog was walked";
 }
 
 TEST_F(AccessibilityTest, TheLogoBoxOpensItsRequesterFromTheKeyboard) {

@@ -1,0 +1,108 @@
+// Options > Return Address Labels on the real widgets, printing to the PDF
+// printer: the return address fills the sheet from the start label, and the
+// calibration sheet goes through the printer's shift.
+#include "desktop/printing/label_commands.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "desktop/program_fixture.h"
+#include "desktop/state/controls.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
+#include "support/when_modal.h"
+
+namespace qm {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+class LabelCommandsTest : public test::ProgramTest {
+protected:
+    LabelCommandsTest() : home_("HOME", home.path().c_str()), config_("XDG_CONFIG_HOME", home.path().c_str()) {}
+    void StartWithSender() {
+        Start();
+        SetText(SenderNameField, "Pat Sender");
+        SetText(SenderStreetField, "1 Main St");
+        SetText(SenderCityStateZipField, "Springfield, IL 62701");
+        platform::SelectDropDownEntry(MainWindow(), PrinterList, "save as pdf");
+    }
+    // Opens the dialog and runs `step` in it; true when it ran.
+    bool WithDialog(const std::function<void(QWidget*)>& step) {
+        bool ran = false;
+        test::WhenModal<QWidget>([&](QWidget* dialog) {
+            ran = true;
+            step(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsCloseButton")),
+                              Qt::LeftButton);
+        });
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuReturnAddressLabels});
+        Pump();
+        return ran;
+    }
+    std::string Envelopes() const { return home.path() + "Documents/Quillmark Envelopes/"; }
+    const LabelSheet& Sheet(const char* name) { return *program.labels.Find(name); }
+    test::TempFolder home;
+
+private:
+    test::ScopedEnv home_, config_;
+};
+
+TEST_F(LabelCommandsTest, TheReturnAddressFillsTheSheetFromTheStartLabel) {
+    StartWithSender();
+    std::string sheet, where;
+    ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
+        sheet = dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))->currentText().toStdString();
+        dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsStartField"))->setValue(78);
+        where = dialog->findChild<QLabel*>(QStringLiteral("ReturnLabelsStartLine"))->text().toStdString();
+        EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsCountField"))->value(), 3);  // the rest
+        dialogs.ExpectMessage();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsPrintButton")), Qt::LeftButton);
+    }));
+    EXPECT_EQ(sheet, "Avery 5167");  // a return-address sheet is offered first
+    EXPECT_EQ(where, "Label 78: row 20, column 2 of Avery 5167");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back().text.rfind("3 labels on 1 sheet of Avery 5167 printed to Save as PDF.", 0), 0u)
+        << dialogs.messages().back().text;
+    const std::string pdf = Envelopes() + "Quillmark - Addresses labels.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    std::vector<double> lefts;
+    for (const test::PdfWord& word : test::PdfWords(pdf)) {
+        if (word.text == "PAT") lefts.push_back(word.xMin);
+    }
+    const LabelSheet& avery = Sheet("Avery 5167");
+    ASSERT_EQ(lefts.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const double left = avery.X(78 + static_cast<int>(i)).mm() * kPointsPerMm;
+        EXPECT_GE(lefts[i], left);
+        EXPECT_LE(lefts[i], left + avery.labelWidth.mm() * kPointsPerMm);
+    }
+}
+
+TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
+    StartWithSender();
+    PrinterFeed shifted;
+    shifted.shiftRight = Length::Mm(3);
+    ASSERT_TRUE(SavePrinterFeed(DataFolder(), "Save as PDF", shifted));
+    ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))
+            ->setCurrentText(QStringLiteral("Avery 5160"));
+        dialogs.ExpectMessage();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsCalibrateButton")),
+                          Qt::LeftButton);
+    }));
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(
+        dialogs.messages().back().text.rfind("The calibration sheet of Avery 5160 was printed to Save as PDF.", 0), 0u);
+    const std::string pdf = Envelopes() + "Quillmark - calibration sheet.pdf";
+    ASSERT_TRUE(test::Exists(pdf));
+    const test::PdfWord* title = test::FindWord(test::PdfWords(pdf), "Calibration");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->xMin, (Sheet("Avery 5160").left.mm() + 3) * kPointsPerMm, 1);
+}
+
+}  // namespace
+}  // namespace qm

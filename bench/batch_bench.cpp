@@ -1,7 +1,9 @@
-// quillmark-batch: print --pdf of books of 1,000 and 10,000 records, imports
+// quillmark-batch: print --pdf of books of 1,000 and 10,000 records, labels
+// --pdf of 1,000 records, imports
 // of 10,000 and 100,000 vCard contacts, of a long folded note and of a
 // 200 MB phone export with photos. Each run is a process of its own, so its
 // time is the command's whole run and its peak memory the command's own.
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 
 #include "batch/batch.h"
 #include "book_generator.h"
+#include "printing/print_pack.h"
 
 namespace {
 
@@ -24,11 +27,15 @@ struct ChildRun {
     int code = -1;
 };
 
-// Runs the command in a child process.
+// Runs the command in a child process, with the offscreen Qt application
+// quillmark-batch makes for printing.
 ChildRun RunInChild(const std::vector<std::string>& arguments) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        char program[] = "quillmark-batch";
+        qm::platform::OffscreenArguments qtArguments(program);
+        QGuiApplication application(qtArguments.argc, qtArguments.argv);
         std::ostringstream out, err;
         qm::BatchStreams io{out, err, false};
         const int code = qm::RunBatch(arguments, io);
@@ -59,6 +66,22 @@ void BM_PrintBookToPdf(benchmark::State& state) {
     state.counters["envelopes"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_PrintBookToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same books as address labels on Avery 5160 (30 a sheet), beside the envelopes above.
+void BM_PrintBookAsLabelsToPdf(benchmark::State& state) {
+    const std::string folder = qm::bench::BenchFolder();
+    const std::string book = folder + "Labels" + std::to_string(state.range(0)) + ".adb";
+    qm::bench::WriteRandomBook(book, static_cast<size_t>(state.range(0)));
+    ChildRun run;
+    for (auto _ : state) {
+        run = RunInChild({"labels", "--sheet", "Avery 5160", "--book", book, "--pdf", folder + "labels.pdf"});
+        if (run.code != 0) state.SkipWithError("labels failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peakMegabytes;
+    state.counters["labels"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_PrintBookAsLabelsToPdf)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Times an import of the file into a new book each round.
 void TimeImports(benchmark::State& state, const std::string& cards, const std::string& bookStem) {

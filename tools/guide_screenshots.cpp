@@ -1,10 +1,12 @@
 // Makes the user guide's pictures from the real program on Qt's offscreen
 // platform: the main window with numbered callouts, the print preview, the
-// print list with some envelopes checked, and the import summary.
+// print list with some envelopes checked, a sheet of address labels as the
+// print list previews it, and the import summary.
 //   guide_screenshots OUTPUT_FOLDER   (run from the folder of the delivered files)
 #include <QApplication>
 #include <QDialog>
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
@@ -203,6 +206,25 @@ int main(int argc, char** argv) {
     DispatchEvent(program, {platform::EventKind::Command, w, MenuPrintList});
     Pump(program);
     saved = listSaved && saved;
+
+    // A sheet of address labels as the print list previews it: Avery 5160,
+    // from label 4 on.
+    bool labelsSaved = false;
+    WhenDialogShown("PrintListDialog", [&labelsSaved, &output](QWidget* list) {
+        list->findChild<QComboBox*>(QStringLiteral("PrintListOutputList"))->setCurrentIndex(1);
+        list->findChild<QComboBox*>(QStringLiteral("PrintListSheetList"))->setCurrentText(QStringLiteral("Avery 5160"));
+        list->findChild<QSpinBox*>(QStringLiteral("PrintListStartField"))->setValue(4);
+        list->findChild<QPushButton*>(QStringLiteral("PrintListCheckAllButton"))->click();
+        WhenDialogShown("ListPreviewDialog", [list, &labelsSaved, &output](QWidget* preview) {
+            labelsSaved = SaveWindow(preview, output / "labels.png");
+            qobject_cast<QDialog*>(preview)->reject();
+            QTimer::singleShot(20, [list] { qobject_cast<QDialog*>(list)->reject(); });
+        });
+        list->findChild<QPushButton*>(QStringLiteral("PrintListPreviewButton"))->click();
+    });
+    DispatchEvent(program, {platform::EventKind::Command, w, MenuPrintList});
+    Pump(program);
+    saved = labelsSaved && saved;
 
     // The import summary of a small vCard file.
     const std::filesystem::path cards = profile / "friends.vcf";

@@ -1,5 +1,7 @@
 #include "desktop/printing/label_commands.h"
 
+#include <algorithm>
+
 #include "desktop/printing/print_command.h"
 #include "model/settings/printer_feed.h"
 #include "text/text.h"
@@ -10,8 +12,8 @@ namespace qm {
 
 namespace {
 
-constexpr int kSheetPreviewWidth = 520;
-constexpr int kSheetPreviewHeight = 680;
+constexpr int kSheetPreviewWidth = 380;
+constexpr int kSheetPreviewHeight = 492;
 
 std::string Count(size_t n, const char* one, const char* many) {
     return NumberToText(static_cast<int64_t>(n)) + " " + (n == 1 ? one : many);
@@ -35,11 +37,20 @@ std::optional<Picture> SheetPreview(Program& program, const std::string& printer
 
 }  // namespace
 
-std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue) {
+std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue, const std::string& firstKind) {
     std::vector<platform::SheetChoice> choices;
+    size_t first = 0;
+    int most = 0;
     for (const LabelSheet& sheet : catalogue.All()) {
+        if (sheet.description == firstKind && sheet.Count() > most) {
+            most = sheet.Count();
+            first = choices.size();
+        }
         choices.push_back({sheet.name, sheet.Summary(), sheet.columns, sheet.rows});
     }
+    if (!choices.empty())
+        std::rotate(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(first),
+                    choices.begin() + static_cast<std::ptrdiff_t>(first) + 1);
     return choices;
 }
 
@@ -112,15 +123,8 @@ void OpenReturnAddressLabels(Program& program, const std::string& printer) {
         Say("Labels", "The label sheets (labels.dat) were not found, so no labels can be printed.");
         return;
     }
-    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels);
-    // The first return-address sheet is offered first.
-    std::string preferred = sheets.front().name;
-    for (const LabelSheet& sheet : program.labels.All()) {
-        if (sheet.description.find("Return Address") != std::string::npos) {
-            preferred = sheet.name;
-            break;
-        }
-    }
+    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels, "Return Address Labels");
+    const std::string preferred = sheets.front().name;
     const auto labels = [&program](const platform::ReturnLabelsChoice& choice) {
         return std::vector<LabelContent>(static_cast<size_t>(choice.count),
                                          ReturnAddressLabel(program.book, program.logo));

@@ -15,8 +15,10 @@
 
 namespace qm {
 
-// The sheets the program knows, as the dialogs offer them.
-std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue);
+// The sheets the program knows, as the dialogs offer them, the one whose
+// description names `firstKind` ("Address Labels") that holds the most
+// labels first.
+std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue, const std::string& firstKind);
 
 // "Print List Preview" of the labels' sheets.
 void PreviewLabels(Program& program, const std::string& printer, const LabelSheet& sheet,

@@ -206,7 +206,7 @@ void OpenPrintList(Program& program, AddresseeFormAccess& form) {
     if (store.bookStamp != before) store.CurrentRecord = -1;
     const std::vector<AddresseeRecord> records = store.entries;  // the book as the list opened
     PrintListCommands commands(program, records);
-    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels);
+    const std::vector<platform::SheetChoice> sheets = SheetChoices(program.labels, "Address Labels");
     const platform::PrintListAnswer answer =
         platform::RunPrintListDialog(program.ui.window, records, sheets, RememberedSize(program), commands.Actions());
     RememberSize(program, answer.size);

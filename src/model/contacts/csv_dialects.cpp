@@ -37,50 +37,6 @@ private:
     std::map<std::string, size_t> index_;
 };
 
-struct Address {
-    std::string street, extra, city, state, zip, country;
-    bool work = false;  // the company's address
-    bool Empty() const { return street.empty() && city.empty() && zip.empty(); }
-    // A US address; with `stated`, one that gives its state too.
-    bool Us(bool stated = false) const {
-        std::string s = state, z = zip;
-        PartStateFromZip(s, z);
-        return !Empty() && IsUsAddress(country, s, z) && (!stated || !IsBlank(s));
-    }
-};
-
-void UseAddress(Contact& contact, const Address& a) {
-    SetStreet(contact, a.street, a.extra);
-    contact.city = a.city;
-    contact.state = a.state;
-    contact.zip = a.zip;
-    PartStateFromZip(contact.state, contact.zip);
-    contact.country = a.country;
-    contact.workAddress = a.work;
-}
-
-// The company of a row that names a person too.
-void SetCompany(Contact& contact, const std::string& company) {
-    if (contact.name != company) contact.company = company;
-}
-
-// The home address when it is a US one, else the first US one, else the
-// first with content (reported then as outside the US).
-Address Preferred(const std::vector<std::pair<bool, Address>>& addresses) {
-    for (const bool stated : {true, false}) {
-        for (const auto& [home, address] : addresses) {
-            if (home && address.Us(stated)) return address;
-        }
-        for (const auto& [home, address] : addresses) {
-            if (address.Us(stated)) return address;
-        }
-    }
-    for (const auto& [home, address] : addresses) {
-        if (!address.Empty()) return address;
-    }
-    return {};
-}
-
 std::string Joined(const Columns& c, const CsvRow& row, std::initializer_list<const char*> names) {
     std::vector<std::string> parts;
     for (const char* name : names) parts.push_back(c.Get(row, name));
@@ -94,21 +50,21 @@ Contact GoogleContact(const Columns& c, const CsvRow& row) {
     if (contact.name.empty()) contact.name = Joined(c, row, {"Given Name", "Additional Name", "Family Name"});
     if (contact.name.empty()) contact.name = c.Get(row, "Organization Name");
     if (contact.name.empty()) contact.name = c.Get(row, "Organization 1 - Name");
-    std::vector<std::pair<bool, Address>> addresses;
+    std::vector<std::pair<bool, ContactAddress>> addresses;
     for (int n = 1;
          c.Has("Address " + std::to_string(n) + " - Street") || c.Has("Address " + std::to_string(n) + " - City");
          ++n) {
         const std::string p = "Address " + std::to_string(n) + " - ";
         std::string label = c.Has(p + "Label") ? c.Get(row, p + "Label") : c.Get(row, p + "Type");
-        Address a{c.Get(row, p + "Street"), c.Get(row, p + "Extended Address"), c.Get(row, p + "City"),
-                  c.Get(row, p + "Region"), c.Get(row, p + "Postal Code"),      c.Get(row, p + "Country")};
+        ContactAddress a{c.Get(row, p + "Street"), c.Get(row, p + "Extended Address"), c.Get(row, p + "City"),
+                         c.Get(row, p + "Region"), c.Get(row, p + "Postal Code"),      c.Get(row, p + "Country")};
         if (a.street.empty()) a.street = c.Get(row, p + "PO Box");
         // Only the address as one text: split later like a pasted block.
         if (a.street.empty() && a.city.empty() && a.zip.empty()) a.street = c.Get(row, p + "Formatted");
         a.work = AsciiLower(label).find("work") != std::string::npos;
         addresses.emplace_back(AsciiLower(label).find("home") != std::string::npos, a);
     }
-    UseAddress(contact, Preferred(addresses));
+    UseAddress(contact, PreferredAddress(addresses));
     SetCompany(contact,
                c.Has("Organization Name") ? c.Get(row, "Organization Name") : c.Get(row, "Organization 1 - Name"));
     return contact;
@@ -125,9 +81,9 @@ std::string FirstOf(const Columns& c, const CsvRow& row, std::initializer_list<s
 // An Outlook address; exports that write "Work" for "Business" or "Zip" for
 // "Postal Code" are read too, and an address kept as one text ("Home
 // Address") is split later like a pasted block.
-Address OutlookAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
+ContactAddress OutlookAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
     const std::string other = kind == "Business" ? "Work" : kind;
-    Address a;
+    ContactAddress a;
     a.street = FirstOf(c, row, {kind + " Street", other + " Street", kind + " Address"});
     a.extra = JoinNonEmpty({c.Get(row, kind + " Street 2"), c.Get(row, kind + " Street 3")}, ", ");
     a.city = FirstOf(c, row, {kind + " City", other + " City"});
@@ -143,14 +99,14 @@ Contact OutlookContact(const Columns& c, const CsvRow& row) {
     contact.name = Joined(c, row, {"First Name", "Middle Name", "Last Name"});
     if (contact.name.empty()) contact.name = c.Get(row, "Name");
     if (contact.name.empty()) contact.name = c.Get(row, "Company");
-    UseAddress(contact, Preferred({{true, OutlookAddress(c, row, "Home")},
-                                   {false, OutlookAddress(c, row, "Business")},
-                                   {false, OutlookAddress(c, row, "Other")}}));
+    UseAddress(contact, PreferredAddress({{true, OutlookAddress(c, row, "Home")},
+                                          {false, OutlookAddress(c, row, "Business")},
+                                          {false, OutlookAddress(c, row, "Other")}}));
     SetCompany(contact, c.Get(row, "Company"));
     return contact;
 }
 
-Address ThunderbirdAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
+ContactAddress ThunderbirdAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
     return {c.Get(row, kind + " Address"),
             c.Get(row, kind + " Address 2"),
             c.Get(row, kind + " City"),
@@ -166,8 +122,8 @@ Contact ThunderbirdContact(const Columns& c, const CsvRow& row) {
     if (contact.name.empty()) contact.name = c.Get(row, "Name");  // a display name under another header
     if (contact.name.empty()) contact.name = Joined(c, row, {"First Name", "Last Name"});
     if (contact.name.empty()) contact.name = c.Get(row, "Organization");
-    UseAddress(contact,
-               Preferred({{true, ThunderbirdAddress(c, row, "Home")}, {false, ThunderbirdAddress(c, row, "Work")}}));
+    UseAddress(contact, PreferredAddress(
+                            {{true, ThunderbirdAddress(c, row, "Home")}, {false, ThunderbirdAddress(c, row, "Work")}}));
     SetCompany(contact, c.Get(row, "Organization"));
     return contact;
 }
@@ -189,7 +145,7 @@ std::string EvolutionText(std::string_view value) {
 
 // An Evolution address: its street is the post office box and the street
 // apart by a blank (" 12 Oak St" with no box).
-Address EvolutionAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
+ContactAddress EvolutionAddress(const Columns& c, const CsvRow& row, const std::string& kind) {
     const std::string p = kind + " Address";
     return {TrimBlanks(EvolutionText(c.Get(row, p))),
             TrimBlanks(EvolutionText(c.Get(row, p + "2"))),
@@ -205,9 +161,9 @@ Contact EvolutionContact(const Columns& c, const CsvRow& row) {
     contact.name = FirstOf(c, row, {"full_name", "file_as"});
     if (contact.name.empty()) contact.name = Joined(c, row, {"given_name", "family_name"});
     if (contact.name.empty()) contact.name = c.Get(row, "org");
-    UseAddress(contact, Preferred({{true, EvolutionAddress(c, row, "Home")},
-                                   {false, EvolutionAddress(c, row, "Business")},
-                                   {false, EvolutionAddress(c, row, "Other")}}));
+    UseAddress(contact, PreferredAddress({{true, EvolutionAddress(c, row, "Home")},
+                                          {false, EvolutionAddress(c, row, "Business")},
+                                          {false, EvolutionAddress(c, row, "Other")}}));
     SetCompany(contact, c.Get(row, "org"));
     return contact;
 }

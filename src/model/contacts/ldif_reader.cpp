@@ -84,39 +84,25 @@ std::string PostalAddressText(std::string_view value) {
     return text;
 }
 
-struct LdifAddress {
-    std::string street, extra, city, state, zip, country;
-    bool work = false;
-    bool Empty() const { return IsBlank(street) && IsBlank(city) && IsBlank(zip); }
-};
-
-std::vector<LdifAddress> AddressesOf(const Attributes& a) {
-    std::vector<LdifAddress> addresses;
-    addresses.push_back({Get(a, {"mozillahomestreet"}), Get(a, {"mozillahomestreet2"}),
-                         Get(a, {"mozillahomelocalityname"}), Get(a, {"mozillahomestate"}),
-                         Get(a, {"mozillahomepostalcode"}), Get(a, {"mozillahomecountryname"}), false});
-    // abook's one address, under its own names.
+std::vector<std::pair<bool, ContactAddress>> AddressesOf(const Attributes& a) {
+    std::vector<std::pair<bool, ContactAddress>> addresses;
+    addresses.emplace_back(
+        true, ContactAddress{Get(a, {"mozillahomestreet"}), Get(a, {"mozillahomestreet2"}),
+                             Get(a, {"mozillahomelocalityname"}), Get(a, {"mozillahomestate"}),
+                             Get(a, {"mozillahomepostalcode"}), Get(a, {"mozillahomecountryname"}), false});
+    // abook's one address, under its own names, is a home address; the
+    // standard attributes are the work address Thunderbird and Evolution write.
     const bool abook = a.count("locality") || a.count("streetaddress2") || a.count("countryname");
-    addresses.push_back({Get(a, {"street", "streetaddress"}), Get(a, {"mozillaworkstreet2", "streetaddress2"}),
-                         Get(a, {"l", "locality", "localityname"}), Get(a, {"st", "stateorprovincename"}),
-                         Get(a, {"postalcode"}), Get(a, {"countryname", "co", "c"}), !abook});
+    addresses.emplace_back(
+        abook, ContactAddress{Get(a, {"street", "streetaddress"}), Get(a, {"mozillaworkstreet2", "streetaddress2"}),
+                              Get(a, {"l", "locality", "localityname"}), Get(a, {"st", "stateorprovincename"}),
+                              Get(a, {"postalcode"}), Get(a, {"countryname", "co", "c"}), !abook});
     // An address as one text is split later like a pasted block.
-    addresses.push_back({PostalAddressText(Get(a, {"homepostaladdress"})), {}, {}, {}, {}, {}, false});
-    addresses.push_back({PostalAddressText(Get(a, {"postaladdress"})), {}, {}, {}, {}, {}, true});
+    addresses.emplace_back(true,
+                           ContactAddress{PostalAddressText(Get(a, {"homepostaladdress"})), {}, {}, {}, {}, {}, false});
+    addresses.emplace_back(false,
+                           ContactAddress{PostalAddressText(Get(a, {"postaladdress"})), {}, {}, {}, {}, {}, true});
     return addresses;
-}
-
-// A US home address, else a US work one, else the first with content.
-LdifAddress Preferred(const std::vector<LdifAddress>& addresses) {
-    for (const LdifAddress& address : addresses) {
-        std::string state = address.state, zip = address.zip;
-        PartStateFromZip(state, zip);
-        if (!address.Empty() && !IsBlank(zip) && IsUsAddress(address.country, state, zip)) return address;
-    }
-    for (const LdifAddress& address : addresses) {
-        if (!address.Empty()) return address;
-    }
-    return {};
 }
 
 std::string NameOf(const Attributes& a) {
@@ -129,15 +115,8 @@ std::string NameOf(const Attributes& a) {
 Contact ContactOf(const Attributes& a) {
     Contact contact;
     contact.name = NameOf(a);
-    const LdifAddress address = Preferred(AddressesOf(a));
-    SetStreet(contact, address.street, address.extra);
-    contact.city = address.city;
-    contact.state = address.state;
-    contact.zip = address.zip;
-    PartStateFromZip(contact.state, contact.zip);
-    contact.country = address.country;
-    contact.workAddress = address.work;
-    if (const std::string company = Get(a, {"o"}); company != contact.name) contact.company = company;
+    UseAddress(contact, PreferredAddress(AddressesOf(a)));
+    SetCompany(contact, Get(a, {"o"}));
     return contact;
 }
 

@@ -86,6 +86,32 @@ TEST_F(RealDriverTest, EachDriverSaysTheSizesItTakes) {
     EXPECT_TRUE(Takes(inkjet, Length::Mm(110), Length::Mm(220)));   // DL
     EXPECT_FALSE(Takes(inkjet, Length::Mm(133), Length::Mm(184)));  // A7: wider than its own sizes, none listed
     EXPECT_FALSE(platform::MediaOfPrinter(platform::kPdfPrinterName).known);
+    // Of the program's envelope sizes, those each printer does not take as its own.
+    for (const auto& [queue, refused] :
+         {std::pair{kLaser, std::vector<std::string>{"9x12", "10x13", "C4", "B4"}},
+          std::pair{kInkjet, std::vector<std::string>{"A6", "A7", "A9", "6x9", "6x9\xBD", "9x12", "10x13", "C4", "B4",
+                                                      "B5", "B6"}}}) {
+        const PrinterMedia media = platform::MediaOfPrinter(queue);
+        std::vector<std::string> found;
+        for (const EnvelopeSize& size : EnvelopeSizes()) {
+            if (!SizeRefusal(queue, media, size, {}).empty()) found.emplace_back(size.name);
+        }
+        EXPECT_EQ(found, refused) << queue;
+    }
+}
+
+// A sheet of labels on a real driver: the sheet's paper reaches the printer.
+TEST_F(RealDriverTest, ASheetOfLabelsReachesThePrinterOnItsPaper) {
+    test::WriteBytes(books.File("Cards.adb"), "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n");
+    std::ostringstream out, err;
+    BatchStreams io{out, err, false};
+    ASSERT_EQ(
+        RunBatch({"labels", "--sheet", "Avery L7160", "--book", books.File("Cards.adb"), "--printer", kLaser}, io),
+        kBatchDone)
+        << err.str();
+    EXPECT_EQ(out.str(), "1 label on 1 sheet of Avery L7160 printed to the printer " + kLaser + "\n");
+    const std::string postscript = PrinterGot(kLaser, "Quillmark - Cards labels", 1);
+    EXPECT_NE(postscript.find("/PageSize [595 842]"), std::string::npos);  // the PPD's A4
 }
 
 // A size the driver lists reaches the printer as that size, from

@@ -178,77 +178,94 @@ std::FILE* OpenContactsFile(const std::string& path, std::string& reason) {
     return file;
 }
 
+// The file's text, decoded to UTF-8 piece by piece as it is read.
+class PieceReader {
+public:
+    explicit PieceReader(std::FILE* file) : file_(file), buffer_(kPieceBytes) {}
+    // Reads the next piece onto the text; false on a read error.
+    bool Read() {
+        const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (got > 0) decoder_.Feed(std::string_view(buffer_.data(), got), text);
+        if (got < buffer_.size()) {
+            if (std::ferror(file_)) return false;
+            decoder_.Finish(text);
+            ended = true;
+        }
+        return true;
+    }
+    std::string text;    // read and not yet taken
+    bool ended = false;  // the whole file is in
+
+private:
+    std::FILE* file_;
+    ContactTextDecoder decoder_;
+    std::vector<char> buffer_;
+};
+
+Outcome ReadError(const std::string& path) { return Outcome::Failed(path, platform::ErrorText(EIO)); }
+
+// Hands the text to a stream of cards or entries as it is read.
+template <typename Stream>
+Outcome ReadIntoStream(PieceReader& in, Stream& stream, const std::string& path) {
+    for (;;) {
+        stream.Add(in.text);
+        in.text.clear();
+        if (in.ended) break;
+        if (!in.Read()) return ReadError(path);
+    }
+    stream.Finish();
+    return Outcome::Done();
+}
+
+// Row by row: the pieces are parsed up to their last whole row.
+Outcome ReadCsvStream(PieceReader& in, std::vector<Contact>& contacts, const std::string& path) {
+    std::string& text = in.text;
+    const bool singleByte = !IsValidUtf8(std::string_view(text).substr(0, WholeUtf8(text, in.ended)));
+    const char separator = SniffSeparator(text);
+    CsvContactReader reader;
+    size_t line = 1;
+    for (;;) {
+        const size_t cut = in.ended ? text.size() : LastRowEnd(text);
+        if (cut == 0 && text.size() > kMaxCsvRowBytes) {
+            return Outcome::Failed("", "line " + std::to_string(line) +
+                                           ": a row longer than 1 MiB (a quoted field that is never closed?)");
+        }
+        if (cut > 0) {
+            const std::string_view part = std::string_view(text).substr(0, cut);
+            // Undeclared text that is not UTF-8 is an older export's Windows-1252.
+            const std::string rowsText = singleByte ? Cp1252ToUtf8(part) : std::string(part);
+            std::vector<CsvRow> rows;
+            if (Outcome parsed = ParseCsv(rowsText, rows, separator, line); !parsed) return parsed;
+            line += static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
+            reader.Add(rows, contacts);
+            text.erase(0, cut);
+        }
+        if (in.ended) break;
+        if (!in.Read()) return ReadError(path);
+    }
+    return reader.Finish(contacts);
+}
+
 }  // namespace
 
 Outcome ReadContactsFile(const std::string& path, std::vector<Contact>& contacts) {
     std::string reason;
     const std::unique_ptr<std::FILE, FileClose> file(OpenContactsFile(path, reason));
     if (!file) return Outcome::Failed(path == "-" ? "the standard input" : path, reason);
-    ContactTextDecoder decoder;
-    std::vector<char> buffer(kPieceBytes);
-    std::string text;
-    bool ended = false;
-    auto readPiece = [&]() -> bool {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (got > 0) decoder.Feed(std::string_view(buffer.data(), got), text);
-        if (got < buffer.size()) {
-            if (std::ferror(file.get())) return false;
-            decoder.Finish(text);
-            ended = true;
-        }
-        return true;
-    };
-    while (!ended && text.size() < kFormatBytes) {
-        if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+    PieceReader in(file.get());
+    while (!in.ended && in.text.size() < kFormatBytes) {
+        if (!in.Read()) return ReadError(path);
     }
-    const ContactFormat format = FormatOf(text, path);
-    if (format == ContactFormat::Ldif) {
-        LdifEntries entries(contacts);
-        for (;;) {
-            entries.Add(text);
-            text.clear();
-            if (ended) break;
-            if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
+    switch (FormatOf(in.text, path)) {
+        case ContactFormat::Csv: return ReadCsvStream(in, contacts, path);
+        case ContactFormat::Ldif: {
+            LdifEntries entries(contacts);
+            return ReadIntoStream(in, entries, path);
         }
-        entries.Finish();
-        return Outcome::Done();
-    }
-    if (format == ContactFormat::Csv) {
-        // Row by row: the pieces are parsed up to their last whole row.
-        const bool singleByte = !IsValidUtf8(std::string_view(text).substr(0, WholeUtf8(text, ended)));
-        const char separator = SniffSeparator(text);
-        CsvContactReader reader;
-        size_t line = 1;
-        for (;;) {
-            const size_t cut = ended ? text.size() : LastRowEnd(text);
-            if (cut == 0 && text.size() > kMaxCsvRowBytes) {
-                return Outcome::Failed("", "line " + std::to_string(line) +
-                                               ": a row longer than 1 MiB (a quoted field that is never closed?)");
-            }
-            if (cut > 0) {
-                const std::string_view part = std::string_view(text).substr(0, cut);
-                // Undeclared text that is not UTF-8 is an older export's Windows-1252.
-                const std::string rowsText = singleByte ? Cp1252ToUtf8(part) : std::string(part);
-                std::vector<CsvRow> rows;
-                if (Outcome parsed = ParseCsv(rowsText, rows, separator, line); !parsed) return parsed;
-                line += static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
-                reader.Add(rows, contacts);
-                text.erase(0, cut);
-            }
-            if (ended) break;
-            if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
-        }
-        return reader.Finish(contacts);
+        case ContactFormat::VCard: break;
     }
     VCardStream cards(contacts);
-    for (;;) {
-        cards.Add(text);
-        text.clear();
-        if (ended) break;
-        if (!readPiece()) return Outcome::Failed(path, platform::ErrorText(EIO));
-    }
-    cards.Finish();
-    return Outcome::Done();
+    return ReadIntoStream(in, cards, path);
 }
 
 }  // namespace qm

@@ -2,6 +2,9 @@
 
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <chrono>
+#include <map>
+#include <mutex>
 
 #include "printing/printers.h"
 #include "printing/qt_text.h"
@@ -17,9 +20,17 @@ Paper PaperOf(const QPageSize& size) {
     return {FromQt(size.key()), FromQt(size.name()), std::min(a, b), std::max(a, b)};
 }
 
-}  // namespace
+// What the driver says, asked at most once in a while: every envelope of a
+// print checks its size, and asking means reading the driver's PPD again.
+constexpr auto kKeptFor = std::chrono::seconds(30);
+struct Known {
+    std::chrono::steady_clock::time_point asked;
+    PrinterMedia media;
+};
+std::mutex g_knownLock;
+std::map<std::string, Known> g_known;
 
-PrinterMedia MediaOfPrinter(const std::string& printer) {
+PrinterMedia AskDriver(const std::string& printer) {
     PrinterMedia media;
     if (printer.empty() || printer == kPdfPrinterName) return media;
     const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(printer));
@@ -40,6 +51,21 @@ PrinterMedia MediaOfPrinter(const std::string& printer) {
         media.maxWidth = Length::Mm(high.width());
         media.maxLength = Length::Mm(high.height());
     }
+    return media;
+}
+
+}  // namespace
+
+PrinterMedia MediaOfPrinter(const std::string& printer) {
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard<std::mutex> hold(g_knownLock);
+        const auto found = g_known.find(printer);
+        if (found != g_known.end() && now - found->second.asked < kKeptFor) return found->second.media;
+    }
+    PrinterMedia media = AskDriver(printer);
+    const std::lock_guard<std::mutex> hold(g_knownLock);
+    g_known[printer] = {now, media};
     return media;
 }
 

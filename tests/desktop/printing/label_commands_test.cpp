@@ -99,7 +99,8 @@ TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
         dialogs.messages().back().text.rfind("The calibration sheet of Avery 5160 was printed to Save as PDF.", 0), 0u);
     const std::string pdf = Envelopes() + "Quillmark - calibration sheet.pdf";
     ASSERT_TRUE(test::Exists(pdf));
-    const test::PdfWord* title = test::FindWord(test::PdfWords(pdf), "Calibration");
+    const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+    const test::PdfWord* title = test::FindWord(words, "Calibration");
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->xMin, (Sheet("Avery 5160").left.mm() + 3) * kPointsPerMm, 1);
 }

@@ -243,28 +243,68 @@ private:
 
 // ---- commands ----
 
+// --copies and --size as given, or the usage error to say.
+struct PrintOptions {
+    int copies = 1;
+    std::string sizeName;  // empty: the book's
+    std::string error;
+};
+
+PrintOptions ReadPrintOptions(const QCommandLineParser& parser) {
+    PrintOptions options;
+    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption)) {
+        options.error = "print takes --pdf or --printer, not both";
+        return options;
+    }
+    bool copiesValid = true;
+    options.copies = parser.isSet(kCopiesOption) ? parser.value(kCopiesOption).toInt(&copiesValid) : 1;
+    if (!copiesValid || options.copies < 1) {
+        options.error = "--copies takes a whole number of at least 1";
+    } else if (options.copies > kCopiesWithoutYes && !parser.isSet(kYesOption)) {
+        options.error = "--copies " + std::to_string(options.copies) + " is more than " +
+                        std::to_string(kCopiesWithoutYes) + " envelopes a record; add --yes to print them";
+    } else if (parser.isSet(kSizeOption)) {
+        options.sizeName = FromUtf8Argument(parser.value(kSizeOption));
+        if (EnvelopeSizeNamed(options.sizeName).name != options.sizeName) {
+            std::string names;
+            for (const EnvelopeSize& size : EnvelopeSizes()) names += (names.empty() ? "" : ", ") + Utf8(size.name);
+            options.error = "--size takes one of " + names;
+        }
+    }
+    return options;
+}
+
+// Opens the named PDF file or the printer (--printer, else the book's
+// default when it is installed, else the PDF printer) for envelopes of the
+// size; `destination` names it, `printer` is the printer (empty for a file).
+Outcome OpenEnvelopeOutput(const QCommandLineParser& parser, const Book& book, platform::PrintPack& pack,
+                           const std::string& sizeName, std::string& destination, std::string& printer) {
+    const std::string dataFolder = DataFolderFromEnvironment(platform::ProcessEnvironment());
+    if (parser.isSet(kPdfOption)) {
+        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
+        destination = "the file " + file;
+        // A named PDF file is made as the PDF printer makes its files, fed alike.
+        return OpenEnvelopePdfFile(pack, file, sizeName, ReadPrinterFeed(dataFolder, platform::kPdfPrinterName));
+    }
+    printer =
+        parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+    if (!parser.isSet(kPrinterOption)) {
+        std::vector<std::string> installed;
+        platform::ListPrinters(installed);
+        if (printer.empty() || std::find(installed.begin(), installed.end(), printer) == installed.end()) {
+            printer = platform::kPdfPrinterName;
+        }
+    }
+    destination = "the printer " + Utf8(printer);
+    return OpenEnvelopePrinter(pack, printer, sizeName, ReadPrinterFeed(dataFolder, printer));
+}
+
 int Print(const QCommandLineParser& parser, BatchStreams& io) {
     // With the PDF on the standard output ("--pdf -"), what is said goes to the error stream.
     const bool pdfToStdout = parser.isSet(kPdfOption) && parser.value(kPdfOption) == QStringLiteral("-");
     std::ostream& report = pdfToStdout ? io.err : io.out;
-    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption))
-        return Usage(io, "print takes --pdf or --printer, not both");
-    bool copiesValid = true;
-    const int copies = parser.isSet(kCopiesOption) ? parser.value(kCopiesOption).toInt(&copiesValid) : 1;
-    if (!copiesValid || copies < 1) return Usage(io, "--copies takes a whole number of at least 1");
-    if (copies > kCopiesWithoutYes && !parser.isSet(kYesOption)) {
-        return Usage(io, "--copies " + std::to_string(copies) + " is more than " + std::to_string(kCopiesWithoutYes) +
-                             " envelopes a record; add --yes to print them");
-    }
-    std::string sizeName;
-    if (parser.isSet(kSizeOption)) {
-        sizeName = FromUtf8Argument(parser.value(kSizeOption));
-        if (EnvelopeSizeNamed(sizeName).name != sizeName) {
-            std::string names;
-            for (const EnvelopeSize& size : EnvelopeSizes()) names += (names.empty() ? "" : ", ") + Utf8(size.name);
-            return Usage(io, "--size takes one of " + names);
-        }
-    }
+    const PrintOptions options = ReadPrintOptions(parser);
+    if (!options.error.empty()) return Usage(io, options.error);
 
     Book book = ResolveBook(parser);
     if (!NamesABook(book, io)) return kBatchFailed;
@@ -276,47 +316,23 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
     WarnOfMissingReturnAddress(book, io);
 
-    const LogoState logo = BookLogo(book.settings);
-
-    if (sizeName.empty()) sizeName = book.settings.EnvelopeSize;
-    const std::string dataFolder = DataFolderFromEnvironment(platform::ProcessEnvironment());
-
+    BookSettings settings = book.settings;
+    if (!options.sizeName.empty()) settings.EnvelopeSize = options.sizeName;
     platform::PrintSystem system;
     platform::PrintPack& pack = platform::Printing();
-    std::string destination;
-    Outcome opened;
-    std::string printer;  // the printer printed on, empty for a named PDF file
-    if (parser.isSet(kPdfOption)) {
-        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
-        // A named PDF file is made as the PDF printer makes its files, fed alike.
-        opened = OpenEnvelopePdfFile(pack, file, sizeName, ReadPrinterFeed(dataFolder, platform::kPdfPrinterName));
-        destination = "the file " + file;
-    } else {
-        printer = parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption))
-                                               : book.settings.DefaultPrinter;
-        if (!parser.isSet(kPrinterOption)) {
-            std::vector<std::string> installed;
-            platform::ListPrinters(installed);
-            if (printer.empty() || std::find(installed.begin(), installed.end(), printer) == installed.end()) {
-                printer = platform::kPdfPrinterName;
-            }
-        }
-        opened = OpenEnvelopePrinter(pack, printer, sizeName, ReadPrinterFeed(dataFolder, printer));
-        destination = "the printer " + Utf8(printer);
-    }
-    if (!opened) return Fail(io, "cannot print on " + destination + ": " + opened.reason);
+    std::string destination, printer;
+    if (Outcome opened = OpenEnvelopeOutput(parser, book, pack, settings.EnvelopeSize, destination, printer); !opened)
+        return Fail(io, "cannot print on " + destination + ": " + opened.reason);
     if (records.empty()) {
         report << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
     }
 
-    const size_t total = records.size() * static_cast<size_t>(copies);
-    Progress progress(io, total);
-    BookSettings settings = book.settings;
-    settings.EnvelopeSize = sizeName;
+    Progress progress(io, records.size() * static_cast<size_t>(options.copies));
     EnvelopesPrinted printed;
     if (const Outcome done = PrintEnvelopesAsOneJob(
-            pack, "Quillmark - " + book.name, records, copies, settings, logo, DeliveredCountries(),
+            pack, "Quillmark - " + book.name, records, options.copies, settings, BookLogo(book.settings),
+            DeliveredCountries(),
             [&progress](size_t pages) {
                 progress.Step(pages);
                 return true;
@@ -325,14 +341,14 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
         !done) {
         return Fail(io, "cannot print on " + destination + ": " + done.reason);
     }
-    const size_t done = printed.pages;
     if (!pack.LastPdfFile().empty()) {
         destination = "the file " + pack.LastPdfFile();
-    } else if (!parser.isSet(kPdfOption) && printer != platform::kPdfPrinterName &&
+    } else if (!printer.empty() && printer != platform::kPdfPrinterName &&
                platform::HoldsJobs(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs))) {
         io.err << "quillmark-batch: warning: " << Utf8(printer) << " is paused: the envelopes wait in its queue\n";
     }
-    report << done << (done == 1 ? " envelope" : " envelopes") << " printed to " << destination << "\n";
+    report << printed.pages << (printed.pages == 1 ? " envelope" : " envelopes") << " printed to " << destination
+           << "\n";
     return kBatchDone;
 }
 

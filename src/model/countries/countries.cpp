@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <regex>
 
-#include "os/files.h"
+#include "model/data/delivered_file.h"
 #include "text/text.h"
 
 namespace qm {
 
 namespace {
-
-constexpr uint64_t kMostBytes = 1 << 20;
 
 std::optional<Country> CountryOfLine(std::string_view line) {
     const std::vector<std::string> fields = SplitOn(line, '\t');
@@ -38,18 +36,14 @@ std::optional<Country> CountryOfLine(std::string_view line) {
 
 Outcome CountryTable::Load(const std::string& path) {
     std::string content;
-    if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMostBytes); !read.ok) {
-        return Outcome::Failed(path, platform::ErrorText(read.error));
-    }
+    if (Outcome read = ReadDeliveredFile(path, content); !read) return read;
     Read(content);
     return Outcome::Done();
 }
 
 void CountryTable::Read(std::string_view content) {
     countries_.clear();
-    for (std::string line : SplitOn(content, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : RecordLines(content)) {
         if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
     }
     std::sort(countries_.begin(), countries_.end(), [](const Country& a, const Country& b) { return a.code < b.code; });

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "os/files.h"
+#include "model/data/delivered_file.h"
 #include "text/text.h"
 
 namespace qm {
 
 namespace {
 
-constexpr uint64_t kMostBytes = 1 << 20;
 constexpr size_t kFields = 17;
 
 std::optional<Length> MmField(const std::string& text) {
@@ -72,18 +71,14 @@ std::string LabelSheet::Summary() const {
 
 Outcome LabelCatalogue::Load(const std::string& path) {
     std::string content;
-    if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMostBytes); !read.ok) {
-        return Outcome::Failed(path, platform::ErrorText(read.error));
-    }
+    if (Outcome read = ReadDeliveredFile(path, content); !read) return read;
     Read(content);
     return Outcome::Done();
 }
 
 void LabelCatalogue::Read(std::string_view content) {
     sheets_.clear();
-    for (std::string line : SplitOn(content, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : RecordLines(content)) {
         if (std::optional<LabelSheet> sheet = SheetOfLine(line)) sheets_.push_back(std::move(*sheet));
     }
 }

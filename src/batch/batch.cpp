@@ -151,12 +151,10 @@ int Usage(BatchStreams& io, const std::string& message) {
     return kBatchUsage;
 }
 
-// The files Quillmark keeps for the book, which no output may replace: the
-// book, its backup, its settings and the program settings. What `path`
-// would overwrite, in words; empty when it is none of them.
-std::string KeptFileAt(const std::string& path, const Book& book) {
-    const std::string data = DataFolderFromEnvironment(platform::ProcessEnvironment());
-    return ProgramFileAt(path, book.location, book.location.folder + book.name + ".inf", data + "qm.inf");
+// The files Quillmark keeps for the book, which no output may replace.
+KeptFiles KeptFilesOf(const Book& book) {
+    return {book.location, book.location.folder + book.name + ".inf",
+            DataFolderFromEnvironment(platform::ProcessEnvironment())};
 }
 
 // A book named with --book must be an address book: an .adb file, or a file
@@ -167,8 +165,18 @@ bool NamesABook(const Book& book, BatchStreams& io) {
     return false;
 }
 
-int RefuseKeptFile(BatchStreams& io, const std::string& path, const std::string& what) {
-    return Fail(io, "will not write over " + path + ": it is " + what);
+// The file an output option names, the one way every command that writes a
+// file reaches it: "-" (the standard output) as it is, and none, said, when
+// the path is one of the book's or the program's own files, or a folder.
+std::optional<std::string> OutputFile(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                      const Book& book, BatchStreams& io) {
+    const std::string file = QFile::encodeName(parser.value(option)).toStdString();
+    if (file == "-") return file;
+    if (const std::string kept = OutputRefusal(file, KeptFilesOf(book)); !kept.empty()) {
+        Fail(io, "will not write over " + file + ": it is " + kept);
+        return std::nullopt;
+    }
+    return file;
 }
 
 // Reads every record of a book that must exist. The account's own book (no
@@ -308,10 +316,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
 
     Book book = ResolveBook(parser);
     if (!NamesABook(book, io)) return kBatchFailed;
-    if (parser.isSet(kPdfOption)) {
-        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
-        if (const std::string kept = KeptFileAt(file, book); !kept.empty()) return RefuseKeptFile(io, file, kept);
-    }
+    if (parser.isSet(kPdfOption) && !OutputFile(parser, kPdfOption, book, io)) return kBatchFailed;
     std::vector<AddresseeRecord> records;
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
     WarnOfMissingReturnAddress(book, io);
@@ -386,6 +391,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
 
     Book book = ResolveBook(parser);
     if (!NamesABook(book, io)) return kBatchFailed;
+    if (parser.isSet(kPdfOption) && !OutputFile(parser, kPdfOption, book, io)) return kBatchFailed;
     std::vector<LabelContent> labels;
     if (parser.isSet(kReturnAddressOption)) {
         WarnOfMissingReturnAddress(book, io);
@@ -493,12 +499,13 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     const bool csv = parser.isSet(kCsvOption);
     const std::string text =
         csv ? ContactsAsCsv(records, DeliveredCountries()) : ContactsAsVCard(records, DeliveredCountries());
-    const std::string file = QFile::encodeName(parser.value(csv ? kCsvOption : kVCardOption)).toStdString();
+    const std::optional<std::string> output = OutputFile(parser, csv ? kCsvOption : kVCardOption, book, io);
+    if (!output) return kBatchFailed;
+    const std::string& file = *output;
     if (file == "-") {
         io.out << text;
         return kBatchDone;
     }
-    if (const std::string kept = KeptFileAt(file, book); !kept.empty()) return RefuseKeptFile(io, file, kept);
     // A device or FIFO is written into as it is; only a file is replaced.
     const platform::FileResult written =
         platform::IsStreamOutput(file) ? platform::WriteStreamOutput(file, text) : platform::ReplaceFile(file, text);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -210,6 +211,32 @@ bool SameFile(const std::string& a, const std::string& b) {
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+namespace {
+
+// The path with its folder resolved (links, "..", relative parts); empty when
+// the folder does not exist.
+std::string ResolvedPlace(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+    if (!folder) return {};
+    const std::string resolved = Joined(folder, NameOf(target));
+    std::free(folder);
+    return resolved;
+}
+
+}  // namespace
+
+bool SamePlace(const std::string& a, const std::string& b) {
+    if (SameFile(a, b)) return true;
+    const std::string first = ResolvedPlace(a);
+    return !first.empty() && first == ResolvedPlace(b);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void RemoveLeftoverTemporaries(const std::string& path) {

@@ -93,6 +93,14 @@ FileResult CreateNewFile(const std::string& path, const std::string& content);
 // followed); false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether the two paths name the same file: the same file as SameFile
+// says, or, for files not made yet, the same name in the same folder (links
+// of the folders followed).
+bool SamePlace(const std::string& a, const std::string& b);
+
+// Whether the path is a folder (links followed).
+bool IsFolder(const std::string& path);
+
 // The permission bits of a file, or -1 when it cannot be examined.
 int FileMode(const std::string& path);
 

@@ -557,9 +557,9 @@ void SpeakStatus(QLabel* label) {
 
 void SetQtText(int window, int id, const QString& text) {
     if (auto* edit = Control<QLineEdit>(window, id)) {
-        // A longer text the program sets (a record another tool wrote) stays
-        // whole; the user cannot make it longer.
-        edit->setMaxLength(std::max(kMaxFieldLength, static_cast<int>(text.size())));
+        // A longer text the program sets (a record another tool wrote) is
+        // cut as a typed one is: every field check then works on a bounded text.
+        edit->setMaxLength(kMaxFieldLength);
         edit->setText(text);
     } else if (auto* button = Control<QPushButton>(window, id)) {
         button->setText(text);

@@ -486,38 +486,64 @@ TEST_F(BatchTest, AFullOutputIsAFailure) {
 namespace qm {
 namespace {
 
-// No output replaces the book, its backup, its settings or qm.inf, whatever
-// name or link reaches them; --book names an address book.
+// No output of any command replaces the book, its backup, its settings, its
+// lock or the program's settings files, whatever name or link reaches them,
+// nor a folder; --book names an address book.
 TEST_F(BatchTest, NoOutputReplacesTheFilesQuillmarkKeeps) {
-    const std::string qm = folder.path() + "/Quillmark/qm.inf";  // the data folder of ALLUSERSPROFILE
-    ASSERT_TRUE(platform::CreateFolder(folder.path() + "/Quillmark"));
-    const std::pair<std::string, std::string> files[] = {{Book("Clients.adb"), kThree},
-                                                         {Book("Clients.bak"), "old\r\n"},
-                                                         {Book("Clients.inf"), "[Sender Address]\r\n"},
-                                                         {qm, "[Application]\r\n"}};
+    const std::string data = folder.path() + "/Quillmark/";  // the data folder of ALLUSERSPROFILE
+    ASSERT_TRUE(platform::CreateFolder(data));
+    const std::string book = Book("Clients.adb");
+    const std::pair<std::string, std::string> files[] = {
+        {book, kThree},
+        {Book("Clients.bak"), "old\r\n"},
+        {Book("Clients.inf"), "[Sender Address]\r\n"},
+        {Book(".Clients.adb.lock"), ""},
+        {data + "qm.inf", "[Application]\r\n"},
+        {data + "qm.bak", "[Application]\r\n"},
+        {data + "printers.inf", "[Office Laser]\r\n"},
+    };
     for (const auto& [path, bytes] : files) test::WriteBytes(path, bytes);
     ASSERT_EQ(::symlink(Book("Clients.inf").c_str(), folder.File("innocent.csv").c_str()), 0);
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string err;
+    const struct {
+        std::string path;
+        std::string what;
+    } kept[] = {
+        {book, "the address book"},
+        {Book("Clients.bak"), "the address book's backup"},
+        {folder.File("innocent.csv"), "the address book's settings"},
+        {Book(".Clients.adb.lock"), "the address book's lock"},
+        {data + "qm.inf", "the program settings"},
+        {data + "qm.bak", "the program settings' backup"},
+        {data + "printers.inf", "the printer settings"},
+        {data, "a folder"},
     };
-    const std::string book = Book("Clients.adb");
-    const Case cases[] = {
-        {{"print", "--book", book, "--pdf", book}, "will not write over " + book + ": it is the address book"},
-        {{"export", "--book", book, "--csv", Book("Clients.bak")},
-         "will not write over " + Book("Clients.bak") + ": it is the address book's backup"},
-        {{"export", "--book", book, "--vcard", folder.File("innocent.csv")},
-         "will not write over " + folder.File("innocent.csv") + ": it is the address book's settings"},
-        {{"print", "--book", book, "--pdf", qm}, "will not write over " + qm + ": it is the program settings"},
-        {{"import", "--book", Book("Clients.inf"), kFixtures + "plain.csv"},
-         "--book must name an address book (an .adb file): " + Book("Clients.inf")},
+    const std::vector<std::vector<std::string>> commands = {
+        {"print", "--book", book, "--pdf"},
+        {"labels", "--sheet", "Avery 5160", "--book", book, "--pdf"},
+        {"labels", "--sheet", "Avery 5160", "--return-address", "--book", book, "--pdf"},
+        {"export", "--book", book, "--csv"},
+        {"export", "--book", book, "--vcard"},
     };
-    for (const Case& c : cases) {
-        const BatchRun run = Batch(c.arguments);
-        EXPECT_EQ(run.code, kBatchFailed) << c.arguments[0];
-        EXPECT_EQ(run.err, "quillmark-batch: " + c.err + "\n") << c.arguments[0];
+    for (const std::vector<std::string>& command : commands) {
+        for (const auto& k : kept) {
+            std::vector<std::string> arguments = command;
+            arguments.push_back(k.path);
+            const BatchRun run = Batch(arguments);
+            EXPECT_EQ(run.code, kBatchFailed) << command[0] << " " << k.what;
+            EXPECT_EQ(run.err, "quillmark-batch: will not write over " + k.path + ": it is " + k.what + "\n")
+                << command[0] << " " << command.back();
+        }
     }
     for (const auto& [path, bytes] : files) EXPECT_EQ(test::ReadBytes(path), bytes) << path;
+
+    // A book not made yet is refused by its name alone.
+    const BatchRun fresh =
+        Batch({"labels", "--sheet", "Avery 5160", "--book", Book("New.adb"), "--pdf", Book("New.adb")});
+    EXPECT_EQ(fresh.err, "quillmark-batch: will not write over " + Book("New.adb") + ": it is the address book\n");
+    EXPECT_FALSE(test::Exists(Book("New.adb")));
+    const BatchRun notABook = Batch({"import", "--book", Book("Clients.inf"), kFixtures + "plain.csv"});
+    EXPECT_EQ(notABook.err,
+              "quillmark-batch: --book must name an address book (an .adb file): " + Book("Clients.inf") + "\n");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ bool ShowsStoredRecord(const RecordStore& store) {
 AddresseeRecord CopyFormIntoCurrentEntry(RecordStore& store, const AddresseeForm& form) {
     AddresseeRecord& entry = store.entries[static_cast<size_t>(store.CurrentRecord)];
     AddresseeRecord before = entry;
-    entry = AddresseeRecord::FromFields(
-        {form.Name, form.Street, form.Suite, form.City, form.State, form.Zip, NumberToText(store.CurrentRecord), "1"});
+    entry = AddresseeRecord::FromFields({form.Name, form.Street, form.Suite, form.City, form.State, form.Zip,
+                                         NumberToText(store.CurrentRecord), "1", form.Country});
     return before;
 }
 

@@ -99,8 +99,7 @@ void ExportContactsCommand(Program& program, const std::vector<AddresseeRecord>*
     const std::string text =
         vcard ? ContactsAsVCard(records, program.countries) : ContactsAsCsv(records, program.countries);
     const AppState& app = program.app;
-    if (const std::string kept =
-            ProgramFileAt(*file, program.CurrentBook(), app.BookSettingsPath(), app.DataFolder + "qm.inf");
+    if (const std::string kept = OutputRefusal(*file, {program.CurrentBook(), app.BookSettingsPath(), app.DataFolder});
         !kept.empty()) {
         platform::SystemDialogs().ShowMessage(
             "Error",

@@ -6,6 +6,8 @@
 #include "desktop/main_window/hint_line.h"
 #include "desktop/state/controls.h"
 #include "model/countries/city_line_fields.h"
+#include "model/countries/countries.h"
+#include "text/text.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -75,7 +77,9 @@ std::string PostalCodeHint(const Program& program) {
     const Country* country = CountryShown(program);
     const std::string code = platform::ControlText(program.ui.window, AddresseeZipField);
     if (!country || code.empty() || PostalCodeFits(*country, code)) return {};
-    std::string hint = code + " is not a postal code of " + country->name + " as its post writes them";
+    // A code too long to be any country's is named by its start.
+    const std::string named = code.size() <= kLongestPostalCode ? code : TrimBlanks(code.substr(0, 10)) + "...";
+    std::string hint = named + " is not a postal code of " + country->name + " as its post writes them";
     if (const std::string example = PostalCodeExample(*country); !example.empty()) hint += ": " + example;
     return hint;
 }

@@ -10,6 +10,7 @@
 #include "model/addressbook/book_format.h"
 #include "model/addressbook/book_sort.h"
 #include "model/settings/file_in_folder.h"
+#include "model/settings/printer_feed.h"
 #include "os/files.h"
 #include "os/paths.h"
 #include "text/text.h"
@@ -108,16 +109,19 @@ std::string BookLocation::LockPath() const {
     return real.substr(0, nameAt) + "." + real.substr(nameAt) + ".lock";
 }
 
-std::string ProgramFileAt(const std::string& path, const BookLocation& book, const std::string& settingsPath,
-                          const std::string& programSettingsPath) {
-    const std::pair<std::string, const char*> kept[] = {
-        {book.Path(), "the address book"},
-        {book.BackupPath(), "the address book's backup"},
-        {settingsPath, "the address book's settings"},
-        {programSettingsPath, "the program settings"},
+std::string OutputRefusal(const std::string& path, const KeptFiles& kept) {
+    if (platform::IsFolder(path)) return "a folder";
+    const std::pair<std::string, const char*> files[] = {
+        {kept.book.Path(), "the address book"},
+        {kept.book.BackupPath(), "the address book's backup"},
+        {kept.bookSettings, "the address book's settings"},
+        {kept.book.LockPath(), "the address book's lock"},
+        {kept.dataFolder + "qm.inf", "the program settings"},
+        {kept.dataFolder + "qm.bak", "the program settings' backup"},
+        {kept.dataFolder + kPrinterFeedFile, "the printer settings"},
     };
-    for (const auto& [file, what] : kept) {
-        if (platform::SameFile(path, file)) return what;
+    for (const auto& [file, what] : files) {
+        if (platform::SamePlace(path, file)) return what;
     }
     return {};
 }

@@ -33,12 +33,20 @@ struct BookLocation {
     friend bool operator==(const BookLocation&, const BookLocation&) = default;
 };
 
-// What writing a file at `path` would overwrite of the program's own files,
-// compared by device and inode (links followed): "the address book", "the
-// address book's backup", "the address book's settings" (`settingsPath`) or
-// "the program settings" (`programSettingsPath`); empty when none of them.
-std::string ProgramFileAt(const std::string& path, const BookLocation& book, const std::string& settingsPath,
-                          const std::string& programSettingsPath);
+// The files Quillmark keeps for a book, which no output (a PDF, an export)
+// may replace: the book, its backup, its settings and its lock, and the
+// program's own settings files in the data folder.
+struct KeptFiles {
+    BookLocation book;
+    std::string bookSettings;  // the book's .inf
+    std::string dataFolder;    // with its separator: qm.inf, qm.bak, printers.inf
+};
+
+// Why an output may not be written at `path`, in words ("the address book",
+// "the address book's lock", "the program settings", "a folder"); empty when
+// it may. Files are compared as the same file (links followed) or, when not
+// made yet, as the same name in the same folder.
+std::string OutputRefusal(const std::string& path, const KeptFiles& kept);
 
 // Bounds on what is read of a book; a larger one counts as unreadable and is
 // never rewritten.

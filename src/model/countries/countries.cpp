@@ -1,7 +1,9 @@
 #include "model/countries/countries.h"
 
+#include <unicode/regex.h>
+
 #include <algorithm>
-#include <regex>
+#include <memory>
 
 #include "model/data/delivered_file.h"
 #include "text/text.h"
@@ -168,12 +170,21 @@ std::vector<std::string> AddressLinesAbroad(const Country& country, const Addres
 
 bool PostalCodeFits(const Country& country, std::string_view postalCode) {
     if (country.postalPattern.empty()) return true;
-    try {
-        const std::regex pattern(country.postalPattern, std::regex::ECMAScript);
-        return std::regex_match(UpperCase(TrimBlanks(postalCode)), pattern);
-    } catch (const std::regex_error&) {
-        return true;  // a pattern this library cannot read says nothing against the code
-    }
+    const std::string code = UpperCase(TrimBlanks(postalCode));
+    if (code.size() > kLongestPostalCode) return false;
+    // ICU's matcher keeps its backtracking on the heap, so no input can
+    // exhaust the stack; the limits bound it all the same.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexPattern> pattern(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(Cp1252ToUtf8(country.postalPattern)), 0, status));
+    if (U_FAILURE(status)) return true;  // a pattern that cannot be read says nothing against the code
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(Cp1252ToUtf8(code));
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+    if (U_FAILURE(status)) return true;
+    matcher->setTimeLimit(kPostalMatchTimeLimit, status);
+    matcher->setStackLimit(kPostalMatchStackBytes, status);
+    const bool fits = matcher->matches(status);
+    return U_SUCCESS(status) && fits;
 }
 
 }  // namespace qm

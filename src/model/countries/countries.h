@@ -5,6 +5,8 @@
 // of its city line and which of them its post requires.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +61,11 @@ struct AddressParts {
 std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts);
 
 // Whether the postal code has the country's pattern (compared in capitals);
-// true when the country has none.
+// true when the country has none. A code longer than any country's never
+// fits, and a match is bounded in time and memory whatever it is given.
+inline constexpr size_t kLongestPostalCode = 32;
+inline constexpr int32_t kPostalMatchTimeLimit = 50;        // ICU's steps, each about a millisecond
+inline constexpr int32_t kPostalMatchStackBytes = 1 << 20;  // ICU's backtracking, kept on the heap
 bool PostalCodeFits(const Country& country, std::string_view postalCode);
 
 }  // namespace qm

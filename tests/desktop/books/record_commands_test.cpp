@@ -183,6 +183,34 @@ TEST_F(RecordCommandsTest, SaveOutcomes) {
     }
 }
 
+// Records abroad keep their ninth field through every command that rewrites
+// the picked record; the others are rewritten byte for byte.
+TEST_F(RecordCommandsTest, APickedRecordAbroadKeepsItsCountry) {
+    const std::string abroad =
+        "Dupont^12 rue de la Paix^^Paris^^75002^0^1^FR\r\nKai Becker^Invalidenstr. 117^^Berlin^^10115^1^1^DE\r\n"
+        "Yuki Sato^1-1 Marunouchi^^Chiyoda-ku^Tokyo^100-0005^2^1^JP\r\n";
+    struct Case {
+        const char* what;
+        int command;
+        std::string book;  // afterwards
+    };
+    const Case cases[] = {
+        {"Save", KeyF4, abroad},
+        {"Print", KeyF6, abroad},
+        {"Delete", KeyF8,
+         "Dupont^12 rue de la Paix^^Paris^^75002^0^1^FR\r\nYuki Sato^1-1 "
+         "Marunouchi^^Chiyoda-ku^Tokyo^100-0005^1^1^JP\r\n"},
+    };
+    for (const Case& c : cases) {
+        StartWithBook(abroad);
+        test::RecordingPack pack;
+        PickRow(1);
+        ASSERT_EQ(Text(AddresseeNameField), "Kai Becker") << c.what;
+        Command(c.command);
+        EXPECT_EQ(BookBytes(), c.book) << c.what;
+    }
+}
+
 TEST_F(RecordCommandsTest, ANameOfSpacesIsRefusedBySaveButFiledByPrinting) {
     StartWithBook(kThree);
     test::RecordingPack pack;

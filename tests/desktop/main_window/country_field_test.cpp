@@ -112,3 +112,23 @@ TEST_F(CountryFieldTest, ARequiredFieldLeftEmptyIsAskedForAndTheRecordIsStillSav
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// A record another tool wrote with a postal code of half a million
+// characters: shown, it is cut to what a field holds, and leaving the field
+// checks it without harm.
+TEST_F(CountryFieldTest, AHostilePostalCodeFromARecordIsBoundedAndChecked) {
+    Start();
+    AddresseeForm form{
+        "Jean Tremblay", "24 Sussex Dr", "", "Ottawa", "ON", "K1A" + std::string(500000, ' ') + "0A0", "CA"};
+    FillAddresseeForm(program, form);
+    EXPECT_EQ(Text(AddresseeZipField).size(), size_t{1000});
+    Focus(AddresseeZipField);
+    Focus(AddresseeCityField);
+    EXPECT_EQ(Text(HintLine).rfind("K1A... is not a postal code of CANADA", 0), 0u) << Text(HintLine);
+}
+
+}  // namespace
+}  // namespace qm

@@ -104,10 +104,20 @@ TEST(Countries, APostalCodeIsCheckedAgainstItsCountrysPattern) {
         {"DE", "10115", true},   {"DE", "1011", false},    {"GB", "sw1a 2aa", true},
         {"GB", "12345", false},  {"CA", "K1A 0A9", true},  {"CA", "K1A", false},
         {"NL", "1012 JS", true}, {"JP", "1008994", false}, {"AE", "anything", true},  // a country with no pattern
+        {"AT", "1010", true},    {"AT", "0101", false},                               // a pattern that looks ahead
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PostalCodeFits(*table.Find(c.code), c.postal), c.fits) << c.code << " " << c.postal;
     }
+}
+
+// A code of a hostile length is refused without exhausting the stack, and a
+// long run of spaces inside the bound is matched without recursion.
+TEST(Countries, APostalCodeOfAnyLengthIsMatchedWithinBounds) {
+    const CountryTable table = Delivered();
+    const Country& canada = *table.Find("CA");
+    EXPECT_FALSE(PostalCodeFits(canada, "K1A" + std::string(500000, ' ') + "0A0"));
+    EXPECT_TRUE(PostalCodeFits(canada, "K1A" + std::string(kLongestPostalCode - 6, ' ') + "0A0"));
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ void TopLevel::closeEvent(QCloseEvent* event) {
     Post(EventKind::Close, number_, 0);
 }
 
+void TopLevel::keyPressEvent(QKeyEvent* event) {
+    if (escapeCommand_ >= 0 && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Post(EventKind::Command, number_, escapeCommand_);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 ControlWatcher::ControlWatcher(int window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
 
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {

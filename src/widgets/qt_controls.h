@@ -32,17 +32,22 @@ void InstallAccessibles();
 inline constexpr const char* kClickableProperty = "quillmarkClickable";
 
 // The top-level widget: a close request becomes an event; the program
-// decides whether the window closes.
+// decides whether the window closes. Escape that no control of the window
+// takes (an open list or menu closes on it) becomes the window's Escape
+// command, when it has one.
 class TopLevel final : public QWidget {
     Q_OBJECT
 public:
     TopLevel(int number, QWidget* owner);
+    void SetEscapeCommand(int number) { escapeCommand_ = number; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int number_;
+    int escapeCommand_ = -1;
 };
 
 // Reports focus changes and double-clicks of one control as events. Focus

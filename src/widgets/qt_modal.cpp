@@ -14,8 +14,10 @@ void RunModal(int window, const std::function<bool(const Event&)>& handle) {
     RunModalLoop(
         *top,
         [&](const Event& event) {
-            if (event.window != window) return false;
-            going = handle(event);
+            // The window takes every event of the program while it is open:
+            // another window's (a field of the main window losing the
+            // focus to it, a command) is dropped, never acted on later.
+            if (event.window == window) going = handle(event);
             return true;
         },
         [&] { return !going || !WindowExists(window); });

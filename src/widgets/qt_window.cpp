@@ -335,10 +335,8 @@ namespace {
 
 const std::map<Key, QKeySequence>& KeySequences() {
     static const std::map<Key, QKeySequence> keys = {
-        {Key::Escape, QKeySequence(Qt::Key_Escape)}, {Key::F1, QKeySequence(Qt::Key_F1)},
-        {Key::F2, QKeySequence(Qt::Key_F2)},         {Key::F3, QKeySequence(Qt::Key_F3)},
-        {Key::F4, QKeySequence(Qt::Key_F4)},         {Key::F6, QKeySequence(Qt::Key_F6)},
-        {Key::F8, QKeySequence(Qt::Key_F8)}};
+        {Key::F1, QKeySequence(Qt::Key_F1)}, {Key::F2, QKeySequence(Qt::Key_F2)}, {Key::F3, QKeySequence(Qt::Key_F3)},
+        {Key::F4, QKeySequence(Qt::Key_F4)}, {Key::F6, QKeySequence(Qt::Key_F6)}, {Key::F8, QKeySequence(Qt::Key_F8)}};
     return keys;
 }
 
@@ -347,6 +345,12 @@ const std::map<Key, QKeySequence>& KeySequences() {
 void AddShortcut(int window, Key key, int number) {
     Window* w = Find(window);
     if (!w) return;
+    if (key == Key::Escape) {
+        // Not a shortcut: Escape goes first to the control that has the
+        // keyboard, so an open list closes on it and the window never sees it.
+        if (auto* top = qobject_cast<TopLevel*>(w->top)) top->SetEscapeCommand(number);
+        return;
+    }
     auto* shortcut = new QShortcut(KeySequences().at(key), w->top, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }

@@ -18,11 +18,9 @@ std::string Kept(const Program& program, const std::string& printer, const Print
     return saved ? std::string() : "Could not save " + saved.path + ": " + saved.reason;
 }
 
-// Prints the test envelope through the settings, which are kept first; what
-// happened, in words.
-std::string PrintTest(const Program& program, const std::string& printer, const PrinterFeed& shown) {
-    if (std::string refused = Kept(program, printer, shown); !refused.empty()) return refused;
-    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+// Prints the test envelope through the settings shown, keeping nothing (Cancel
+// afterwards leaves the printer as it was); what happened, in words.
+std::string PrintTest(const Program& program, const std::string& printer, const PrinterFeed& feed) {
     BookSettings book = program.book;  // a copy: a test changes no setting
     const Envelope envelope = BuildEnvelope(TextsFromRecord({}, book), book, {}, program.countries);
     platform::PrintPack& pack = platform::Printing();

@@ -12,6 +12,7 @@
 
 #include "printing/qt_text.h"
 #include "widgets/qt_access.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
 
@@ -64,7 +65,6 @@ QDialogButtonBox* ImportButtons(QDialog& dialog) {
     QPushButton* import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
     import->setObjectName(QStringLiteral("ImportButton"));
     import->setAccessibleDescription(QStringLiteral("Adds the contacts to the address book"));
-    import->setDefault(true);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("ImportCancelButton"));
     cancel->setAccessibleDescription(QStringLiteral("Writes nothing"));
@@ -86,7 +86,7 @@ bool AskToImport(int owner, const std::string& summary, const std::vector<Import
     layout->addWidget(line);
     layout->addWidget(ReportTable(rows, &dialog));
     layout->addWidget(buttons);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    UseDialogKeys(dialog, dialog.findChild<QPushButton*>(QStringLiteral("ImportButton")));
     dialog.findChild<QPushButton*>(QStringLiteral("ImportButton"))->setFocus();
     return RunDialog(dialog) == QDialog::Accepted;
 }

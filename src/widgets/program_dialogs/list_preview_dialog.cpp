@@ -10,6 +10,7 @@
 #include "printing/qt_text.h"
 #include "text/text.h"
 #include "widgets/program_dialogs/print_list_dialog.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
 
@@ -49,6 +50,7 @@ public:
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(back_, &QPushButton::clicked, this, [this] { Turn(-1); });
         connect(next_, &QPushButton::clicked, this, [this] { Turn(1); });
+        UseDialogKeys(*this, buttons->button(QDialogButtonBox::Close));
         Show();
     }
 
@@ -57,7 +59,6 @@ private:
         auto* button = new QPushButton(QString::fromLatin1(text), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAccessibleName(QString::fromLatin1(spoken));
-        button->setAutoDefault(false);
         return button;
     }
 

@@ -21,6 +21,7 @@
 #include "widgets/program_dialogs/print_list_model.h"
 #include "widgets/program_dialogs/sheet_picture.h"
 #include "widgets/qt_access.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
 
@@ -42,7 +43,6 @@ QPushButton* NamedButton(const char* text, const char* name, const char* descrip
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleDescription(QString::fromLatin1(description));
-    button->setAutoDefault(false);  // Return in the find field presses nothing
     return button;
 }
 
@@ -86,6 +86,8 @@ public:
         layout->addLayout(OutputRow());
         layout->addWidget(MakeButtons());
         MakeKeys();
+        // Return in the find field or the table previews: it never prints unasked.
+        UseDialogKeys(*this, findChild<QPushButton*>(QStringLiteral("PrintListPreviewButton")));
         connect(model_, &PrintListModel::checksChanged, this, &PrintListDialog::ShowCount);
         setMinimumSize(kPrintListMinimumSize.width, kPrintListMinimumSize.height);
         Refilter();

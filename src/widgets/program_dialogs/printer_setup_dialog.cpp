@@ -15,6 +15,7 @@
 
 #include "printing/qt_text.h"
 #include "widgets/qt_access.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
 
@@ -67,6 +68,7 @@ public:
         layout->addWidget(sizes);
         layout->addWidget(hint_);
         layout->addWidget(Buttons());
+        UseDialogKeys(*this, findChild<QPushButton*>(QStringLiteral("SetupOkButton")));
         ShowTray();
     }
 
@@ -120,7 +122,6 @@ private:
         QPushButton* test = box->addButton(QStringLiteral("Print Test Envelope"), QDialogButtonBox::ActionRole);
         test->setObjectName(QStringLiteral("SetupTestButton"));
         test->setAccessibleDescription(QStringLiteral("Prints the test envelope with these settings"));
-        test->setAutoDefault(false);
         QPushButton* ok = box->button(QDialogButtonBox::Ok);
         ok->setObjectName(QStringLiteral("SetupOkButton"));
         ok->setAccessibleDescription(QStringLiteral("Keeps these settings for the printer"));
@@ -172,6 +173,13 @@ private:
     void Keep() {
         const std::optional<PrinterFeed> feed = Shown();
         if (!feed) return;
+        // A feed the envelope cannot go through is never kept: the window
+        // stays, says why, and points at the choice to change.
+        if (const std::string refusal = actions_.refusal(*feed); !refusal.empty()) {
+            hint_->setText(ToQt(refusal));
+            orientation_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const std::string refused = actions_.keep(*feed);
         if (refused.empty()) {
             accept();

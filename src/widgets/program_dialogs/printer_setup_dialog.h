@@ -4,8 +4,9 @@
 // picture of the envelope in the tray that turns with the choice, and a
 // button that prints the test envelope through the settings shown. OK keeps
 // them; Cancel, Escape or the close box leaves them as they were (a test
-// envelope keeps what it used). A shift that does not read keeps the dialog
-// open and says why on its hint line.
+// envelope prints through the settings shown and keeps nothing). OK with a
+// shift that does not read, or a feed the envelope cannot go through, keeps
+// the dialog open and says why on its hint line.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,7 @@ struct PrinterSetupActions {
     std::function<std::string(const PrinterFeed& feed)> refusal;
     // Keeps the settings; empty when kept, else the reason they were not.
     std::function<std::string(const PrinterFeed& feed)> keep;
-    // Prints the test envelope through the settings (kept first); what
+    // Prints the test envelope through the settings, keeping nothing; what
     // happened, in words for the hint line.
     std::function<std::string(const PrinterFeed& feed)> printTest;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "printing/qt_text.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_access.h"
 
 namespace qm::platform {
@@ -52,6 +53,7 @@ ProgressDialog::ProgressDialog(int owner, const std::string& title, int total)
     // at the next envelope.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(&dialog, &QDialog::rejected, [&p] { p.cancelled = true; });
+    UseDialogKeys(dialog, cancel);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     cancel->setFocus();

@@ -13,6 +13,7 @@
 #include "printing/qt_text.h"
 #include "widgets/program_dialogs/sheet_picture.h"
 #include "widgets/qt_access.h"
+#include "widgets/program_dialogs/dialog_keys.h"
 #include "widgets/qt_modal.h"
 
 namespace qm::platform {
@@ -60,6 +61,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(top);
         layout->addWidget(Buttons());
+        // Return in a field previews: a sheet never prints unasked.
+        UseDialogKeys(*this, findChild<QPushButton*>(QStringLiteral("ReturnLabelsPreviewButton")));
         connect(sheet_, &QComboBox::currentIndexChanged, this, &ReturnLabelsDialog::SheetChanged);
         connect(start_, &QSpinBox::valueChanged, this, &ReturnLabelsDialog::StartChanged);
         SheetChanged();
@@ -67,7 +70,7 @@ public:
 
 private:
     QWidget* Buttons() {
-        auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        auto* box = new QDialogButtonBox(this);
         const std::pair<const char*, const char*> buttons[] = {
             {"Preview", "ReturnLabelsPreviewButton"},
             {"Print", "ReturnLabelsPrintButton"},
@@ -75,9 +78,10 @@ private:
         for (const auto& [text, name] : buttons) {
             QPushButton* button = box->addButton(QString::fromLatin1(text), QDialogButtonBox::ActionRole);
             button->setObjectName(QString::fromLatin1(name));
-            button->setAutoDefault(false);
         }
-        box->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("ReturnLabelsCloseButton"));
+        // Made as the others are: Tab from the last of them reaches it.
+        QPushButton* close = box->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+        close->setObjectName(QStringLiteral("ReturnLabelsCloseButton"));
         connect(box->findChild<QPushButton*>(QStringLiteral("ReturnLabelsPreviewButton")), &QPushButton::clicked, this,
                 [this] { actions_.preview(Choice()); });
         connect(box->findChild<QPushButton*>(QStringLiteral("ReturnLabelsPrintButton")), &QPushButton::clicked, this,

@@ -199,14 +199,17 @@ TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {
     }
 }
 
-TEST_F(WindowTextTest, ALongLineTheProgramSetsStaysWholeButGrowsNoLonger) {
+// A record another tool wrote with a longer field is cut to what a field
+// holds, as a typed or pasted text is, so every check of the field works on a
+// bounded text.
+TEST_F(WindowTextTest, ALongLineTheProgramSetsIsCutAsATypedOneIs) {
     Start();
-    const std::string name(40'000, 'n');  // a record another tool wrote; more than Qt's own 32,767
+    const std::string name(40'000, 'n');  // more than Qt's own 32,767
     SetText(AddresseeNameField, name);
-    EXPECT_EQ(Text(AddresseeNameField).size(), name.size());
+    EXPECT_EQ(Text(AddresseeNameField), std::string(1000, 'n'));
     QTest::keyClick(Widget(AddresseeNameField), Qt::Key_End);
     QTest::keyClicks(Widget(AddresseeNameField), "x");
-    EXPECT_EQ(Text(AddresseeNameField).size(), name.size());
+    EXPECT_EQ(Text(AddresseeNameField), std::string(1000, 'n'));
     SetText(AddresseeNameField, "");
     QTest::keyClicks(Widget(AddresseeNameField), "Ann");
     EXPECT_EQ(Text(AddresseeNameField), "Ann");

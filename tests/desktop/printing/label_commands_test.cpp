@@ -3,7 +3,9 @@
 // calibration sheet goes through the printer's shift.
 #include "desktop/printing/label_commands.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -103,6 +105,38 @@ TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
     const test::PdfWord* title = test::FindWord(words, "Calibration");
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->xMin, (Sheet("Avery 5160").left.mm() + 3) * kPointsPerMm, 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Return on a focused button presses that button: Print prints and the
+// window stays; Close (reached by Tab) closes it.
+TEST_F(LabelCommandsTest, ReturnPressesTheFocusedButton) {
+    StartWithSender();
+    bool stillOpen = false;
+    bool closed = false;
+    test::WhenModal<QDialog>([&](QDialog* dialog) {
+        dialogs.ExpectMessage();
+        auto* print = dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsPrintButton"));
+        print->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(print, Qt::Key_Return);
+        stillOpen = dialog->isVisible();
+        auto* close = dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsCloseButton"));
+        for (int i = 0; i < 10 && QApplication::focusWidget() != close; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), close) << "Tab reaches Close";
+        QTest::keyClick(close, Qt::Key_Return);
+        closed = !dialog->isVisible();
+    });
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuReturnAddressLabels});
+    Pump();
+    EXPECT_TRUE(test::Exists(Envelopes() + "Quillmark - Addresses labels.pdf")) << "Return on Print printed";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace

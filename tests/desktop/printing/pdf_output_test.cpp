@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "os/files.h"
 #include "printing/print_pack.h"
@@ -352,6 +353,55 @@ TEST_F(PdfOutputTest, PrinterSetupSaysWhenTheEnvelopeDoesNotFitTheFeedChosen) {
               0u)
         << across;
     EXPECT_EQ(turned, "");
+}
+
+// Printer Setup keeps only what it says: OK with a refused feed keeps the
+// window open and points at the refusal, and a test envelope printed before
+// Cancel leaves printers.inf as it was.
+TEST_F(PdfOutputTest, PrinterSetupKeepsNothingItRefusedOrWasCancelled) {
+    Start();
+    FillForm();
+    const std::string kept = "[Save as PDF]\r\nFeed Orientation = Portrait Clockwise\r\n";
+    test::WriteBytes(DataFolder() + "printers.inf", kept);
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> steps;
+        std::string hintStart;
+    };
+    const Case cases[] = {
+        {"OK with a feed the envelope does not fit",
+         [](QWidget* setup) {
+             setup->findChild<QComboBox*>(QStringLiteral("SetupOrientationList"))->setCurrentIndex(0);
+             setup->findChild<QComboBox*>(QStringLiteral("SetupPositionList"))->setCurrentIndex(2);
+             QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupOkButton")), Qt::LeftButton);
+         },
+         "A #10 envelope fed Landscape lies 241 mm across the tray"},
+        {"a test envelope, then Cancel",
+         [](QWidget* setup) {
+             setup->findChild<QLineEdit*>(QStringLiteral("SetupShiftRightField"))->setText(QStringLiteral("2 mm"));
+             QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupTestButton")), Qt::LeftButton);
+         },
+         "Saved to "},
+    };
+    for (const Case& c : cases) {
+        bool answered = false;
+        bool stayed = false;
+        std::string hint;
+        test::WhenModal<QWidget>([&](QWidget* setup) {
+            answered = true;
+            c.steps(setup);
+            stayed = setup->isVisible();
+            hint = setup->findChild<QLabel*>(QStringLiteral("SetupHint"))->text().toStdString();
+            QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("SetupCancelButton")), Qt::LeftButton);
+        });
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+        Pump();
+        ASSERT_TRUE(answered) << c.what;
+        EXPECT_TRUE(stayed) << c.what;
+        EXPECT_EQ(hint.rfind(c.hintStart, 0), 0u) << c.what << ": " << hint;
+        EXPECT_EQ(test::ReadBytes(DataFolder() + "printers.inf"), kept) << c.what;
+    }
+    EXPECT_TRUE(test::Exists(Envelopes() + "Quillmark - test envelope.pdf"));
 }
 
 // A shift that does not read keeps the window open, says why, and stores nothing.

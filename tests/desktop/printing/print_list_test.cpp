@@ -423,3 +423,47 @@ TEST_F(PrintListTest, TheWindowResizesAndKeepsItsSize) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Return on a focused button presses that button, never Print: Preview
+// previews, Return in the find field previews too, and Close closes; no
+// envelope prints.
+TEST_F(PrintListTest, ReturnPressesTheFocusedButtonAndNeverPrintsUnasked) {
+    StartWithBook();
+    int previews = 0;
+    bool closed = false;
+    auto closePreview = [&previews] {
+        WhenWindowTitled(QStringLiteral("Print List Preview"), [&previews](QWidget* preview) {
+            ++previews;
+            preview->close();
+        });
+    };
+    WithPrintList({
+        [&closePreview](QWidget* list) {
+            Click(list, "PrintListCheckAllButton");
+            closePreview();
+            auto* preview = list->findChild<QPushButton*>(QStringLiteral("PrintListPreviewButton"));
+            preview->setFocus(Qt::TabFocusReason);
+            test::PressKey(preview, Qt::Key_Return);
+        },
+        [&closePreview](QWidget* list) {
+            closePreview();
+            Find(list)->setFocus(Qt::TabFocusReason);
+            test::PressKey(Find(list), Qt::Key_Return);
+        },
+        [&closed](QWidget* list) {
+            auto* close = list->findChild<QPushButton*>(QStringLiteral("PrintListCloseButton"));
+            close->setFocus(Qt::TabFocusReason);
+            test::PressKey(close, Qt::Key_Return);
+            closed = !list->isVisible();
+        },
+    });
+    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(test::Exists(Envelopes())) << "nothing printed";
+}
+
+}  // namespace
+}  // namespace qm

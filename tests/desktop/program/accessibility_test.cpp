@@ -14,6 +14,7 @@
 #include <map>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -87,7 +88,39 @@ protected:
             }
             if (label && !label->pixmap().isNull() && worked) problems.push_back(where + ": a picture as a Tab stop");
         }
+        for (QWidget* missed : MissedByTab(dialog)) {
+            problems.push_back(missed->metaObject()->className() + std::string(" ") +
+                               missed->objectName().toStdString() + ": never reached by Tab");
+        }
         return problems;
+    }
+
+    // The controls of a dialog a user works that pressing Tab round the
+    // dialog, as a keyboard user does, never reaches.
+    static std::vector<QWidget*> MissedByTab(QWidget* dialog) {
+        std::vector<QWidget*> worked;
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+                !widget->objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<QLabel*>(widget)) {
+                worked.push_back(widget);
+            }
+        }
+        std::vector<QWidget*> reached;
+        dialog->activateWindow();
+        (void)QTest::qWaitForWindowActive(dialog, 1000);
+        if (!worked.empty() && !dialog->isAncestorOf(QApplication::focusWidget()))
+            worked.front()->setFocus(Qt::TabFocusReason);
+        for (size_t i = 0; i < 2 * worked.size() + 2; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused) break;
+            reached.push_back(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        std::erase_if(worked, [&reached](QWidget* w) {
+            return std::any_of(reached.begin(), reached.end(),
+                               [w](QWidget* r) { return r == w || w->isAncestorOf(r) || w->focusProxy() == r; });
+        });
+        return worked;
     }
 
     // Runs the command, and `inside` with the window it opens once that

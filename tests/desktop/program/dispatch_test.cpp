@@ -240,3 +240,40 @@ TEST_F(DispatchTest, EveryWayOfQuittingSavesTheSettingsWithThePrinterShown) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Escape that an open list takes closes the list and nothing else; Escape in
+// the main window itself still quits.
+TEST_F(DispatchTest, EscapeInAnOpenListClosesTheListOnly) {
+    enum class Opened { Mouse, AltDown };
+    for (int list : {CountryList, PrinterList}) {
+        for (Opened how : {Opened::Mouse, Opened::AltDown}) {
+            Restart();
+            App().QuitRequested = false;
+            SetText(AddresseeNameField, "Kai Becker");
+            auto* combo = qobject_cast<QComboBox*>(Widget(list));
+            ASSERT_NE(combo, nullptr);
+            combo->setFocus();
+            if (how == Opened::Mouse) {
+                QTest::mouseClick(combo, Qt::LeftButton);
+            } else {
+                QTest::keyClick(platform::TopWidget(MainWindow())->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+            }
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr) << list << " " << static_cast<int>(how);
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+            Pump();
+            EXPECT_FALSE(App().QuitRequested) << list << " " << static_cast<int>(how);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << list << " " << static_cast<int>(how);
+            EXPECT_EQ(Text(AddresseeNameField), "Kai Becker");
+        }
+    }
+    QTest::keyClick(platform::TopWidget(MainWindow())->windowHandle(), Qt::Key_Escape);
+    Pump();
+    EXPECT_TRUE(App().QuitRequested);
+}
+
+}  // namespace
+}  // namespace qm

@@ -125,24 +125,44 @@ TEST_F(ModalTest, ABoxOpenedFromAnyWindowIsDrawnAndAnswersReturn) {
     }
 }
 
-// A command of the main window given while the search window waits is
-// handled once the search window has closed.
-TEST_F(ModalTest, AnEventForAnotherWindowWaitsForTheModalWindowToEnd) {
-    bool triggered = false;
-    test::WhenModal<QWidget>([this, &triggered](QWidget* search) {
-        platform::MenuAction(MainWindow(), MenuAbout)->trigger();  // as a shortcut the main window kept
-        triggered = true;
-        QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("SearchCancelButton")), Qt::LeftButton);
-    });
-    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF3});
-    ASSERT_TRUE(triggered);
-    platform::Event next;
-    bool handedBack = false;
-    while (platform::PollEvent(next)) {
-        handedBack = handedBack || (next.kind == platform::EventKind::Command && next.window == MainWindow() &&
-                                    next.number == MenuAbout);
+// What the user typed into the main window's ZIP field before a window
+// opened: the field's lost-focus event, raised as the window takes the focus.
+// A numbered window (About, the search window) drops it, as it drops every
+// event not its own, so nothing is filled in when it closes; one of the
+// program's own Qt dialogs (Printer Setup) hands it back, so it is acted on.
+TEST_F(ModalTest, NumberedWindowsDropOtherEventsAndDialogsHandThemBack) {
+    platform::InstallDialogs(&dialogs);
+    struct Case {
+        const char* what;
+        int command;
+        const char* closeButton;
+        bool filled;  // City and State filled from the ZIP afterwards
+    };
+    const Case cases[] = {
+        {"About", MenuAbout, "DoneButton", false},
+        {"the search window", KeyF3, "SearchCancelButton", false},
+        {"Printer Setup", MenuPrinterSetup, "SetupCancelButton", true},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        SetText(AddresseeCityField, "");
+        SetText(AddresseeStateField, "");
+        Focus(AddresseeZipField);
+        QTest::keyClicks(Widget(AddresseeZipField), "10001");
+        bool opened = false;
+        test::WhenModal<QWidget>([&opened, &c](QWidget* window) {
+            opened = true;
+            auto* close = window->findChild<QPushButton*>(QString::fromLatin1(c.closeButton));
+            ASSERT_NE(close, nullptr) << c.what;
+            QTest::mouseClick(close, Qt::LeftButton);
+        });
+        // The command as the keyboard gives it: the window opens and takes the focus.
+        DispatchEvent(program, {platform::EventKind::Command, MainWindow(), c.command});
+        Pump();
+        EXPECT_TRUE(opened) << c.what;
+        EXPECT_EQ(Text(AddresseeCityField), c.filled ? "New York" : "") << c.what;
+        EXPECT_EQ(Text(AddresseeStateField), c.filled ? "NY" : "") << c.what;
     }
-    EXPECT_TRUE(handedBack) << "the main window's command was dropped";
 }
 
 }  // namespace

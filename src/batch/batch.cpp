@@ -54,17 +54,23 @@ AppState DeliveredFiles() {
 // The placeholder picture delivered with the program, where it is found.
 std::string DeliveredPlaceholder() { return PlaceholderPath(DeliveredFolder(DeliveredFiles(), "NoImage.bmp")); }
 
-// The delivered country data; without it a record abroad prints its country's code.
-CountryTable DeliveredCountries() {
+// The delivered country data. Without it (missing, cut or of another
+// version, said once) a record abroad prints its country's code.
+CountryTable DeliveredCountries(BatchStreams& io) {
     CountryTable countries;
-    (void)countries.Load(DeliveredFolder(DeliveredFiles(), kCountryFile) + kCountryFile);
+    if (const Outcome read = countries.Load(DeliveredFolder(DeliveredFiles(), kCountryFile) + kCountryFile);
+        !read && !io.countriesSaid) {
+        io.countriesSaid = true;
+        io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << read.reason
+               << "; addresses abroad have no country's format and name\n";
+    }
     return countries;
 }
 
-// The delivered label sheets; none when the file is missing.
-LabelCatalogue DeliveredLabelSheets() {
+// The delivered label sheets; none, and the reason, when the file cannot be read.
+LabelCatalogue DeliveredLabelSheets(Outcome& read) {
     LabelCatalogue sheets;
-    (void)sheets.Load(DeliveredFolder(DeliveredFiles(), kLabelSheetFile) + kLabelSheetFile);
+    read = sheets.Load(DeliveredFolder(DeliveredFiles(), kLabelSheetFile) + kLabelSheetFile);
     return sheets;
 }
 
@@ -337,7 +343,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     EnvelopesPrinted printed;
     if (const Outcome done = PrintEnvelopesAsOneJob(
             pack, "Quillmark - " + book.name, records, options.copies, settings, BookLogo(book.settings),
-            DeliveredCountries(),
+            DeliveredCountries(io),
             [&progress](size_t pages) {
                 progress.Step(pages);
                 return true;
@@ -380,7 +386,9 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption))
         return Usage(io, "labels takes --pdf or --printer, not both");
     if (!parser.isSet(kSheetOption)) return Usage(io, "labels needs --sheet NAME (labels --help lists the sheets)");
-    const LabelCatalogue sheets = DeliveredLabelSheets();
+    Outcome sheetsRead;
+    const LabelCatalogue sheets = DeliveredLabelSheets(sheetsRead);
+    if (!sheetsRead) return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + sheetsRead.reason);
     const LabelSheet* sheet = sheets.Find(FromUtf8Argument(parser.value(kSheetOption)));
     if (!sheet)
         return Usage(io, "no sheet '" + parser.value(kSheetOption).toStdString() + "' (labels --help lists them)");
@@ -400,7 +408,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     } else {
         std::vector<AddresseeRecord> records;
         if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
-        labels = AddresseeLabels(records, book.settings, DeliveredCountries());
+        labels = AddresseeLabels(records, book.settings, DeliveredCountries(io));
     }
 
     platform::PrintSystem system;
@@ -476,7 +484,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     (void)LoadZipTable(DeliveredFolder(DeliveredFiles(), "envelope.dat"), zips);
 
     // Each file stands alone: one that cannot be read is said, the others imported.
-    const ImportPlan plan = PlanImportOfFiles(paths, store, zips, DeliveredCountries());
+    const ImportPlan plan = PlanImportOfFiles(paths, store, zips, DeliveredCountries(io));
     for (const std::string& line : plan.unreadable) io.err << "quillmark-batch: " << line << "\n";
     if (plan.filesRead == 0) return Fail(io, "no file could be read; the address book was not changed");
     const ImportReport& report = plan.report;
@@ -498,7 +506,7 @@ int Export(const QCommandLineParser& parser, BatchStreams& io) {
     if (!ReadExistingBook(book, records, io)) return kBatchFailed;
     const bool csv = parser.isSet(kCsvOption);
     const std::string text =
-        csv ? ContactsAsCsv(records, DeliveredCountries()) : ContactsAsVCard(records, DeliveredCountries());
+        csv ? ContactsAsCsv(records, DeliveredCountries(io)) : ContactsAsVCard(records, DeliveredCountries(io));
     const std::optional<std::string> output = OutputFile(parser, csv ? kCsvOption : kVCardOption, book, io);
     if (!output) return kBatchFailed;
     const std::string& file = *output;
@@ -538,7 +546,9 @@ std::string SizesHelp() {
 // The sheets --sheet takes, by name, with what they hold.
 std::string SheetsHelp() {
     std::string text = "\nSheets:\n";
-    const LabelCatalogue sheets = DeliveredLabelSheets();
+    Outcome read;
+    const LabelCatalogue sheets = DeliveredLabelSheets(read);
+    if (!read) return text + "  (none: " + read.path + " cannot be read: " + read.reason + ")\n";
     for (const LabelSheet& sheet : sheets.All()) {
         text += "  " + Utf8(sheet.Summary()) + (sheet.sameAs.empty() ? "" : "; as " + Utf8(sheet.sameAs)) + "\n";
     }

@@ -15,6 +15,7 @@ struct BatchStreams {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
+    bool countriesSaid = false;  // an unreadable country data file is said once
 };
 
 // Exit codes: done, failed (the reason on `err`), bad usage.

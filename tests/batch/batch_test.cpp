@@ -665,3 +665,42 @@ TEST_F(BatchTest, PrintTakesTheSizeAskedTheBooksSizeAndThePrintersFeed) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Delivered files a command cannot read are said, naming the file: damaged
+// label sheets refuse the labels command, and missing country data is said
+// once however many records abroad are printed.
+TEST_F(BatchTest, UnreadableDeliveredFilesAreSaidOnce) {
+    test::TempFolder delivered;
+    const std::string data = std::string(QUILLMARK_SOURCE_DIR) + "/data/";
+    for (const char* file : {"envelope.dat", "NoImage.bmp"})
+        test::WriteBytes(delivered.File(file), test::ReadBytes(data + file));
+    const std::string labels = test::ReadBytes(data + "labels.dat");
+    test::WriteBytes(delivered.File("labels.dat"), labels.substr(0, labels.size() / 3));
+    test::WorkingFolder there(delivered.path());
+    test::WriteBytes(
+        Book("Abroad.adb"),
+        "Kai Becker^Invalidenstr. 117^^Berlin^^10115^0^1^DE\r\nAnna Berg^Storgatan 1^^Stockholm^^11122^1^1^SE\r\n");
+
+    const BatchRun refused =
+        Batch({"labels", "--sheet", "Avery 5160", "--book", Book("Abroad.adb"), "--pdf", folder.File("l.pdf")});
+    EXPECT_EQ(refused.code, kBatchFailed);
+    EXPECT_EQ(refused.err.rfind("quillmark-batch: the label sheets " + delivered.File("labels.dat") +
+                                    " cannot be read: it is cut short or damaged",
+                                0),
+              0u)
+        << refused.err;
+    EXPECT_FALSE(test::Exists(folder.File("l.pdf")));
+
+    const BatchRun printed = Batch({"print", "--book", Book("Abroad.adb"), "--pdf", folder.File("e.pdf")});
+    EXPECT_EQ(printed.code, kBatchDone) << printed.err;
+    const std::string said = "the country data " + delivered.File("countries.dat") + " cannot be read";
+    const size_t first = printed.err.find(said);
+    EXPECT_NE(first, std::string::npos) << printed.err;
+    EXPECT_EQ(printed.err.find(said, first + 1), std::string::npos) << "said once: " << printed.err;
+}
+
+}  // namespace
+}  // namespace qm

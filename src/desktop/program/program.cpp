@@ -27,6 +27,27 @@ void ReportMissingZipDatabase() {
         platform::MessageButtons::Ok);
 }
 
+// A delivered data file that cannot be read (missing, cut short, of another
+// version), said once at the start with what the program does without it.
+void ReportUnreadableDataFile(const Outcome& read, const std::string& without) {
+    platform::SystemDialogs().ShowMessage(
+        "Error",
+        "Quillmark cannot read its file " + platform::DisplayPath(read.path) + ": " + read.reason + ".\r" + without,
+        platform::MessageButtons::Ok);
+}
+
+// The country data and the label sheets.
+void LoadDeliveredData(Program& program) {
+    // Without the country data the Country list is empty, and a record abroad
+    // prints its country's code as its last line.
+    if (const Outcome read = program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile); !read)
+        ReportUnreadableDataFile(read, "Addresses abroad print without their country's format and name.");
+    // Without the label sheets the print list prints envelopes only.
+    if (const Outcome read = program.labels.Load(DeliveredFolder(program.app, kLabelSheetFile) + kLabelSheetFile);
+        !read)
+        ReportUnreadableDataFile(read, "Labels cannot be printed.");
+}
+
 }  // namespace
 
 namespace {
@@ -51,11 +72,7 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     }
 
     ReportUnreadableBookSettings(program);
-    // Without the country data the Country list is empty, and a record abroad
-    // prints its country's code as its last line.
-    (void)program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile);
-    // Without the label sheets the print list prints envelopes only.
-    (void)program.labels.Load(DeliveredFolder(program.app, kLabelSheetFile) + kLabelSheetFile);
+    LoadDeliveredData(program);
     const AppState& app = program.app;
     const std::string title = "Quillmark " + app.ProgramVersion + " - " + app.BookFile;
     if (!BuildMainWindow(program, program.book.WindowX, program.book.WindowY, title)) {

@@ -37,9 +37,17 @@ std::optional<Country> CountryOfLine(std::string_view line) {
 }  // namespace
 
 Outcome CountryTable::Load(const std::string& path) {
-    std::string content;
-    if (Outcome read = ReadDeliveredFile(path, content); !read) return read;
-    Read(content);
+    countries_.clear();
+    std::vector<std::string> records;
+    if (Outcome read = ReadDeliveredRecords(path, kCountryData, records); !read) return read;
+    std::vector<Country> read;
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::optional<Country> c = CountryOfLine(records[i]);
+        if (!c) return DamagedRecord(path, i);
+        read.push_back(std::move(*c));
+    }
+    countries_ = std::move(read);
+    SortByCode();
     return Outcome::Done();
 }
 
@@ -48,6 +56,10 @@ void CountryTable::Read(std::string_view content) {
     for (const std::string& line : RecordLines(content)) {
         if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
     }
+    SortByCode();
+}
+
+void CountryTable::SortByCode() {
     std::sort(countries_.begin(), countries_.end(), [](const Country& a, const Country& b) { return a.code < b.code; });
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/data/delivered_file.h"
 #include "os/outcome.h"
 
 namespace qm {
@@ -30,12 +31,15 @@ struct Country {
 };
 
 inline constexpr const char* kCountryFile = "countries.dat";
+inline constexpr DeliveredKind kCountryData{"countries", 1};
 
 class CountryTable {
 public:
-    // Reads the file (at most 1 MiB); a line that does not read is skipped.
+    // Reads the file (at most 1 MiB). A file that is missing, of another
+    // format version, cut short or with a record that does not read is
+    // refused whole: the table is then empty and the outcome says why.
     Outcome Load(const std::string& path);
-    // Parses the file's text.
+    // Parses record lines (no first line); a line that does not read is skipped.
     void Read(std::string_view content);
 
     // The country of a code, in any letter case; none for an unknown code.
@@ -48,6 +52,7 @@ public:
     bool Empty() const { return countries_.empty(); }
 
 private:
+    void SortByCode();
     std::vector<Country> countries_;  // by code
 };
 

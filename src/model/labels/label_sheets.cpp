@@ -23,6 +23,18 @@ std::optional<int> CountField(const std::string& text) {
     return static_cast<int>(*value);
 }
 
+// Whether the labels stand side by side without overlapping (a pitch of 0
+// only where there is one label that way) and lie on the paper.
+bool LabelsLieApart(const LabelSheet& s) {
+    const Length slack = Length::Mm(0.5);
+    if (s.labelWidth.mm() <= 0 || s.labelHeight.mm() <= 0) return false;
+    if (s.columns > 1 && s.pitchX.mm() < s.labelWidth.mm() - slack.mm()) return false;
+    if (s.rows > 1 && s.pitchY.mm() < s.labelHeight.mm() - slack.mm()) return false;
+    const Length right = s.left + s.pitchX * (s.columns - 1) + s.labelWidth;
+    const Length bottom = s.top + s.pitchY * (s.rows - 1) + s.labelHeight;
+    return right.mm() <= s.paperWidth.mm() + slack.mm() && bottom.mm() <= s.paperHeight.mm() + slack.mm();
+}
+
 std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     const std::vector<std::string> f = SplitOn(line, '\t');
     if (f.size() < kFields - 1 || f[0].empty()) return std::nullopt;
@@ -44,6 +56,7 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     s.columns = *columns;
     s.rows = *rows;
     if (f.size() > 16) s.sameAs = f[16];
+    if (!LabelsLieApart(s)) return std::nullopt;
     return s;
 }
 
@@ -70,9 +83,16 @@ std::string LabelSheet::Summary() const {
 }
 
 Outcome LabelCatalogue::Load(const std::string& path) {
-    std::string content;
-    if (Outcome read = ReadDeliveredFile(path, content); !read) return read;
-    Read(content);
+    sheets_.clear();
+    std::vector<std::string> records;
+    if (Outcome read = ReadDeliveredRecords(path, kLabelSheetData, records); !read) return read;
+    std::vector<LabelSheet> read;
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::optional<LabelSheet> sheet = SheetOfLine(records[i]);
+        if (!sheet) return DamagedRecord(path, i);
+        read.push_back(std::move(*sheet));
+    }
+    sheets_ = std::move(read);
     return Outcome::Done();
 }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "model/units/length.h"
+#include "model/data/delivered_file.h"
 #include "os/outcome.h"
 
 namespace qm {
 
 inline constexpr const char* kLabelSheetFile = "labels.dat";
+inline constexpr DeliveredKind kLabelSheetData{"label sheets", 1};
 
 struct LabelSheet {
     std::string name;         // as people say it: "Avery 5160"
@@ -42,8 +44,12 @@ struct LabelSheet {
 
 class LabelCatalogue {
 public:
-    // Reads the file (at most 1 MiB); a line that does not read is skipped.
+    // Reads the file (at most 1 MiB). A file that is missing, of another
+    // format version, cut short, or with a sheet whose numbers do not read
+    // or whose labels overlap or leave the paper is refused whole: the
+    // catalogue is then empty and the outcome says why.
     Outcome Load(const std::string& path);
+    // Parses record lines (no first line); a line that does not read is skipped.
     void Read(std::string_view content);
     // The sheet a person names: "Avery 5160", "avery5160", "AVERY L7160".
     const LabelSheet* Find(std::string_view name) const;

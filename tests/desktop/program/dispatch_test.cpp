@@ -11,6 +11,7 @@
 #include "model/addressbook/record_store.h"
 #include "model/settings/app_state.h"
 #include "desktop/program_fixture.h"
+#include "support/temp_folder.h"
 #include "desktop/state/controls.h"
 #include "os/test_seams.h"
 #include "desktop/main_window/hint_line.h"
@@ -273,6 +274,32 @@ TEST_F(DispatchTest, EscapeInAnOpenListClosesTheListOnly) {
     QTest::keyClick(platform::TopWidget(MainWindow())->windowHandle(), Qt::Key_Escape);
     Pump();
     EXPECT_TRUE(App().QuitRequested);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Damaged country data is said once at the start, naming the file; the
+// program goes on without it.
+TEST_F(DispatchTest, DamagedCountryDataIsSaidAtTheStart) {
+    test::TempFolder delivered;
+    const std::string data = std::string(QUILLMARK_SOURCE_DIR) + "/data/";
+    for (const char* file : {"envelope.dat", "NoImage.bmp", "labels.dat"})
+        test::WriteBytes(delivered.File(file), test::ReadBytes(data + file));
+    test::WriteBytes(delivered.File("countries.dat"), "# Quillmark countries, format 7: a later one; 0 countries\r\n");
+    test::WorkingFolder there(delivered.path());
+    dialogs.ExpectMessage();
+    Start();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, "Quillmark cannot read its file " + delivered.File("countries.dat") +
+                                              ": its format is version 7, this Quillmark reads version 1; reinstall "
+                                              "Quillmark.\rAddresses abroad print without their country's format and "
+                                              "name.");
+    EXPECT_TRUE(program.countries.Empty());
+    EXPECT_FALSE(program.labels.Empty());
 }
 
 }  // namespace

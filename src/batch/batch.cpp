@@ -28,6 +28,7 @@
 #include "printing/logo.h"
 #include "printing/print_many.h"
 #include "printing/print_pack.h"
+#include "printing/printer_sizes.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
 #include "printing/render_labels.h"
@@ -334,6 +335,12 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     std::string destination, printer;
     if (Outcome opened = OpenEnvelopeOutput(parser, book, pack, settings.EnvelopeSize, destination, printer); !opened)
         return Fail(io, "cannot print on " + destination + ": " + opened.reason);
+    if (!printer.empty()) {
+        const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
+        if (const std::string unknown = UnknownTrayPaper(printer, platform::MediaOfPrinter(printer), feed);
+            !unknown.empty())
+            io.err << "quillmark-batch: warning: " << Utf8(unknown) << "\n";
+    }
     if (records.empty()) {
         report << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;

@@ -2,9 +2,15 @@
 
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <unistd.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <utility>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include "printing/printers.h"
 #include "printing/qt_text.h"
@@ -13,11 +19,44 @@ namespace qm::platform {
 
 namespace {
 
-Paper PaperOf(const QPageSize& size) {
-    const QSizeF mm = size.size(QPageSize::Millimeter);
+// The driver's own dimensions of each of its page sizes, by keyword, in
+// points. Qt reads a PPD's keyword as the standard size of that name
+// ("B5" as JIS B5, 182 x 257 mm) where a driver may define another (HP's
+// "B5/B5 176x250mm"), so the dimensions come from the PPD itself.
+using PpdSizes = std::map<std::string, std::pair<double, double>>;
+
+// The PPD functions are the only way to a queue's sizes by the keyword Qt
+// reports them by; CUPS marks them deprecated in favour of the IPP media
+// functions, which name sizes by PWG names instead.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+PpdSizes SizesInPpd(const std::string& printer) {
+    PpdSizes sizes;
+    const char* fetched = cupsGetPPD(printer.c_str());
+    if (!fetched) return sizes;
+    const std::string file = fetched;
+    ppd_file_t* ppd = ppdOpenFile(file.c_str());
+    ::unlink(file.c_str());
+    if (!ppd) return sizes;
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+        const ppd_size_t& size = ppd->sizes[i];
+        if (size.width > 0 && size.length > 0) sizes[size.name] = {size.width, size.length};
+    }
+    ppdClose(ppd);
+    return sizes;
+}
+#pragma GCC diagnostic pop
+
+Paper PaperOf(const QPageSize& size, const PpdSizes& ppd) {
+    QSizeF mm = size.size(QPageSize::Millimeter);
+    const std::string key = FromQt(size.key());
+    if (const auto own = ppd.find(key); own != ppd.end()) {
+        constexpr double kMmPerPoint = 25.4 / 72;
+        mm = QSizeF(own->second.first * kMmPerPoint, own->second.second * kMmPerPoint);
+    }
     const Length a = Length::Mm(mm.width()), b = Length::Mm(mm.height());
     // The spooler is asked by the driver's own name for the size, which it always knows.
-    return {FromQt(size.key()), FromQt(size.name()), std::min(a, b), std::max(a, b)};
+    return {key, FromQt(size.name()), std::min(a, b), std::max(a, b)};
 }
 
 // What the driver says, asked at most once in a while: every envelope of a
@@ -39,10 +78,11 @@ PrinterMedia AskDriver(const std::string& printer) {
     media.custom = info.supportsCustomPageSizes();
     if (sizes.isEmpty() && !media.custom) return media;  // a driver that says nothing refuses nothing
     media.known = true;
+    const PpdSizes ppd = SizesInPpd(printer);
     for (const QPageSize& size : sizes) {
-        if (size.isValid()) media.sizes.push_back(PaperOf(size));
+        if (size.isValid()) media.sizes.push_back(PaperOf(size, ppd));
     }
-    if (const QPageSize paper = info.defaultPageSize(); paper.isValid()) media.defaultPaper = PaperOf(paper);
+    if (const QPageSize paper = info.defaultPageSize(); paper.isValid()) media.defaultPaper = PaperOf(paper, ppd);
     if (media.custom) {
         const QSizeF low = info.minimumPhysicalPageSize().size(QPageSize::Millimeter);
         const QSizeF high = info.maximumPhysicalPageSize().size(QPageSize::Millimeter);

@@ -1,6 +1,6 @@
-// What a system printer takes, as its driver (its PPD) describes it through
-// Qt: the page sizes it lists, the range of sizes of its own, its default
-// paper. Nothing is known of the PDF printer or of a printer the spooler
+// What a system printer takes, as its driver (its PPD) describes it: the
+// page sizes it lists (by the driver's own dimensions), the range of sizes
+// of its own, its default paper. Nothing is known of the PDF printer or of a printer the spooler
 // does not list.
 #pragma once
 

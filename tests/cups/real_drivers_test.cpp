@@ -25,6 +25,7 @@ using test::g_spooler;
 const std::string kLaser = "HP_LaserJet_4250";
 const std::string kLaserA4 = "HP_LaserJet_4250_A4";  // its default paper A4
 const std::string kInkjet = "HP_DeskJet_2130";
+const std::string kOfficeJet = "HP_OfficeJet_Pro_8710";  // hpcups: its B5 is 176 x 250 mm
 constexpr int kJobSeconds = 90;
 
 class RealDriverTest : public test::CupsPrintTest {
@@ -34,6 +35,7 @@ protected:
         ASSERT_EQ(g_spooler->AddDriverQueue(kLaser, laser), "");
         ASSERT_EQ(g_spooler->AddDriverQueue(kLaserA4, laser, {"PageSize=A4"}), "");
         ASSERT_EQ(g_spooler->AddDriverQueue(kInkjet, "drv:///hpcups.drv/hp-deskjet_2130_series.ppd"), "");
+        ASSERT_EQ(g_spooler->AddDriverQueue(kOfficeJet, "drv:///hpcups.drv/hp-officejet_pro_8710.ppd"), "");
     }
 
     // quillmark-batch print of a one-record book; its exit code, and what it said last.
@@ -72,6 +74,18 @@ protected:
     test::TempFolder books;
 };
 
+// A size is taken by the dimensions the driver gives it, not by its name:
+// hpcups calls its 176 x 250 mm sheet "B5", which Qt's table reads as JIS
+// B5 (182 x 257 mm), so the B5 envelope it prints was refused.
+TEST_F(RealDriverTest, ASizeIsTakenByTheDriversOwnDimensions) {
+    const PrinterMedia officejet = platform::MediaOfPrinter(kOfficeJet);
+    ASSERT_TRUE(officejet.known);
+    EXPECT_TRUE(Takes(officejet, Length::Mm(176), Length::Mm(250)));
+    EXPECT_EQ(SizeRefusal(kOfficeJet, officejet, EnvelopeSizeNamed("B5"), {}), "");
+    std::string said;
+    EXPECT_EQ(BatchPrint(kOfficeJet, "B5", said), kBatchDone) << said;
+}
+
 // What each test queue takes, as its driver says through Qt.
 TEST_F(RealDriverTest, EachDriverSaysTheSizesItTakes) {
     const PrinterMedia laser = platform::MediaOfPrinter(kLaser);
@@ -89,8 +103,8 @@ TEST_F(RealDriverTest, EachDriverSaysTheSizesItTakes) {
     // Of the program's envelope sizes, those each printer does not take as its own.
     for (const auto& [queue, refused] :
          {std::pair{kLaser, std::vector<std::string>{"9x12", "10x13", "C4", "B4"}},
-          std::pair{kInkjet, std::vector<std::string>{"A6", "A7", "A9", "6x9", "6x9\xBD", "9x12", "10x13", "C4", "B4",
-                                                      "B5", "B6"}}}) {
+          std::pair{kInkjet,
+                    std::vector<std::string>{"A6", "A7", "A9", "6x9", "6x9\xBD", "9x12", "10x13", "C4", "B4", "B6"}}}) {
         const PrinterMedia media = platform::MediaOfPrinter(queue);
         std::vector<std::string> found;
         for (const EnvelopeSize& size : EnvelopeSizes()) {
@@ -208,7 +222,7 @@ TEST_F(RealDriverTest, PrinterSetupShowsTheSizesAndKeepsTheTraysPaper) {
     DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
     Pump();
     ASSERT_TRUE(answered);
-    EXPECT_NE(sizes.find("Env Comm10 (105 x 241 mm), Env Monarch (98 x 191 mm)"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("Env Comm10 (105 x 241 mm), Env Monarch (98 x 190 mm)"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("; sizes of its own from 76 x 127 mm to 216 x 356 mm."), std::string::npos) << sizes;
     EXPECT_EQ(firstPaper, "The printer's default (Letter)");
     EXPECT_EQ(refusal.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its A4 sheet", 0), 0u)

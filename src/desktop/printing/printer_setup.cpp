@@ -66,8 +66,13 @@ void OpenPrinterSetup(Program& program, const std::string& printer) {
         },
         [&](const PrinterFeed& feed) { return Kept(program, printer, feed); },
         [&](const PrinterFeed& feed) { return PrintTest(program, printer, feed); }};
-    platform::RunPrinterSetupDialog(program.ui.window, printer, ReadPrinterFeed(program.app.DataFolder, printer),
-                                    PapersOf(media), actions);
+    PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+    platform::PrinterPapers papers = PapersOf(media);
+    // A tray paper named otherwise (a PWG name) shows as the printer's own;
+    // one that names none of its papers is said, and the default shown.
+    papers.note = UnknownTrayPaper(printer, media, feed);
+    if (!feed.trayPaper.empty()) feed.trayPaper = papers.note.empty() ? TrayPaper(media, feed).media : std::string();
+    platform::RunPrinterSetupDialog(program.ui.window, printer, feed, papers, actions);
 }
 
 }  // namespace qm

@@ -32,13 +32,53 @@ bool Takes(const PrinterMedia& media, Length width, Length length) {
            Within(length, media.minLength, media.maxLength);
 }
 
-Paper TrayPaper(const PrinterMedia& media, const PrinterFeed& feed) {
-    if (!feed.trayPaper.empty()) {
-        for (const Paper& paper : media.sizes) {
-            if (paper.media == feed.trayPaper) return paper;
-        }
+std::optional<Paper> PaperOfPwgName(std::string_view name) {
+    // class_name_WxHunit: "iso_a4_210x297mm", "na_letter_8.5x11in".
+    const size_t underscore = name.rfind('_');
+    if (underscore == std::string_view::npos) return std::nullopt;
+    std::string_view dims = name.substr(underscore + 1);
+    double toMm = 0;
+    if (dims.ends_with("mm")) {
+        toMm = 1;
+    } else if (dims.ends_with("in")) {
+        toMm = 25.4;
+    } else {
+        return std::nullopt;
     }
+    dims.remove_suffix(2);
+    const size_t x = dims.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::optional<double> w = DecimalFromText(dims.substr(0, x)), h = DecimalFromText(dims.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+    const Length a = Length::Mm(*w * toMm), b = Length::Mm(*h * toMm);
+    return Paper{std::string(name), std::string(name), std::min(a, b), std::max(a, b)};
+}
+
+std::optional<Paper> ChosenTrayPaper(const PrinterMedia& media, const PrinterFeed& feed) {
+    if (feed.trayPaper.empty()) return std::nullopt;
+    for (const Paper& paper : media.sizes) {
+        if (paper.media == feed.trayPaper) return paper;
+    }
+    // A PWG name ("iso_a4_210x297mm") is the printer's size of those dimensions.
+    if (const std::optional<Paper> named = PaperOfPwgName(feed.trayPaper)) {
+        for (const Paper& paper : media.sizes) {
+            if (Near(paper.width, named->width) && Near(paper.length, named->length)) return paper;
+        }
+        if (!media.known) return named;
+    }
+    return std::nullopt;
+}
+
+Paper TrayPaper(const PrinterMedia& media, const PrinterFeed& feed) {
+    if (const std::optional<Paper> chosen = ChosenTrayPaper(media, feed)) return *chosen;
     return media.defaultPaper.value_or(LetterPaper());
+}
+
+std::string UnknownTrayPaper(const std::string& printer, const PrinterMedia& media, const PrinterFeed& feed) {
+    if (feed.trayPaper.empty() || ChosenTrayPaper(media, feed)) return {};
+    if (!media.known && PaperOfPwgName(feed.trayPaper)) return {};
+    return "The tray paper \"" + feed.trayPaper + "\" set for " + printer + " is no paper the printer takes; its " +
+           TrayPaper(media, {}).name + " is used";
 }
 
 std::string SizeRefusal(const std::string& printer, const PrinterMedia& media, const EnvelopeSize& size,

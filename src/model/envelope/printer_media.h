@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/envelope/envelope_size.h"
@@ -39,8 +40,19 @@ struct PrinterMedia {
 bool Takes(const PrinterMedia& media, Length width, Length length);
 
 // The paper in the tray for a feed across it: the printer's size the feed
-// names (PrinterFeed::trayPaper), else the printer's default paper, else Letter.
+// names (PrinterFeed::trayPaper: the driver's name, or a PWG name such as
+// "iso_a4_210x297mm" matched by its dimensions), else the printer's default
+// paper, else Letter.
 Paper TrayPaper(const PrinterMedia& media, const PrinterFeed& feed);
+
+// When the feed names a tray paper that matches none of the printer's
+// sizes (an edited printers.inf), what is used instead, in words; empty when
+// it names one, or none.
+std::string UnknownTrayPaper(const std::string& printer, const PrinterMedia& media, const PrinterFeed& feed);
+
+// The paper a PWG media name describes by its dimensions ("iso_a4_210x297mm",
+// "na_number-10_4.125x9.5in"); none for any other name.
+std::optional<Paper> PaperOfPwgName(std::string_view name);
 
 // Why the printer cannot take the envelope fed as `feed` says, in words for
 // the user naming the ways out; empty when it can, or when nothing is known

@@ -70,6 +70,7 @@ public:
         layout->addWidget(Buttons());
         UseDialogKeys(*this, findChild<QPushButton*>(QStringLiteral("SetupOkButton")));
         ShowTray();
+        if (hint_->text().isEmpty()) hint_->setText(ToQt(papers.note));
     }
 
 private:

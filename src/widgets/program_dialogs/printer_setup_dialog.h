@@ -40,6 +40,7 @@ struct PrinterSetupActions {
 struct PrinterPapers {
     std::string sizesTaken;
     std::vector<std::pair<std::string, std::string>> trayPapers;
+    std::string note = {};  // said on the hint line as the window opens (a tray paper that names none of these)
 };
 
 void RunPrinterSetupDialog(int owner, const std::string& printer, const PrinterFeed& feed, const PrinterPapers& papers,

@@ -43,6 +43,9 @@ std::string FromUtf8Argument(const QString& argument);
 
 namespace {
 
+// Program text (the book's code page) as the terminal takes it: UTF-8.
+std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
+
 // Where the program's delivered files are found.
 AppState DeliveredFiles() {
     const ProgramFolders folders = FoldersFromEnvironment();
@@ -62,7 +65,7 @@ CountryTable DeliveredCountries(BatchStreams& io) {
     if (const Outcome read = countries.Load(DeliveredFolder(DeliveredFiles(), kCountryFile) + kCountryFile);
         !read && !io.countriesSaid) {
         io.countriesSaid = true;
-        io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << read.reason
+        io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << Utf8(read.reason)
                << "; addresses abroad have no country's format and name\n";
     }
     return countries;
@@ -115,8 +118,6 @@ struct Book {
     bool named = false;    // given with --book
     bool isBook = true;    // an .adb file, or one not made yet
 };
-
-std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
 
 // How a command finds its book: one that may be made (import, which makes the
 // program's files as the desktop program's first start does), or one that is
@@ -195,7 +196,7 @@ bool ReadExistingBook(const Book& book, std::vector<AddresseeRecord>& records, B
         return false;
     }
     if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
-        Fail(io, "the address book " + read.path + " cannot be read: " + read.reason);
+        Fail(io, "the address book " + read.path + " cannot be read: " + Utf8(read.reason));
         return false;
     }
     return true;
@@ -225,7 +226,8 @@ void WarnOfMissingReturnAddress(const Book& book, BatchStreams& io) {
     const BookSettings& s = book.settings;
     if (!book.settingsRead) {
         io.err << "quillmark-batch: the settings of " << book.location.Path()
-               << " could not be read: " << book.settingsRead.reason << "; the envelopes have no return address\n";
+               << " could not be read: " << Utf8(book.settingsRead.reason)
+               << "; the envelopes have no return address\n";
     } else if (s.SenderName.empty() && s.SenderStreet.empty() && s.SenderCSZ.empty()) {
         io.err << "quillmark-batch: the return address of " << book.location.Path()
                << " is empty; the envelopes have no return address\n";
@@ -334,7 +336,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination, printer;
     if (Outcome opened = OpenEnvelopeOutput(parser, book, pack, settings.EnvelopeSize, destination, printer); !opened)
-        return Fail(io, "cannot print on " + destination + ": " + opened.reason);
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(opened.reason));
     if (!printer.empty()) {
         const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
         if (const std::string unknown = UnknownTrayPaper(printer, platform::MediaOfPrinter(printer), feed);
@@ -357,7 +359,7 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
             },
             printed);
         !done) {
-        return Fail(io, "cannot print on " + destination + ": " + done.reason);
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(done.reason));
     }
     if (!pack.LastPdfFile().empty()) {
         destination = "the file " + pack.LastPdfFile();
@@ -395,7 +397,8 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     if (!parser.isSet(kSheetOption)) return Usage(io, "labels needs --sheet NAME (labels --help lists the sheets)");
     Outcome sheetsRead;
     const LabelCatalogue sheets = DeliveredLabelSheets(sheetsRead);
-    if (!sheetsRead) return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + sheetsRead.reason);
+    if (!sheetsRead)
+        return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + Utf8(sheetsRead.reason));
     const LabelSheet* sheet = sheets.Find(FromUtf8Argument(parser.value(kSheetOption)));
     if (!sheet)
         return Usage(io, "no sheet '" + parser.value(kSheetOption).toStdString() + "' (labels --help lists them)");
@@ -422,7 +425,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination, printer;
     if (Outcome opened = OpenLabelOutput(parser, book, pack, *sheet, destination, printer); !opened)
-        return Fail(io, "cannot print on " + destination + ": " + opened.reason);
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(opened.reason));
     if (labels.empty()) {
         report << "0 labels: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
@@ -439,7 +442,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     if (const Outcome done =
             PrintLabelSheets(pack, "Quillmark - " + book.name + " labels", *sheet, labels, fit, start, feed);
         !done) {
-        return Fail(io, "cannot print on " + destination + ": " + done.reason);
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(done.reason));
     }
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
     const int pages = SheetsFor(*sheet, labels.size(), start);
@@ -478,12 +481,12 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     if (!dryRun) {
         Outcome held;
         lock = BookLock::Acquire(book.location, held);
-        if (!lock) return Fail(io, "the address book " + held.path + " was not changed: " + held.reason);
+        if (!lock) return Fail(io, "the address book " + held.path + " was not changed: " + Utf8(held.reason));
     }
     RecordStore store;
     if (platform::FileSize(book.location.Path())) {
         if (const Outcome loaded = ReadAddressBook(book.location.Path(), store.entries, &store.bookStamp); !loaded) {
-            return Fail(io, "the address book " + loaded.path + " cannot be read: " + loaded.reason);
+            return Fail(io, "the address book " + loaded.path + " cannot be read: " + Utf8(loaded.reason));
         }
     }
     ZipTable zips;
@@ -497,7 +500,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     const ImportReport& report = plan.report;
     if (!dryRun && !report.added.empty()) {
         if (const Outcome written = AddRecords(book.location, *lock, store, report.added); !written) {
-            return Fail(io, "the address book " + written.path + " was not changed: " + written.reason);
+            return Fail(io, "the address book " + written.path + " was not changed: " + Utf8(written.reason));
         }
     }
     io.out << ImportReportText(report, dryRun, plan.unreadable.size());
@@ -555,7 +558,7 @@ std::string SheetsHelp() {
     std::string text = "\nSheets:\n";
     Outcome read;
     const LabelCatalogue sheets = DeliveredLabelSheets(read);
-    if (!read) return text + "  (none: " + read.path + " cannot be read: " + read.reason + ")\n";
+    if (!read) return text + "  (none: " + read.path + " cannot be read: " + Utf8(read.reason) + ")\n";
     for (const LabelSheet& sheet : sheets.All()) {
         text += "  " + Utf8(sheet.Summary()) + (sheet.sameAs.empty() ? "" : "; as " + Utf8(sheet.sameAs)) + "\n";
     }

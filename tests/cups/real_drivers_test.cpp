@@ -16,6 +16,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
+#include "text/text.h"
 
 namespace qm {
 namespace {
@@ -173,6 +174,11 @@ TEST_F(RealDriverTest, ASizeThePrinterDoesNotTakeIsRefusedBeforeAnythingPrints) 
         EXPECT_TRUE(Store().entries.empty());
         EXPECT_EQ(Jobs(c.queue), before) << "no job reached the spooler";
     }
+    // On the terminal, in UTF-8 as the size was typed.
+    std::string said;
+    EXPECT_EQ(BatchPrint(kInkjet, "6x9\xC2\xBD", said), kBatchFailed);
+    EXPECT_TRUE(IsValidUtf8(said)) << said;
+    EXPECT_NE(said.find("does not take the 6x9\xC2\xBD envelope"), std::string::npos) << said;
 }
 
 // Fed across a tray, the envelope goes on the tray's paper: the printer's

@@ -131,6 +131,11 @@ const Phrases& CompanyWords() {
     return phrases;
 }
 
+const Phrases& HomeWords() {
+    static const Phrases phrases{"home", "privat", "private", "domicile", "casa", "thuis", "prywatny", "prywatna"};
+    return phrases;
+}
+
 bool IsMailOrPhone(const Words& w) { return MailOrPhoneWords().HeldBy(w); }
 
 int KindOf(const Words& w) {
@@ -174,6 +179,7 @@ std::optional<GenericLayout> GenericLayoutOf(const std::vector<std::string>& hea
         if (const int field = FieldOf(w); field >= 0) {
             int& slot = layout.columns[KindOf(w)][field];
             if (slot < 0) slot = column;
+            layout.homeNamed = layout.homeNamed || HomeWords().HeldBy(w);
             layout.anyAddress = true;
             contactColumn = true;
         } else if (FirstNameWords().HeldBy(w)) {  // before the display name: "First Name" holds "Name"
@@ -226,7 +232,10 @@ Contact GenericContact(const GenericLayout& layout, const CsvRow& row) {
     }
     if (layout.company >= 0 && Cell(row, layout.company) != contact.name) contact.company = Cell(row, layout.company);
     if (chosen) {
-        contact.workAddress = chosen == &addresses[1];
+        // One address said of no kind beside a company is the company's, as
+        // a sheet typed by hand (Company, Address Line 1, City, ...) means it.
+        const bool unlabelled = chosen == &addresses[0] && !layout.homeNamed;
+        contact.workAddress = chosen == &addresses[1] || (unlabelled && !contact.company.empty());
         SetStreet(contact, chosen->street, chosen->street2);
         contact.city = chosen->city;
         contact.state = chosen->state;

@@ -20,6 +20,7 @@ struct GenericLayout {
     int displayName = -1, firstName = -1, lastName = -1, company = -1;
     int columns[kKinds][FieldCount];
     bool anyAddress = false;
+    bool homeNamed = false;  // an address column says it is the home address
 };
 
 // The layout of the header, or none when no column names a contact's name,

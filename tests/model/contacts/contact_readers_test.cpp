@@ -10,6 +10,8 @@
 #include "model/contacts/csv.h"
 #include "model/contacts/export.h"
 #include "model/contacts/import.h"
+#include "model/countries/countries.h"
+#include "model/zip/zip_table.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -511,6 +513,55 @@ TEST(ContactImportCases, EachFolderImportsAsItsExpectedBookAndReport) {
         ++folders;
     }
     EXPECT_GE(folders, 3);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Sheets typed by hand in LibreOffice Calc, with a Company column beside one
+// address said of no kind: the address is the company's (person, company,
+// street with its suite), and the United States named in German is the
+// United States.
+TEST(CsvContacts, ACompanyBesideOneUnlabelledAddressIsFiledWithIt) {
+    CountryTable countries;
+    ASSERT_TRUE(countries.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/countries.dat"));
+    const struct {
+        const char* what;
+        std::string csv;
+        std::vector<std::string> added;  // name^street^suite^city^state^zip^country
+    } cases[] = {
+        {"English header",
+         "First Name,Last Name,Company,Address Line 1,Address Line 2,City,State,ZIP Code,Country\r\n"
+         "Mary,Major,Acme Tools Inc,12 Elm St,Suite 4,Austin,TX,78701,USA\r\n",
+         {"Mary Major^Acme Tools Inc^12 Elm St Suite 4^Austin^TX^78701^"}},
+        {"German header",
+         "Vorname;Nachname;Firma;Stra\xC3\x9F" "e;PLZ;Ort;Land\r\n"
+         "Kai;Becker;Becker GmbH;Invalidenstr. 117;10115;Berlin;Deutschland\r\n"
+         "Anna;Smith;Smith LLC;12 Elm St;78701;Austin;Vereinigte Staaten\r\n",
+         {"Kai Becker^Becker GmbH^Invalidenstr. 117^Berlin^^10115^DE",
+          "Anna Smith^Smith LLC^12 Elm St^Austin^TX^78701^"}},
+        {"a home address beside a company stays the person's",
+         "Name,Company,Home Street,Home City,Home State,Home ZIP\r\n"
+         "Lee Home,Acme Tools Inc,9 Oak St,Austin,TX,78702\r\n",
+         {"Lee Home^9 Oak St^^Austin^TX^78702^"}},
+    };
+    ZipTable zips;
+    ASSERT_TRUE(LoadZipTable(std::string(QUILLMARK_SOURCE_DIR) + "/data/", zips));
+    for (const auto& c : cases) {
+        std::vector<Contact> contacts;
+        ASSERT_TRUE(ReadContacts(c.csv, FormatOf(c.csv, "sheet.csv"), contacts)) << c.what;
+        ImportReport report;
+        PlanImport("sheet.csv", contacts, RecordStore{}, zips, countries, report);
+        std::vector<std::string> added;
+        for (const AddresseeForm& f : report.added) {
+            added.push_back(f.Name + "^" + f.Street + "^" + f.Suite + "^" + f.City + "^" + f.State + "^" + f.Zip + "^" +
+                            f.Country);
+        }
+        EXPECT_EQ(added, c.added) << c.what << "\n" << ImportReportText(report, true);
+    }
 }
 
 }  // namespace

@@ -229,8 +229,10 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
         return;
     }
     // The United States by any name the country data knows ("Vereinigte Staaten").
-    if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country)); code && *code == "US")
-        c.country.clear();
+    if (!IsUnitedStates(c.country)) {
+        if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country)); code && *code == "US")
+            c.country = "USA";
+    }
     // A territory named as the country is the state of a US address.
     if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
         if (IsBlank(c.state)) c.state = territory;

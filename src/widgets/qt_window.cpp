@@ -285,6 +285,16 @@ void AddMenu(int window, const std::string& title, const std::vector<MenuEntry>&
         w->menuBar = new QMenuBar(w->top);
         w->menuBar->setNativeMenuBar(false);
         w->menuBar->show();
+        // F10 opens the first menu, as in every desktop's programs; the
+        // titles' access letters open theirs with Alt.
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), w->top, nullptr, nullptr, Qt::WindowShortcut);
+        QPointer<QMenuBar> bar(w->menuBar);
+        QObject::connect(f10, &QShortcut::activated, [bar] {
+            if (bar && !bar->actions().isEmpty()) {
+                bar->setFocus(Qt::ShortcutFocusReason);
+                bar->setActiveAction(bar->actions().first());
+            }
+        });
     }
     AddMenuEntries(window, *w, w->menuBar->addMenu(ToQt(title)), entries);
     // The menu bar takes its height from the client area.

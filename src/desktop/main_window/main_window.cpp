@@ -32,7 +32,7 @@ const platform::Rgb kBlue{0, 102, 255};
 void AddMenus(int w) {
     using platform::MenuEntry;
     const MenuEntry separator{};
-    platform::AddMenu(w, "File",
+    platform::AddMenu(w, "&File",
                       {{MenuNew, "&New"},
                        {MenuLoad, "&Load"},
                        {MenuSave, "&Save"},
@@ -44,7 +44,7 @@ void AddMenus(int w) {
                        {MenuExportContacts, "&Export Contacts..."},
                        separator,
                        {MenuQuit, "&Quit"}});
-    platform::AddMenu(w, "Edit",
+    platform::AddMenu(w, "&Edit",
                       {{MenuCut, "Cut"},
                        {MenuCopy, "Copy"},
                        {MenuPaste, "Paste"},
@@ -54,12 +54,12 @@ void AddMenus(int w) {
     std::vector<MenuEntry> sizes;
     int number = MenuEnvelopeSizeFirst;
     for (const EnvelopeSize& size : EnvelopeSizes()) sizes.push_back({number++, EnvelopeSizeLabel(size), true});
-    platform::AddMenu(w, "Options",
+    platform::AddMenu(w, "&Options",
                       {{MenuDisableZipLookup, "Disable Zipcode Lookup", true},
                        {0, "Envelope Size", false, sizes},
                        {MenuPrinterSetup, "Printer Setup..."},
                        {MenuReturnAddressLabels, "Return Address Labels..."}});
-    platform::AddMenu(w, "Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
+    platform::AddMenu(w, "&Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
 }
 
 void AddToolbarAndShortcuts(int w) {

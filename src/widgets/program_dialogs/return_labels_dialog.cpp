@@ -53,7 +53,7 @@ public:
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("S&heet"), sheet_);
         form->addRow(QStringLiteral("Start at &label"), start_);
-        form->addRow(QStringLiteral("&Labels"), count_);
+        form->addRow(QStringLiteral("La&bels"), count_);
         form->addRow(where_);
         auto* top = new QHBoxLayout;
         top->addLayout(form, 1);

@@ -242,15 +242,15 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
         std::vector<int> numbers;
     };
     const MenuRow menus[] = {
-        {"File",
+        {"&File",
          {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "Print Lis&t...", "&Import Contacts...",
           "&Export Contacts...", "-", "&Quit"},
          {39, 40, 41, 54, 55, 97, 98, 99, 42}},
-        {"Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
-        {"Options",
+        {"&Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
+        {"&Options",
          {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup...", "Return Address Labels..."},
          {58, 96, 102}},
-        {"Help", {"Check for Updates", "About"}, {48, 51}},
+        {"&Help", {"Check for Updates", "About"}, {48, 51}},
     };
     QList<QAction*> bar = platform::MenuBarOf(MainWindow())->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -441,6 +441,42 @@ TEST_F(MainWindowTest, ProgressBarsAndTextLinks) {
     });
     EXPECT_TRUE(clicked);
     platform::CloseWindow(w);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The menu bar from the keyboard: Alt and a title's access letter opens its
+// menu (the field keeps its text), and F10 opens the first menu.
+TEST_F(MainWindowTest, TheMenusAreReachedFromTheKeyboard) {
+    Start();
+    QWidget* top = platform::TopWidget(MainWindow());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+    } cases[] = {
+        {Qt::Key_F, Qt::AltModifier, "&File"},    {Qt::Key_E, Qt::AltModifier, "&Edit"},
+        {Qt::Key_O, Qt::AltModifier, "&Options"}, {Qt::Key_H, Qt::AltModifier, "&Help"},
+        {Qt::Key_F10, Qt::NoModifier, "&File"},
+    };
+    for (const auto& c : cases) {
+        SetText(AddresseeNameField, "Ann");
+        Focus(AddresseeNameField);
+        top->activateWindow();
+        (void)QTest::qWaitForWindowActive(top, 1000);
+        QTest::keyClick(top->windowHandle(), c.key, c.modifiers);
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr) << c.menu;
+        EXPECT_EQ(menu->title().toStdString(), c.menu);
+        EXPECT_EQ(Text(AddresseeNameField), "Ann") << c.menu;
+        menu->close();
+        Pump();
+    }
 }
 
 }  // namespace

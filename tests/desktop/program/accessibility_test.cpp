@@ -88,6 +88,20 @@ protected:
             }
             if (label && !label->pixmap().isNull() && worked) problems.push_back(where + ": a picture as a Tab stop");
         }
+        std::map<QChar, std::string> letters;  // each access letter once in a window
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size() || text[amp + 1] == QLatin1Char('&')) continue;
+            const QChar letter = text[amp + 1].toLower();
+            if (letters.count(letter)) {
+                problems.push_back("\"" + text.toStdString() + "\" and \"" + letters[letter] + "\" share Alt+" +
+                                   QString(letter).toStdString());
+            }
+            letters[letter] = text.toStdString();
+        }
         for (QWidget* missed : MissedByTab(dialog)) {
             problems.push_back(missed->metaObject()->className() + std::string(" ") +
                                missed->objectName().toStdString() + ": never reached by Tab");

@@ -88,9 +88,11 @@ private:
 
     std::string Printer() const { return platform::ControlText(program_.ui.window, PrinterList); }
 
-    static bool NothingChecked(const std::vector<int>& checked) {
+    // `what` is printed: "envelope" or "label".
+    static bool NothingChecked(const std::vector<int>& checked, const std::string& what = "envelope") {
         if (!checked.empty()) return false;
-        platform::SystemDialogs().ShowMessage("Print List", "No envelope is checked.", platform::MessageButtons::Ok);
+        platform::SystemDialogs().ShowMessage("Print List", "No " + what + " is checked.",
+                                              platform::MessageButtons::Ok);
         return true;
     }
 
@@ -120,7 +122,7 @@ void PrintListCommands::Preview(const std::vector<int>& checked) {
 // The checked addressees as labels on the sheet chosen, previewed or printed.
 void PrintListCommands::Labels(const std::vector<int>& checked, const platform::PrintListOutput& output,
                                LabelAction action) {
-    if (NothingChecked(checked)) return;
+    if (NothingChecked(checked, "label")) return;
     const LabelSheet* sheet = program_.labels.Find(output.sheet);
     const std::string printer = Printer();
     if (!sheet) return;

@@ -24,7 +24,7 @@ std::vector<int> ZipOrder(const std::vector<AddresseeRecord>& records) {
     return order;
 }
 
-PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) {
+PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) : records_(records) {
     folded_.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const AddresseeRecord& r = records[i];
@@ -42,8 +42,26 @@ PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) {
     }
 }
 
-std::vector<int> PrintListRows::Shown(std::string_view find, bool byZip) const {
-    const std::vector<int>& all = All(byZip);
+const std::vector<int>& PrintListRows::All(ListOrder order) const {
+    if (order == ListOrder::Name) return byName_;
+    if (order == ListOrder::Zip) return byZip_;
+    std::vector<int>& sorted = byField_[static_cast<size_t>(order)];
+    if (sorted.empty() && !byName_.empty()) {
+        static constexpr int kFields[] = {AddresseeRecord::Name,   AddresseeRecord::Street, AddresseeRecord::Suite,
+                                          AddresseeRecord::City,   AddresseeRecord::State,  AddresseeRecord::Zip,
+                                          AddresseeRecord::Country};
+        const int field = kFields[static_cast<size_t>(order)];
+        std::vector<std::string> keys(records_.size());
+        for (int i : byName_) keys[static_cast<size_t>(i)] = UpperCase(records_[static_cast<size_t>(i)].Get(field));
+        sorted = byName_;  // ties keep the order by name
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+    }
+    return sorted;
+}
+
+std::vector<int> PrintListRows::Shown(std::string_view find, ListOrder order) const {
+    const std::vector<int>& all = All(order);
     if (find.empty()) return all;
     const std::string needle = UpperCase(find);
     std::vector<int> shown;

@@ -27,8 +27,10 @@
 
 namespace qm::platform {
 
-std::string CheckedCountText(int checked, int total) {
-    return NumberToText(checked) + " of " + NumberToText(total) + (total == 1 ? " envelope" : " envelopes");
+std::string CheckedCountText(int checked, int total, bool labels) {
+    const char* one = labels ? " label" : " envelope";
+    const char* many = labels ? " labels" : " envelopes";
+    return NumberToText(checked) + " of " + NumberToText(total) + (total == 1 ? one : many);
 }
 
 std::string StartLabelText(const SheetChoice& sheet, int start) {
@@ -105,9 +107,15 @@ private:
         find_->setAccessibleDescription(QStringLiteral("Shows the rows with this text in any column"));
         order_ = new QComboBox(this);
         order_->setObjectName(QStringLiteral("PrintListOrderList"));
-        order_->addItems({QString::fromLatin1(kByName), QString::fromLatin1(kByZip)});
+        // Each order is also a click on its column's header.
+        const std::pair<const char*, ListOrder> orders[] = {{kByName, ListOrder::Name},     {kByZip, ListOrder::Zip},
+                                                            {"Street", ListOrder::Street},  {"Suite", ListOrder::Suite},
+                                                            {"City", ListOrder::City},      {"State", ListOrder::State},
+                                                            {"Country", ListOrder::Country}};
+        for (const auto& [text, order] : orders) order_->addItem(QString::fromLatin1(text), static_cast<int>(order));
         order_->setAccessibleName(QStringLiteral("Order"));
-        order_->setAccessibleDescription(QStringLiteral("By name, or by ZIP then name"));
+        order_->setAccessibleDescription(
+            QStringLiteral("By name, by ZIP then name, or by another column; a click on a column's header chooses it"));
         auto* findLabel = new QLabel(QStringLiteral("&Find"), this);
         findLabel->setBuddy(find_);
         auto* orderLabel = new QLabel(QStringLiteral("&Order"), this);
@@ -132,8 +140,16 @@ private:
         table_->setModel(model_);
         MakeRowTable(*table_);
         table_->header()->setStretchLastSection(true);
+        table_->header()->setSectionsClickable(true);
+        table_->header()->setSortIndicatorShown(true);
+        connect(table_->header(), &QHeaderView::sectionClicked, this, &PrintListDialog::SortByColumn);
+        // Each column at least as wide as its heading and the sort mark.
         int column = 0;
-        for (int width : {48, 180, 170, 80, 110, 45, 70, 55}) table_->setColumnWidth(column++, width);
+        for (int width : {48, 180, 170, 80, 110, 45, 70, 55}) {
+            const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int needed = table_->header()->fontMetrics().horizontalAdvance(heading) + 28;
+            table_->setColumnWidth(column++, std::max(width, needed));
+        }
         connect(table_, &QTreeView::doubleClicked, this, &PrintListDialog::PickCurrent);
         return table_;
     }
@@ -197,6 +213,7 @@ private:
 
     void ShowOutput() {
         const bool labels = output_->currentIndex() == 1 && !sheets_.empty();
+        if (count_) ShowCount();
         sheet_->setEnabled(labels);
         start_->setEnabled(labels);
         picture_->setVisible(labels);
@@ -251,15 +268,32 @@ private:
                 &PrintListDialog::Print);
     }
 
-    bool ByZip() const { return order_->currentText() == QString::fromLatin1(kByZip); }
+    ListOrder Order() const { return static_cast<ListOrder>(std::max(order_->currentData().toInt(), 0)); }
+
+    // A click on a column's header: the list ordered by that column (the
+    // check column orders nothing).
+    void SortByColumn(int column) {
+        if (column < 1) {
+            ShowSortMark();
+            return;
+        }
+        const int at = order_->findData(column - 1);
+        if (at >= 0) order_->setCurrentIndex(at);
+        ShowSortMark();
+    }
+
+    void ShowSortMark() { table_->header()->setSortIndicator(static_cast<int>(Order()) + 1, Qt::AscendingOrder); }
 
     void Refilter() {
-        model_->Show(rows_.Shown(FromQt(find_->text()), ByZip()));
+        model_->Show(rows_.Shown(FromQt(find_->text()), Order()));
+        ShowSortMark();
         ShowCount();
     }
 
     void ShowCount() {
-        count_->setText(ToQt(CheckedCountText(model_->CheckedCount(), static_cast<int>(rows_.All(false).size()))));
+        const bool labels = output_ && output_->currentIndex() == 1;
+        count_->setText(ToQt(
+            CheckedCountText(model_->CheckedCount(), static_cast<int>(rows_.All(ListOrder::Name).size()), labels)));
     }
 
     void CheckShown() { model_->SetChecked(model_->Shown(), true); }
@@ -269,7 +303,7 @@ private:
     // The checked records, in the order chosen.
     std::vector<int> Checked() const {
         std::vector<int> checked;
-        for (int record : rows_.All(ByZip())) {
+        for (int record : rows_.All(Order())) {
             if (model_->Checked(record)) checked.push_back(record);
         }
         return checked;

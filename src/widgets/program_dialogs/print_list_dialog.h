@@ -22,8 +22,8 @@ namespace qm::platform {
 inline constexpr const char* kByName = "Name";
 inline constexpr const char* kByZip = "ZIP, then name";
 
-// "12 of 240 envelopes"
-std::string CheckedCountText(int checked, int total);
+// "12 of 240 envelopes", or of labels.
+std::string CheckedCountText(int checked, int total, bool labels = false);
 
 // What the list prints: envelopes, or address labels on a sheet from a
 // label on (counted from 1 across the top row, then down).

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -463,6 +464,46 @@ TEST_F(PrintListTest, ReturnPressesTheFocusedButtonAndNeverPrintsUnasked) {
     EXPECT_EQ(previews, 2);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(test::Exists(Envelopes())) << "nothing printed";
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A table people know: a click on a column's header orders the list by it
+// and the Order list follows; every heading is whole; in labels mode the
+// count speaks of labels.
+TEST_F(PrintListTest, AHeaderClickOrdersTheListAndTheCountSpeaksOfLabels) {
+    StartWithBook();
+    std::vector<std::string> cities;
+    std::string order, labelsCount, envelopesCount;
+    int countryWidth = 0, countryHeading = 0;
+    WithPrintList({
+        [&](QWidget* list) {
+            QHeaderView* header = Table(list)->header();
+            const int city = 4;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(city) + 5, header->height() / 2));
+            order = list->findChild<QComboBox*>(QStringLiteral("PrintListOrderList"))->currentText().toStdString();
+            for (int r = 0; r < Table(list)->model()->rowCount(); ++r)
+                cities.push_back(Table(list)->model()->index(r, city).data().toString().toStdString());
+            countryWidth = header->sectionSize(7);
+            countryHeading =
+                header->fontMetrics().horizontalAdvance(Table(list)->model()->headerData(7, Qt::Horizontal).toString());
+            Click(list, "PrintListCheckAllButton");
+            envelopesCount = Count(list);
+            list->findChild<QComboBox*>(QStringLiteral("PrintListOutputList"))->setCurrentIndex(1);
+            labelsCount = Count(list);
+            Click(list, "PrintListCloseButton");
+        },
+    });
+    EXPECT_EQ(order, "City");
+    EXPECT_EQ(cities, (std::vector<std::string>{"Austin", "Boston", "Chicago", "Denver", "Eugene"}));
+    EXPECT_GE(countryWidth, countryHeading + 20) << "the heading and its sort mark";
+    EXPECT_EQ(envelopesCount, "5 of 5 envelopes");
+    EXPECT_EQ(labelsCount, "5 of 5 labels");
 }
 
 }  // namespace

@@ -209,3 +209,45 @@ TEST_F(EnvelopeSizesTest, TheTestEnvelopeRulersMeasureFromTheEdges) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// On every size, every word of the test envelope lies on the envelope and
+// no word is printed over another (a caption over a ruler's number, the
+// instruction past the envelope's end).
+TEST_F(EnvelopeSizesTest, EveryWordOfTheTestEnvelopeLiesOnTheEnvelopeOnEverySize) {
+    for (const EnvelopeSize& size : EnvelopeSizes()) {
+        const std::string name(size.name);
+        const std::string pdf = folder.File("test.pdf");
+        std::remove(pdf.c_str());
+        platform::PrintPack& pack = platform::Printing();
+        BookSettings book;
+        book.EnvelopeSize = name;
+        const Envelope envelope = BuildEnvelope(Texts(), book, {}, CountryTable{});
+        const Outcome opened = OpenEnvelopePdfFile(pack, pdf, name, {});
+        ASSERT_TRUE(opened) << name << ": " << opened.reason;
+        pack.SetUnit(0);
+        ASSERT_TRUE(pack.StartJob("Quillmark - test envelope"));
+        DrawTestEnvelope(pack, envelope);
+        ASSERT_TRUE(pack.EndJob());
+        const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+        ASSERT_NE(test::FindWord(words, "Setup."), nullptr) << name << ": the instruction is whole";
+        const double length = size.width.mm() * kPtPerMm, across = size.height.mm() * kPtPerMm;  // fed landscape
+        for (size_t i = 0; i < words.size(); ++i) {
+            const test::PdfWord& w = words[i];
+            EXPECT_TRUE(w.xMin >= 0 && w.yMin >= 0 && w.xMax <= length + 0.5 && w.yMax <= across + 0.5)
+                << name << ": \"" << w.text << "\" at " << w.xMin << "," << w.yMin << " - " << w.xMax << "," << w.yMax
+                << " leaves the envelope " << length << " x " << across;
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const test::PdfWord& v = words[j];
+                const bool apart = w.xMax <= v.xMin + 0.3 || v.xMax <= w.xMin + 0.3 || w.yMax <= v.yMin + 0.3 ||
+                                   v.yMax <= w.yMin + 0.3;
+                EXPECT_TRUE(apart) << name << ": \"" << w.text << "\" and \"" << v.text << "\" overprint";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm

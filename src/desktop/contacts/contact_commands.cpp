@@ -32,9 +32,10 @@ std::string Count(size_t n, const char* one, const char* many) {
 bool ConfirmImport(Program& program, const ImportPlan& plan) {
     std::vector<ImportReport::Entry> rows;
     // Files that gave nothing, then each contact left out, then what was read
-    // with a fault, then the contacts it adds.
-    for (const auto* entries :
-         {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes, &plan.report.addedFrom}) {
+    // with a fault or with letters replaced, then the contacts already in the
+    // book, then the contacts it adds.
+    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes,
+                                &plan.report.replaced, &plan.report.presentFrom, &plan.report.addedFrom}) {
         rows.insert(rows.end(), entries->begin(), entries->end());
     }
     return platform::AskToImport(program.ui.window, ImportSummaryText(plan), rows);

@@ -124,6 +124,7 @@ AddresseeForm BookFormOf(const std::string& fileName, const Contact& c, std::str
 void AddOnce(const std::string& fileName, const Contact& c, AddresseeForm form, ImportReport& report) {
     if (!report.known.insert(RecordKey(form.Name, form.Street, form.Zip)).second) {
         ++report.present;
+        report.presentFrom.push_back({fileName, c.where, "already in the address book"});
         return;
     }
     report.addedFrom.push_back({fileName, c.where, "to add"});

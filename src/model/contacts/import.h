@@ -21,6 +21,7 @@ struct ImportReport {
     std::vector<AddresseeForm> added;  // in the order read, as the book holds them
     std::vector<Entry> addedFrom;      // where each of `added` was read, in the same order
     int present = 0;                   // equal to a record already there (name, street and ZIP)
+    std::vector<Entry> presentFrom;    // where each of those was read
     std::vector<Entry> skipped;
     std::vector<Entry> replaced;          // characters the book cannot hold, written as plain letters
     std::vector<Entry> unknownZips;       // added with a ZIP the ZIP database does not know

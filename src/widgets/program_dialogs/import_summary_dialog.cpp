@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "printing/qt_text.h"
@@ -20,7 +21,8 @@ namespace qm::platform {
 
 namespace {
 
-// The entries of an import report: file, where in it, and why.
+// The entries of an import report: the contact (where in its file, and its
+// name), what becomes of it, and the file.
 class ReportModel final : public QAbstractTableModel {
 public:
     ReportModel(const std::vector<ImportReport::Entry>& rows, QObject* parent)
@@ -33,11 +35,11 @@ public:
         if (!index.isValid() || role != Qt::DisplayRole) return {};
         // The file as the system names it; what is said of a contact is UTF-8, as read.
         const ImportReport::Entry& e = rows_[static_cast<size_t>(index.row())];
-        if (index.column() == 0) return PathToQt(e.file);
-        return QString::fromStdString(index.column() == 1 ? e.where : e.what);
+        if (index.column() == 2) return PathToQt(e.file);
+        return QString::fromStdString(index.column() == 0 ? e.where : e.what);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static constexpr std::array<const char*, 3> kTitles = {"File", "Line", "Reason"};
+        static constexpr std::array<const char*, 3> kTitles = {"Contact", "What", "File"};
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
         return QString::fromLatin1(kTitles[static_cast<size_t>(section)]);
     }
@@ -50,13 +52,18 @@ QTreeView* ReportTable(const std::vector<ImportReport::Entry>& rows, QWidget* pa
     auto* table = new QTreeView(parent);
     table->setObjectName(QStringLiteral("ImportSkippedList"));
     table->setAccessibleName(QStringLiteral("Contacts"));
-    table->setAccessibleDescription(QStringLiteral("Each contact or file left out and why, then the contacts to add"));
+    table->setAccessibleDescription(QStringLiteral(
+        "Each file and contact: left out and why, read with a fault, already in the book, or to add"));
     table->setModel(new ReportModel(rows, table));
     MakeRowTable(*table);
     table->header()->setStretchLastSection(true);
-    table->setColumnWidth(0, 210);
-    table->setColumnWidth(1, 120);
     table->setMinimumSize(620, 270);
+    // The contact and what becomes of it as wide as they are (within
+    // bounds), the file in what is left.
+    for (int column : {0, 1}) {
+        table->resizeColumnToContents(column);
+        table->setColumnWidth(column, std::clamp(table->columnWidth(column), 120, 420));
+    }
     return table;
 }
 

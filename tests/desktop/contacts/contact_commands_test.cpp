@@ -45,13 +45,23 @@ protected:
             summary.line = window->findChild<QLabel*>(QStringLiteral("ImportSummaryLine"))->text().toStdString();
             const QAbstractItemModel* table =
                 window->findChild<QTreeView*>(QStringLiteral("ImportSkippedList"))->model();
+            EXPECT_EQ(table->headerData(0, Qt::Horizontal).toString().toStdString(), "Contact");
             for (int r = 0; r < table->rowCount(); ++r) {
-                const std::string reason = table->index(r, 2).data().toString().toStdString();
+                const std::string reason = table->index(r, 1).data().toString().toStdString();
                 // The system's words on an unreadable file, or a reader's on a line: kept out of the comparison.
                 const bool fileLine = reason.rfind("cannot be read", 0) == 0 || reason.rfind("line ", 0) == 0;
-                summary.rows.push_back(table->index(r, 0).data().toString().toStdString() + "|" +
+                summary.rows.push_back(table->index(r, 2).data().toString().toStdString() + "|" +
                                        (fileLine ? "" : reason));
-                summary.wheres.push_back(table->index(r, 1).data().toString().toStdString());
+                summary.wheres.push_back(table->index(r, 0).data().toString().toStdString());
+            }
+            // The contact column shows its names whole.
+            auto* view = window->findChild<QTreeView*>(QStringLiteral("ImportSkippedList"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString where = table->index(r, 0).data().toString();
+                if (where.size() < 40) {
+                    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(where))
+                        << where.toStdString();
+                }
             }
             if (key == Qt::Key_Return) {
                 test::PressKey(window->findChild<QPushButton*>(QStringLiteral("ImportButton")), key);
@@ -92,12 +102,14 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
               (std::vector<std::string>{notContacts + "|" + kNoContactsFile, files.File("missing.vcf") + "|",
                                         vcf + "|no postal address",
                                         csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given",
-                                        empty + "|no contact in it", vcf + "|to add", csv + "|to add"}));
-    // Each contact is named where it is said.
-    ASSERT_EQ(summary.wheres.size(), 7u);
+                                        empty + "|no contact in it", vcf + "|already in the address book",
+                                        vcf + "|to add", csv + "|to add"}));
+    // Each contact is named where it is said, the one already in the book too.
+    ASSERT_EQ(summary.wheres.size(), 8u);
     EXPECT_EQ(summary.wheres[2], "card 3 (line 11), No Address");
-    EXPECT_EQ(summary.wheres[5], "card 1 (line 1), Cara Cole");
-    EXPECT_EQ(summary.wheres[6], "line 2, Dan Dare");
+    EXPECT_EQ(summary.wheres[5], "card 2 (line 6), Alice Adams");
+    EXPECT_EQ(summary.wheres[6], "card 1 (line 1), Cara Cole");
+    EXPECT_EQ(summary.wheres[7], "line 2, Dan Dare");
     EXPECT_EQ(dialogs.messages().back().text, "2 contacts were added to the address book.");
     EXPECT_EQ(test::ReadBytes(BookFile()),
               "Alice Adams^1 A St^^Aville^AA^11111^0^1\r\nBob Brown^2 B St^Apt 2^Bville^BB^22222^1^1\r\n"

@@ -19,6 +19,8 @@ class QMenuBar;
 namespace qm::platform {
 
 QWidget* TopWidget(int window);
+// Announce for a Qt window: a notification in `window` a screen reader speaks as it appears.
+void AnnounceIn(QWidget* window, const QString& text);
 QWidget* ControlWidget(int window, int id);
 // Every control of the window, by number.
 std::vector<std::pair<int, QWidget*>> ControlWidgets(int window);

@@ -57,8 +57,16 @@ QAccessibleInterface* StatusLine(QObject* object) {
     return new StatusLineAccessible(label);
 }
 
+// A notification: heard as it appears, by its name.
+QAccessibleInterface* AnnouncementAccessible(QObject* object) {
+    auto* announcement = qobject_cast<Announcement*>(object);
+    if (!announcement) return nullptr;
+    return new QAccessibleWidget(announcement, QAccessible::Notification);
+}
+
 QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
     if (QAccessibleInterface* window = TopLevelAccessible(object)) return window;
+    if (QAccessibleInterface* announcement = AnnouncementAccessible(object)) return announcement;
     return StatusLine(object);
 }
 

@@ -37,6 +37,13 @@ void TopLevel::closeEvent(QCloseEvent* event) {
     Post(EventKind::Close, number_, 0);
 }
 
+Announcement::Announcement(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Announcement"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+}
+
 void TopLevel::keyPressEvent(QKeyEvent* event) {
     if (escapeCommand_ >= 0 && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         Post(EventKind::Command, number_, escapeCommand_);

@@ -50,6 +50,17 @@ private:
     int escapeCommand_ = -1;
 };
 
+// A notification a screen reader speaks as it appears (AnnounceIn): it
+// draws nothing and takes no input; its spoken name is what it says.
+class Announcement final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcement(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // Reports focus changes and double-clicks of one control as events. Focus
 // moves into a menu popup are not focus changes of the program's.
 class ControlWatcher final : public QObject {

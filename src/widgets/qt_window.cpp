@@ -592,6 +592,19 @@ void SetControlPathText(int window, int id, const std::string& prefix, const std
     SetQtText(window, id, ToQt(prefix) + PathToQt(path));
 }
 
+void AnnounceIn(QWidget* window, const QString& text) {
+    if (!window || text.trimmed().isEmpty()) return;
+    auto* said = window->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!said) said = new Announcement(window);
+    // Hidden and shown again, so the same words twice are heard twice.
+    said->hide();
+    said->setAccessibleName(text.simplified());
+    said->show();
+    said->raise();
+}
+
+void Announce(int window, const std::string& text) { AnnounceIn(TopWidget(window), ToQt(text)); }
+
 void MarkStatusLines(int window, const std::vector<int>& ids) {
     for (int id : ids) {
         auto* label = Control<QLabel>(window, id);

@@ -158,6 +158,11 @@ void DescribeControls(int window, const std::vector<ControlDescription>& control
 // after DescribeControls gave them their spoken names.
 void MarkStatusLines(int window, const std::vector<int>& ids);
 
+// Says a result to a screen reader as a notification that appears in the
+// window (what a status line shows is not spoken unless it has the focus):
+// "Saved to ...", a warning that stays on the hint line.
+void Announce(int window, const std::string& text);
+
 // A clickable label: a hand cursor over it, a click (or Return or Space
 // while it has the focus) reported as a Click of the label.
 void SetControlClickable(int window, int id, bool clickable);

@@ -6,6 +6,7 @@ name, or a status line with no text.
 
     walk_windows.py
 """
+import subprocess
 import sys
 import time
 
@@ -130,36 +131,108 @@ def close(window, button):
     time.sleep(0.5)
 
 
-def print_is_heard(application, main_window):
-    """Types an addressee through AT-SPI, presses Print (the PDF printer is the
-    only one here) and listens: the hint line must announce where the file went."""
+def listen(event_type, wanted, action, seconds=15):
+    """Runs the action and gathers the events of that type that `wanted`
+    accepts (event -> text or None) until one came or the time is up."""
     from gi.repository import GLib
     heard = []
 
-    def on_name(event):
-        name = event.source.name if event.source is not None else ""
-        if name.startswith("Hint: Saved to"):
-            heard.append(name)
+    def on_event(event):
+        text = wanted(event)
+        if text:
+            heard.append(text)
 
-    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_event, event_type)
+    try:
+        action()
+        context = GLib.MainContext.default()
+        end = time.time() + seconds
+        while not heard and time.time() < end:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.05)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, event_type)
+    return heard
+
+
+def print_is_heard(application, main_window):
+    """Types an addressee through AT-SPI, presses Print (the PDF printer is the
+    only one here) and listens as Orca does: a notification that appears is
+    spoken, so where the file went must appear as one."""
     field = find(main_window, pyatspi.ROLE_TEXT, "Addressee name")
     button = find(main_window, pyatspi.ROLE_PUSH_BUTTON, "Print")
     if field is None or button is None:
         problems.append("main window: no addressee name field or Print button")
         return
-    field.queryEditableText().setTextContents("Ann Lee")
-    press(button)
-    context = GLib.MainContext.default()
-    end = time.time() + 15
-    while not heard and time.time() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.05)
-    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+
+    def shown_notification(event):
+        source = event.source
+        if event.detail1 != 1 or source is None or source.getRole() != pyatspi.ROLE_NOTIFICATION:
+            return None
+        return source.name
+
+    def typed_and_printed():
+        field.queryEditableText().setTextContents("Ann Lee")
+        press(button)
+
+    heard = listen("object:state-changed:showing", shown_notification, typed_and_printed)
+    saved = [h for h in heard if h.startswith("Saved to")]
+    if not saved:
+        problems.append(f"a print to PDF was not announced as a notification 'Saved to ...' (heard {heard!r})")
+    elif "Ann Lee".upper() not in saved[-1].upper():
+        problems.append(f"the announcement does not name the file: {saved[-1]!r}")
+
+
+def check_cells_are_heard(application, main_window):
+    """The print list's check column as a screen reader meets it: each cell,
+    checked or not, says it is a check box and whether it is checked; Space
+    on the current row is heard as the cell's check changing."""
+    window = open_from_menu(application, main_window, "Print List...", "Print List")
+    if window is None:
+        return
+    table = None
+    for node, _ in walk(window):
+        if node.name == "Addressees" and node.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE):
+            table = node
+    if table is None:
+        roles = sorted({(n.getRoleName(), n.name) for n, _ in walk(window)})
+        problems.append(f"print list: no table named 'Addressees' in {roles}")
+        close(window, "Close")
+        return
+    cell = table.queryTable().getAccessibleAt(0, 0)
+    if cell is None:
+        problems.append("print list: no check cell in the first row")
+        close(window, "Close")
+        return
+    # Qt 6.4's bridge tells no cell's checkability as a state (not even a
+    # checked one's), so the cell says it in its description.
+    if not cell.getState().contains(pyatspi.STATE_CHECKABLE) and cell.description != "check box, not checked":
+        problems.append(f"print list: an unchecked cell does not say it can be checked ({cell.description!r})")
+
+    def checked_change(event):
+        return event.source.name if event.source is not None else None
+
+    def press_space():
+        # Space on the first row, as a keyboard user checks it: the window
+        # given the keyboard (no window manager runs here), Tab from the find
+        # field past the order list to the table, then Space (xdotool).
+        found = subprocess.run(["xdotool", "search", "--name", "^Print List$"], capture_output=True, text=True,
+                               timeout=10)
+        for window_id in found.stdout.split():
+            subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=False, timeout=10)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "--delay", "150", "Tab", "Tab", "space"], check=False, timeout=10)
+
+    heard = listen("object:state-changed:checked", checked_change, press_space, seconds=5)
+    cell = table.queryTable().getAccessibleAt(0, 0)  # the view makes its cells anew on a change
     if not heard:
-        problems.append("a print to PDF was not announced: no name change of the hint line to 'Hint: Saved to ...'")
-    elif "Ann Lee".upper() not in heard[-1].upper():
-        problems.append(f"the announcement does not name the file: {heard[-1]!r}")
+        counts = [n.name for n, _ in walk(window) if " of 1 " in n.name]
+        problems.append("print list: Space on a row was not heard as its check changing "
+                        f"(the cell now: {cell.description!r}, {counts})")
+    elif not cell.getState().contains(pyatspi.STATE_CHECKED) or cell.description != "check box, checked":
+        problems.append(f"print list: the cell Space checked does not say it is checked ({cell.description!r})")
+    close(window, "Close")
 
 
 def main():
@@ -182,13 +255,15 @@ def main():
             close(window, button)
 
     print_is_heard(application, main_window)
+    check_cells_are_heard(application, main_window)  # the print filed Ann Lee: one row
 
     if problems:
         print("\n".join("atspi: " + p for p in problems))
         sys.exit(1)
     print(f"atspi: {walked} objects walked in the main window, the print list and printer setup; "
           "every window has its role, every control its name, every status line its text, "
-          "and a print's \"Saved to\" was announced")
+          "a print's \"Saved to\" was announced as a notification, and the print list's check cells "
+          "say what they are and are heard when Space checks one")
 
 
 if __name__ == "__main__":

@@ -103,6 +103,7 @@ std::string FieldsMissingHint(const Program& program) {
 void ShowLastingHint(Program& program, const std::string& text) {
     if (text.empty()) return;
     ShowHintText(program, text);
+    platform::Announce(program.ui.window, text);
     program.ui.postalCodeHint = true;
 }
 

@@ -146,6 +146,7 @@ public:
     }
     void ShowLastingHint(const std::string& text) override {
         ShowHintText(p_, text);
+        platform::Announce(p_.ui.window, text);
         p_.ui.hintId = 0;
         p_.ui.hintShownAt = platform::MillisecondClock();
         p_.ui.lastingHint = true;
@@ -157,6 +158,7 @@ public:
         platform::SetControlColor(p_.ui.window, HintLine, kPlainText);
         platform::SetControlClickable(p_.ui.window, HintLine, true);
         p_.ui.savedPdf = pdfFile;
+        platform::Announce(p_.ui.window, "Saved to " + platform::DisplayPath(pdfFile));
         p_.ui.hintId = kSavedToHint;
         p_.ui.hintShownAt = platform::MillisecondClock();
         p_.ui.lastingHint = true;
@@ -235,6 +237,7 @@ void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& f
         AutofillFromZip(program);
         if (const std::string hint = PostalCodeHint(program); !hint.empty()) {
             ShowHintText(program, hint);
+            platform::Announce(main, hint);
             program.ui.postalCodeHint = true;
         }
     }

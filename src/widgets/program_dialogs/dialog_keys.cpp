@@ -58,7 +58,7 @@ void SetTabOrder(QDialog& dialog) {
     }
     for (QWidget* widget : dialog.findChildren<QWidget*>()) {
         const bool inBox = std::find(boxButtons.begin(), boxButtons.end(), widget) != boxButtons.end();
-        if (IsTabStop(widget) && !inBox) order.push_back(widget);
+        if (IsTabStop(widget) && !inBox && widget->window() == &dialog) order.push_back(widget);
     }
     order.insert(order.end(), boxButtons.begin(), boxButtons.end());
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);

@@ -1,6 +1,8 @@
 #include "widgets/program_dialogs/print_list_model.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -45,6 +47,10 @@ QVariant PrintListModel::data(const QModelIndex& index, int role) const {
         // What a screen reader says of the check cell: whose envelope it prints.
         if (role == Qt::AccessibleTextRole)
             return QStringLiteral("Print ") + ToQt(std::string(entry.Get(AddresseeRecord::Name)));
+        // The bridge to AT-SPI tells no cell's checkability, so it is said:
+        // a check box, and whether it is checked.
+        if (role == Qt::AccessibleDescriptionRole)
+            return Checked(record) ? QStringLiteral("check box, checked") : QStringLiteral("check box, not checked");
         return {};
     }
     if (role != Qt::DisplayRole) return {};
@@ -114,6 +120,32 @@ void PrintListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void PrintListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // One row's check (Space, a click, a screen reader's toggle): said. A
+    // whole list checked at once is said by the count line instead.
+    if (roles.contains(Qt::CheckStateRole) && topLeft.row() == bottomRight.row()) TellCheckChanged(topLeft.row());
+}
+
+void PrintListView::TellCheckChanged(int row) {
+    if (!QAccessible::isActive()) return;
+    // Told once the view has taken in the model's change (it makes its cells anew).
+    QTimer::singleShot(0, this, [this, row] { TellCheckChangedNow(row); });
+}
+
+void PrintListView::TellCheckChangedNow(int row) {
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(row, 0) : nullptr;
+    if (!cell) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 }  // namespace qm::platform

@@ -51,7 +51,8 @@ private:
     int checkedCount_ = 0;
 };
 
-// The view of the print list: Space toggles the current row's check.
+// The view of the print list: Space toggles the current row's check, and a
+// screen reader hears it change.
 class PrintListView final : public QTreeView {
     Q_OBJECT
 public:
@@ -59,6 +60,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+
+private:
+    // Tells a screen reader that the row's check changed.
+    void TellCheckChanged(int row);
+    void TellCheckChangedNow(int row);
 };
 
 }  // namespace qm::platform

@@ -70,7 +70,7 @@ public:
         layout->addWidget(Buttons());
         UseDialogKeys(*this, findChild<QPushButton*>(QStringLiteral("SetupOkButton")));
         ShowTray();
-        if (hint_->text().isEmpty()) hint_->setText(ToQt(papers.note));
+        if (hint_->text().isEmpty()) Say(papers.note);
     }
 
 private:
@@ -151,7 +151,7 @@ private:
                                        ? std::string(kPrinterOwnSize)
                                        : std::string(FeedPositionText(feed.position)) + " across the tray";
         tray_->setAccessibleDescription(ToQt(std::string(FeedOrientationText(feed.orientation)) + ", " + across));
-        hint_->setText(ToQt(actions_.refusal(feed)));  // said before anything is printed
+        Say(actions_.refusal(feed));  // said before anything is printed
     }
 
     // The settings shown; none, with the reason on the hint line, when a shift does not read.
@@ -161,7 +161,7 @@ private:
              {std::tuple{right_, "Shift right", &feed.shiftRight}, std::tuple{down_, "Shift down", &feed.shiftDown}}) {
             const std::optional<Length> length = LengthFromText(FromQt(field->text()));
             if (!length) {
-                hint_->setText(ToQt(std::string(name) + " takes a length up to 100 mm, such as 1.5 mm or -0.06 in"));
+                Say(std::string(name) + " takes a length up to 100 mm, such as 1.5 mm or -0.06 in");
                 field->setFocus();
                 return std::nullopt;
             }
@@ -177,7 +177,7 @@ private:
         // A feed the envelope cannot go through is never kept: the window
         // stays, says why, and points at the choice to change.
         if (const std::string refusal = actions_.refusal(*feed); !refusal.empty()) {
-            hint_->setText(ToQt(refusal));
+            Say(refusal);
             orientation_->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -185,12 +185,20 @@ private:
         if (refused.empty()) {
             accept();
         } else {
-            hint_->setText(ToQt(refused));
+            Say(refused);
         }
     }
 
     void PrintTest() {
-        if (const std::optional<PrinterFeed> feed = Shown()) hint_->setText(ToQt(actions_.printTest(*feed)));
+        if (const std::optional<PrinterFeed> feed = Shown()) Say(actions_.printTest(*feed));
+    }
+
+    // The hint line's new text, said to a screen reader too when it is news.
+    void Say(const std::string& text) {
+        const QString said = ToQt(text);
+        if (said == hint_->text()) return;
+        hint_->setText(said);
+        AnnounceIn(this, said);
     }
 
     const PrinterSetupActions& actions_;

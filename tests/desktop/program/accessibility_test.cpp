@@ -314,5 +314,53 @@ TEST_F(AccessibilityTest, TheStatusLinesAreHeardWithTheirTextAndEveryChange) {
     EXPECT_EQ(spoken.rfind("Hint: Saved to " + home.path(), 0), 0u) << spoken;
 }
 
+// The notification shown last in a window, by its spoken name: what a
+// screen reader speaks as it appears (the AT-SPI walk hears it on the real
+// bus); empty when none is shown.
+std::string Announced(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>(QStringLiteral("Announcement"))) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(child);
+        if (child->isVisible() && spoken && spoken->role() == QAccessible::Notification)
+            return spoken->text(QAccessible::Name).toStdString();
+    }
+    return {};
+}
+
+// Results shown on a line that has no focus are also said as notifications,
+// which a screen reader speaks as they appear: where a print went, a postal
+// code that is not its country's, Printer Setup's refusal.
+TEST_F(AccessibilityTest, ResultsAreSaidAsNotifications) {
+    Start();
+    test::TempFolder home;
+    test::ScopedEnv homeEnv("HOME", home.path().c_str());
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Save as PDF");
+    SetText(AddresseeNameField, "Ann Lee");
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF6});
+    Pump();
+    QWidget* main = platform::TopWidget(MainWindow());
+    EXPECT_EQ(Announced(main).rfind("Saved to " + home.path(), 0), 0u) << Announced(main);
+
+    platform::SelectDropDownEntry(MainWindow(), CountryList, "GERMANY");
+    Pump();
+    SetText(AddresseeZipField, "1011");
+    Focus(AddresseeZipField);
+    Focus(AddresseeCityField);
+    EXPECT_EQ(Announced(main).rfind("1011 is not a postal code of GERMANY", 0), 0u) << Announced(main);
+
+    bool answered = false;
+    std::string refusal;
+    test::WhenModal<QDialog>([&answered, &refusal](QDialog* setup) {
+        answered = true;
+        setup->findChild<QComboBox*>(QStringLiteral("SetupPositionList"))->setCurrentIndex(2);
+        refusal = Announced(setup);
+        setup->reject();
+    });
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Office Laser");
+    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), MenuPrinterSetup});
+    Pump();
+    ASSERT_TRUE(answered);
+    EXPECT_NE(refusal.find("across the tray"), std::string::npos) << refusal;
+}
+
 }  // namespace
 }  // namespace qm

@@ -38,6 +38,7 @@ std::optional<Country> CountryOfLine(std::string_view line) {
 
 Outcome CountryTable::Load(const std::string& path) {
     countries_.clear();
+    byName_.clear();
     std::vector<std::string> records;
     if (Outcome read = ReadDeliveredRecords(path, kCountryData, records); !read) return read;
     std::vector<Country> read;
@@ -48,6 +49,7 @@ Outcome CountryTable::Load(const std::string& path) {
     }
     countries_ = std::move(read);
     SortByCode();
+    IndexNames();
     return Outcome::Done();
 }
 
@@ -57,6 +59,7 @@ void CountryTable::Read(std::string_view content) {
         if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
     }
     SortByCode();
+    IndexNames();
 }
 
 void CountryTable::SortByCode() {
@@ -74,13 +77,26 @@ std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const
     const std::string wanted = FoldedLetters(name);
     if (wanted.empty()) return std::nullopt;
     if (wanted.size() == 2 && Find(wanted)) return wanted;
+    const auto found = byName_.find(wanted);
+    if (found == byName_.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+void CountryTable::IndexNames() {
+    byName_.clear();
+    // The English names first: they are the program's own and always win.
+    for (const Country& c : countries_) byName_[FoldedLetters(c.name)] = c.code;
+    std::unordered_map<std::string, std::string> others;
     for (const Country& c : countries_) {
-        if (FoldedLetters(c.name) == wanted) return c.code;
         for (const std::string& other : c.otherNames) {
-            if (FoldedLetters(other) == wanted) return c.code;
+            const std::string folded = FoldedLetters(other);
+            if (folded.empty() || byName_.count(folded)) continue;
+            // A name two countries share in some language says neither.
+            const auto [at, added] = others.emplace(folded, c.code);
+            if (!added && at->second != c.code) at->second.clear();
         }
     }
-    return std::nullopt;
+    byName_.merge(others);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,10 @@ public:
 
     // The country of a code, in any letter case; none for an unknown code.
     const Country* Find(std::string_view code) const;
-    // The code of the country a contact names: by code or by any of its names,
-    // without regard to case, accents, dots or spaces ("Deutschland", "U.S.A.").
+    // The code of the country a contact names: by code or by any of its names
+    // in any language the data carries (official and short forms), without
+    // regard to case, accents, dots or spaces ("Deutschland", "U.S.A."); a
+    // name two countries share in some language names neither.
     // "US" for the United States; none when no country has that name.
     std::optional<std::string> CodeOfName(std::string_view name) const;
     const std::vector<Country>& All() const { return countries_; }
@@ -53,7 +56,9 @@ public:
 
 private:
     void SortByCode();
-    std::vector<Country> countries_;  // by code
+    void IndexNames();
+    std::vector<Country> countries_;                       // by code
+    std::unordered_map<std::string, std::string> byName_;  // folded name -> code; empty for a name two share
 };
 
 // The addressee block of a record abroad, in capitals: the name, the street

@@ -87,6 +87,10 @@ TEST(Countries, ContactsNameTheirCountryInManyWays) {
         {"Canad\xE1", "CA"},
         {"U.S.A.", "US"},
         {"Vereinigte Staaten", "US"},
+        {"Saksa", "DE"},  // Finnish, Estonian: languages past the first ten
+        {"Almanya", "DE"},
+        {"N\xE9metorsz\xE1g", "DE"},
+        {"Yhdysvallat", "US"},
         {"  france ", "FR"},
         {"Narnia", std::nullopt},
         {"", std::nullopt},

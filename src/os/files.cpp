@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -219,11 +220,9 @@ namespace {
 // the folder does not exist.
 std::string ResolvedPlace(const std::string& path) {
     const std::string target = FollowLinks(path);
-    char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+    const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(FolderOf(target).c_str(), nullptr), &std::free);
     if (!folder) return {};
-    const std::string resolved = Joined(folder, NameOf(target));
-    std::free(folder);
-    return resolved;
+    return Joined(folder.get(), NameOf(target));
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ std::string Wrapped(platform::PrintPack& pack, const std::string& text, double w
     std::string out, line;
     for (const std::string& word : SplitOn(text, ' ')) {
         if (word.empty()) continue;
-        const std::string longer = line.empty() ? word : line + " " + word;
+        std::string longer = line;
+        if (!longer.empty()) longer += ' ';
+        longer += word;
         if (!line.empty() && pack.MeasureTextBox(0, 0, 100, 100, longer).w > width) {
-            out += line + "\n";
+            out += line;
+            out += '\n';
             line = word;
         } else {
             line = longer;

@@ -34,8 +34,8 @@ bool ConfirmImport(Program& program, const ImportPlan& plan) {
     // Files that gave nothing, then each contact left out, then what was read
     // with a fault or with letters replaced, then the contacts already in the
     // book, then the contacts it adds.
-    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes,
-                                &plan.report.replaced, &plan.report.presentFrom, &plan.report.addedFrom}) {
+    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes, &plan.report.replaced,
+                                &plan.report.presentFrom, &plan.report.addedFrom}) {
         rows.insert(rows.end(), entries->begin(), entries->end());
     }
     return platform::AskToImport(program.ui.window, ImportSummaryText(plan), rows);

@@ -192,8 +192,8 @@ bool HandledByUpdateWindow(Program& program, const Event& e) {
     return true;
 }
 
-// What typing and moving between fields does: steps 1 to 4, and the word on
-// a character left out.
+// What typing and moving between fields does: a new entry, the book
+// settings saved, the hints, and the word on a character left out.
 void DispatchFieldEvents(Program& program, const Event& e) {
     const int main = program.ui.window;
     auto Empty = [main](int control) { return platform::ControlText(main, control).empty(); };
@@ -202,37 +202,38 @@ void DispatchFieldEvents(Program& program, const Event& e) {
         ShowHintText(program, kUnprintableHint);
         program.ui.hintShownAt = platform::MillisecondClock();
     }
-    // 1: a name typed with the other five addressee fields empty starts a new entry.
+    // A name typed with the other five addressee fields empty starts a new entry.
     if (Is(e, AddresseeNameField, EventType::TextChanged)) {
         program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&
                                      Empty(AddresseeCityField) && Empty(AddresseeStateField) &&
                                      Empty(AddresseeZipField);
     }
-    // 2: leaving a sender or position field saves the book settings.
+    // Leaving a sender or position field saves the book settings.
     if (e.kind == EventKind::Control && e.type == EventType::LostFocus &&
         (e.number == SenderNameField || e.number == SenderStreetField || e.number == SenderCityStateZipField ||
          e.number == SenderVerticalField || e.number == SenderHorizontalField || e.number == AddresseeVerticalField ||
          e.number == AddresseeHorizontalField)) {
         SaveSettingsFromWindow(program);
     }
-    // 3: field hints.
+    // A field's hint as it gets the focus.
     if (e.kind == EventKind::Control && e.type == EventType::GotFocus) ShowFieldHint(program, e.number, e.byProgram);
-    // 4: the hint time-out.
+    // A hint goes after ten seconds.
     if (platform::MillisecondClock() - program.ui.hintShownAt > 10000) ClearHint(program);
 }
 
-// The main window's own buttons and their keys: steps 5 to 14.
+// The main window's own buttons and their keys: fonts, ZIP lookup, save,
+// clear, print, search, logo, delete.
 void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& form) {
     const int main = program.ui.window;
-    // 5, 6: the sender and addressee font choice.
+    // The sender and addressee fonts.
     if (Clicked(e, SenderFontButton) || Command(e, MenuSetSenderFont)) ChooseSenderFont(program);
     if (Clicked(e, ToFontButton) || Command(e, MenuSetToFont)) ChooseToFont(program);
-    // 7: the ZIP lookup switch.
+    // The ZIP lookup switch.
     if (Command(e, MenuDisableZipLookup)) {
         LookupCheckMark mark(main);
         ToggleZipLookup(mark, program.zips);
     }
-    // 8: the ZIP autofill, for the United States; a postal code abroad is checked.
+    // Leaving the ZIP field: the autofill for the United States; a postal code abroad is checked.
     if (Is(e, AddresseeZipField, EventType::LostFocus)) {
         AutofillFromZip(program);
         if (const std::string hint = PostalCodeHint(program); !hint.empty()) {
@@ -248,17 +249,17 @@ void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& f
     // A save, print or preview asked for with the cursor still in the ZIP field
     // reads the form as leaving the field would have left it.
     if (saves || prints || Command(e, MenuPrintPreview)) AutofillFromZip(program);
-    // 9: save the addressee record.
+    // Save the addressee record.
     if (saves) {
         const std::string missing = FieldsMissingHint(program);  // read before the form is emptied
         SaveRecord(program, form);
         ShowLastingHint(program, missing);
     }
-    // 10: clear the form.
+    // Clear the form.
     if (Clicked(e, ClearButton)) ClearRecord(program, form);
     // Another printer chosen: what it is doing.
     if (Is(e, PrinterList, EventType::TextChanged)) RefreshPrinterState(program);
-    // 11: print.
+    // Print.
     if (prints) {
         const std::string missing = FieldsMissingHint(program);
         MainPrintWindow window(program);
@@ -267,28 +268,29 @@ void DispatchFormCommands(Program& program, const Event& e, MainAddresseeForm& f
     }
     // The "Saved to" line opens the PDF it names.
     if (Clicked(e, HintLine) && !program.ui.savedPdf.empty()) platform::OpenWithDesktop(program.ui.savedPdf);
-    // 12: the search window.
+    // The search window.
     if (Clicked(e, SearchButton) || Command(e, KeyF3)) OpenSearchWindow(program, form);
-    // 13: a new logo.
+    // A new logo.
     if (Is(e, LogoBox, EventType::DoubleClick)) {
         ChangeLogo(program);
         SaveSettingsFromWindow(program);
     }
-    // 14: delete the current record.
+    // Delete the current record.
     if (Clicked(e, DeleteButton) || Command(e, KeyF8)) DeleteRecord(program, form);
 }
 
-// The menus and the remaining keys: steps 15 to 24.
+// The menus and the remaining keys: books, preview, clipboard, lists and
+// contacts, printer setup, labels, updates, About, hints, quit.
 void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& form) {
     const int main = program.ui.window;
-    // 15, 16: load and new address book.
+    // Load and new address book.
     if (Command(e, MenuLoad)) LoadBookCommand(program);
     if (Command(e, MenuNew)) NewBookCommand(program);
-    // 17: the print preview.
+    // The print preview.
     if (Command(e, MenuPrintPreview)) {
         OpenPrintPreview(program, ReadEnvelopeFields(program), platform::ControlText(main, PrinterList));
     }
-    // 18-20: Cut, Copy, Paste.
+    // Cut, Copy, Paste.
     if (Command(e, MenuCut)) Cut(main);
     if (Command(e, MenuCopy)) Copy(main);
     if (Command(e, MenuPaste)) Paste(program);
@@ -309,13 +311,13 @@ void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& f
         SaveSettingsFromWindow(program);  // the return address as the main window shows it
         OpenReturnAddressLabels(program, platform::ControlText(main, PrinterList));
     }
-    // 21: check for updates.
+    // Check for updates.
     if (Command(e, MenuCheckUpdates)) CheckForUpdatesCommand(program);
-    // 22: About.
+    // About.
     if (Command(e, KeyF1) || Command(e, MenuAbout)) ShowAboutWindow(program);
-    // 23: the blue hints.
+    // The blue hints.
     if (Command(e, KeyF2)) SetBlueHintsShown(program, !program.ui.blueHintsShown);
-    // 24: quit, for the main window's own events.
+    // Quit, for the main window's own events.
     if (e.window == main && (e.kind == EventKind::Close || Command(e, KeyEscape) || Command(e, MenuQuit))) {
         Quit(program);
     }

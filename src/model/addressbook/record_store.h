@@ -18,7 +18,7 @@ namespace qm {
 //
 // The country is the record's ISO 3166-1 alpha-2 code ("CA", "GB"), empty for
 // the United States; only a two-letter code is kept ("us" and "US" are the
-// United States, anything else is dropped as an older program's extra field).
+// United States, anything else in the ninth field is not a country and is dropped).
 class AddresseeRecord {
 public:
     enum FieldId : int { Name, Street, Suite, City, State, Zip, RecordNumber, ListFlag, Country };

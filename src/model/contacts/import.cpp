@@ -231,7 +231,8 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
     }
     // The United States by any name the country data knows ("Vereinigte Staaten").
     if (!IsUnitedStates(c.country)) {
-        if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country)); code && *code == "US")
+        if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country));
+            code && *code == "US")
             c.country = "USA";
     }
     // A territory named as the country is the state of a US address.

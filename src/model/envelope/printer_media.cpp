@@ -60,7 +60,7 @@ std::optional<Paper> ChosenTrayPaper(const PrinterMedia& media, const PrinterFee
         if (paper.media == feed.trayPaper) return paper;
     }
     // A PWG name ("iso_a4_210x297mm") is the printer's size of those dimensions.
-    if (const std::optional<Paper> named = PaperOfPwgName(feed.trayPaper)) {
+    if (std::optional<Paper> named = PaperOfPwgName(feed.trayPaper)) {
         for (const Paper& paper : media.sizes) {
             if (Near(paper.width, named->width) && Near(paper.length, named->length)) return paper;
         }

@@ -52,8 +52,8 @@ QTreeView* ReportTable(const std::vector<ImportReport::Entry>& rows, QWidget* pa
     auto* table = new QTreeView(parent);
     table->setObjectName(QStringLiteral("ImportSkippedList"));
     table->setAccessibleName(QStringLiteral("Contacts"));
-    table->setAccessibleDescription(QStringLiteral(
-        "Each file and contact: left out and why, read with a fault, already in the book, or to add"));
+    table->setAccessibleDescription(
+        QStringLiteral("Each file and contact: left out and why, read with a fault, already in the book, or to add"));
     table->setModel(new ReportModel(rows, table));
     MakeRowTable(*table);
     table->header()->setStretchLastSection(true);

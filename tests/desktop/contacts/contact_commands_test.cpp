@@ -99,11 +99,10 @@ TEST_F(ContactCommandsTest, AnImportShowsItsSummaryAndWritesTheBookOnReturn) {
     // One line each: the unreadable, the missing, the card without an address, the city the
     // ZIP database calls otherwise (kept as given), the empty file; then the contacts to add.
     EXPECT_EQ(summary.rows,
-              (std::vector<std::string>{notContacts + "|" + kNoContactsFile, files.File("missing.vcf") + "|",
-                                        vcf + "|no postal address",
-                                        csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given",
-                                        empty + "|no contact in it", vcf + "|already in the address book",
-                                        vcf + "|to add", csv + "|to add"}));
+              (std::vector<std::string>{
+                  notContacts + "|" + kNoContactsFile, files.File("missing.vcf") + "|", vcf + "|no postal address",
+                  csv + "|ZIP 02134 is Allston MA, not Boston: the city is kept as given", empty + "|no contact in it",
+                  vcf + "|already in the address book", vcf + "|to add", csv + "|to add"}));
     // Each contact is named where it is said, the one already in the book too.
     ASSERT_EQ(summary.wheres.size(), 8u);
     EXPECT_EQ(summary.wheres[2], "card 3 (line 11), No Address");

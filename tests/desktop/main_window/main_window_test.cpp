@@ -178,17 +178,23 @@ std::vector<int> CommandNumbers(const std::vector<platform::Event>& events) {
 TEST_F(MainWindowTest, AStartFolderWithoutTheZipDatabaseSaysSoOnce) {
     test::TempFolder empty;
     test::WorkingFolder cwd(empty.path());
-    dialogs.ExpectMessage();
+    // The country data and the label sheets are missing too: each is said once.
+    for (int i = 0; i < 3; ++i) dialogs.ExpectMessage();
     Start();
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].title, "Error");
-    EXPECT_EQ(dialogs.messages()[0].text,
+    ASSERT_EQ(dialogs.messages().size(), 3u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("Quillmark cannot read its file " + empty.path() + "countries.dat", 0),
+              0u)
+        << dialogs.messages()[0].text;
+    EXPECT_EQ(dialogs.messages()[1].text.rfind("Quillmark cannot read its file " + empty.path() + "labels.dat", 0), 0u)
+        << dialogs.messages()[1].text;
+    EXPECT_EQ(dialogs.messages()[2].title, "Error");
+    EXPECT_EQ(dialogs.messages()[2].text,
               "You do not have the zipcode database installed\rAuto-fill of City, State based on zipcode disabled");
     SetText(AddresseeZipField, "90210");
     Focus(AddresseeZipField);
     Focus(AddresseeNameField);
     EXPECT_EQ(Text(AddresseeCityField), "");  // and nothing more is said
-    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages().size(), 3u);
 }
 
 TEST_F(MainWindowTest, AUtf8SettingsFileWhoseNameIsEditedIsKeptAndSaidOnce) {

@@ -538,7 +538,8 @@ TEST(CsvContacts, ACompanyBesideOneUnlabelledAddressIsFiledWithIt) {
          "Mary,Major,Acme Tools Inc,12 Elm St,Suite 4,Austin,TX,78701,USA\r\n",
          {"Mary Major^Acme Tools Inc^12 Elm St Suite 4^Austin^TX^78701^"}},
         {"German header",
-         "Vorname;Nachname;Firma;Stra\xC3\x9F" "e;PLZ;Ort;Land\r\n"
+         "Vorname;Nachname;Firma;Stra\xC3\x9F"
+         "e;PLZ;Ort;Land\r\n"
          "Kai;Becker;Becker GmbH;Invalidenstr. 117;10115;Berlin;Deutschland\r\n"
          "Anna;Smith;Smith LLC;12 Elm St;78701;Austin;Vereinigte Staaten\r\n",
          {"Kai Becker^Becker GmbH^Invalidenstr. 117^Berlin^^10115^DE",

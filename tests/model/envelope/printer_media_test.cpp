@@ -21,8 +21,8 @@ PrinterMedia Laser() {
 TEST(PrinterMedia, TheTraysPaperIsFoundByTheDriversNameOrAPwgName) {
     const struct {
         const char* trayPaper;
-        const char* paper;     // the paper used
-        bool said;             // an unknown name is said
+        const char* paper;  // the paper used
+        bool said;          // an unknown name is said
     } cases[] = {
         {"", "Letter", false},
         {"A4", "A4", false},

@@ -37,17 +37,8 @@ std::optional<Country> CountryOfLine(std::string_view line) {
 }  // namespace
 
 Outcome CountryTable::Load(const std::string& path) {
-    countries_.clear();
     byName_.clear();
-    std::vector<std::string> records;
-    if (Outcome read = ReadDeliveredRecords(path, kCountryData, records); !read) return read;
-    std::vector<Country> read;
-    for (size_t i = 0; i < records.size(); ++i) {
-        std::optional<Country> c = CountryOfLine(records[i]);
-        if (!c) return DamagedRecord(path, i);
-        read.push_back(std::move(*c));
-    }
-    countries_ = std::move(read);
+    if (Outcome read = ReadDeliveredItems(path, kCountryData, CountryOfLine, countries_); !read) return read;
     SortByCode();
     IndexNames();
     return Outcome::Done();

@@ -10,6 +10,7 @@
 // being half read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,25 @@ Outcome ReadDeliveredRecords(const std::string& path, const DeliveredKind& kind,
 // The failure of a record line that does not read (numbered from the file's
 // first line).
 Outcome DamagedRecord(const std::string& path, size_t index);
+
+// Reads the file's records through `parse` (a record line to an optional
+// item) into `items`: all of them, or none and the failure of the first that
+// does not read.
+template <typename Item, typename Parse>
+Outcome ReadDeliveredItems(const std::string& path, const DeliveredKind& kind, Parse parse, std::vector<Item>& items) {
+    items.clear();
+    std::vector<std::string> records;
+    if (Outcome read = ReadDeliveredRecords(path, kind, records); !read) return read;
+    std::vector<Item> read;
+    read.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::optional<Item> item = parse(records[i]);
+        if (!item) return DamagedRecord(path, i);
+        read.push_back(std::move(*item));
+    }
+    items = std::move(read);
+    return Outcome::Done();
+}
 
 // Its record lines, without their CR LF or LF; blank lines and "#" comments left out.
 std::vector<std::string> RecordLines(std::string_view content);

@@ -83,17 +83,7 @@ std::string LabelSheet::Summary() const {
 }
 
 Outcome LabelCatalogue::Load(const std::string& path) {
-    sheets_.clear();
-    std::vector<std::string> records;
-    if (Outcome read = ReadDeliveredRecords(path, kLabelSheetData, records); !read) return read;
-    std::vector<LabelSheet> read;
-    for (size_t i = 0; i < records.size(); ++i) {
-        std::optional<LabelSheet> sheet = SheetOfLine(records[i]);
-        if (!sheet) return DamagedRecord(path, i);
-        read.push_back(std::move(*sheet));
-    }
-    sheets_ = std::move(read);
-    return Outcome::Done();
+    return ReadDeliveredItems(path, kLabelSheetData, SheetOfLine, sheets_);
 }
 
 void LabelCatalogue::Read(std::string_view content) {

@@ -293,6 +293,18 @@ std::string SpokenName(QWidget* widget) {
 
 // The status lines are heard as what they are and what they say now: a hint,
 // where a print went.
+// The notification shown last in a window, by its spoken name: what a
+// screen reader speaks as it appears (the AT-SPI walk hears it on the real
+// bus); empty when none is shown.
+std::string Announced(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>(QStringLiteral("Announcement"))) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(child);
+        if (child->isVisible() && spoken && spoken->role() == QAccessible::Notification)
+            return spoken->text(QAccessible::Name).toStdString();
+    }
+    return {};
+}
+
 TEST_F(AccessibilityTest, TheStatusLinesAreHeardWithTheirTextAndEveryChange) {
     Start();
     EXPECT_EQ(SpokenName(Widget(EnvelopeSizeLine)), "Envelope size: #10 4 1/8 x 9 1/2 in");
@@ -312,33 +324,17 @@ TEST_F(AccessibilityTest, TheStatusLinesAreHeardWithTheirTextAndEveryChange) {
     Pump();
     const std::string spoken = SpokenName(Widget(HintLine));
     EXPECT_EQ(spoken.rfind("Hint: Saved to " + home.path(), 0), 0u) << spoken;
-}
-
-// The notification shown last in a window, by its spoken name: what a
-// screen reader speaks as it appears (the AT-SPI walk hears it on the real
-// bus); empty when none is shown.
-std::string Announced(QWidget* window) {
-    for (QWidget* child : window->findChildren<QWidget*>(QStringLiteral("Announcement"))) {
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(child);
-        if (child->isVisible() && spoken && spoken->role() == QAccessible::Notification)
-            return spoken->text(QAccessible::Name).toStdString();
-    }
-    return {};
+    // The line has no focus, so the same words appear as a notification.
+    QWidget* main = platform::TopWidget(MainWindow());
+    EXPECT_EQ(Announced(main).rfind("Saved to " + home.path(), 0), 0u) << Announced(main);
 }
 
 // Results shown on a line that has no focus are also said as notifications,
-// which a screen reader speaks as they appear: where a print went, a postal
-// code that is not its country's, Printer Setup's refusal.
+// which a screen reader speaks as they appear: a postal code that is not its
+// country's, Printer Setup's refusal (where a print went: above).
 TEST_F(AccessibilityTest, ResultsAreSaidAsNotifications) {
     Start();
-    test::TempFolder home;
-    test::ScopedEnv homeEnv("HOME", home.path().c_str());
-    platform::SelectDropDownEntry(MainWindow(), PrinterList, "Save as PDF");
-    SetText(AddresseeNameField, "Ann Lee");
-    DispatchEvent(program, {platform::EventKind::Command, MainWindow(), KeyF6});
-    Pump();
     QWidget* main = platform::TopWidget(MainWindow());
-    EXPECT_EQ(Announced(main).rfind("Saved to " + home.path(), 0), 0u) << Announced(main);
 
     platform::SelectDropDownEntry(MainWindow(), CountryList, "GERMANY");
     Pump();

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "model/countries/countries.h"
 #include "model/labels/label_sheets.h"
 #include "support/temp_folder.h"
@@ -16,27 +14,21 @@ namespace {
 
 const std::string kData = std::string(QUILLMARK_SOURCE_DIR) + "/data/";
 
-// The label sheets and the country data, each loaded the program's way.
+// A table loaded the program's way, and how many items it then holds.
+template <typename Table>
+Outcome LoadInto(const std::string& path, size_t& held) {
+    Table table;
+    const Outcome read = table.Load(path);
+    held = table.All().size();
+    return read;
+}
+
+// The label sheets and the country data.
 struct Loader {
     const char* file;
-    std::function<Outcome(const std::string& path, size_t& held)> load;
+    Outcome (*load)(const std::string& path, size_t& held);
 };
-const Loader kLoaders[] = {
-    {"labels.dat",
-     [](const std::string& path, size_t& held) {
-         LabelCatalogue sheets;
-         const Outcome read = sheets.Load(path);
-         held = sheets.All().size();
-         return read;
-     }},
-    {"countries.dat",
-     [](const std::string& path, size_t& held) {
-         CountryTable countries;
-         const Outcome read = countries.Load(path);
-         held = countries.All().size();
-         return read;
-     }},
-};
+const Loader kLoaders[] = {{"labels.dat", LoadInto<LabelCatalogue>}, {"countries.dat", LoadInto<CountryTable>}};
 
 TEST(DeliveredFiles, TheDeliveredFilesReadWhole) {
     for (const Loader& loader : kLoaders) {

@@ -1,0 +1,132 @@
+// quillmark-batch labels: the listed records, or the return address, on sheets of labels.
+#include "batch/command.h"
+
+#include <QFile>
+
+#include "model/settings/printer_feed.h"
+#include "model/settings/startup.h"
+#include "os/paths.h"
+#include "printing/print_pack.h"
+#include "printing/printers.h"
+#include "printing/render_labels.h"
+
+namespace qm::batch {
+
+namespace {
+
+// The sheets --sheet takes, by name, with what they hold.
+std::string SheetsHelp() {
+    std::string text = "\nSheets:\n";
+    Outcome read;
+    const LabelCatalogue sheets = DeliveredLabelSheets(read);
+    if (!read) return text + "  (none: " + read.path + " cannot be read: " + Utf8(read.reason) + ")\n";
+    for (const LabelSheet& sheet : sheets.All()) {
+        text += "  " + Utf8(sheet.Summary()) + (sheet.sameAs.empty() ? "" : "; as " + Utf8(sheet.sameAs)) + "\n";
+    }
+    return text;
+}
+
+// Opens the PDF file or printer the labels go to; `destination` names it,
+// `printer` is the printer whose feed settings apply.
+Outcome OpenLabelOutput(const QCommandLineParser& parser, const Book& book, platform::PrintPack& pack,
+                        const LabelSheet& sheet, std::string& destination, std::string& printer) {
+    if (parser.isSet(kPdfOption)) {
+        const std::string file = QFile::encodeName(parser.value(kPdfOption)).toStdString();
+        destination = "the file " + file;
+        printer = platform::kPdfPrinterName;
+        return OpenSheetPdfFile(pack, file, sheet);
+    }
+    printer =
+        parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+    if (printer.empty()) printer = platform::kPdfPrinterName;
+    destination = "the printer " + Utf8(printer);
+    return OpenSheetPrinter(pack, printer, sheet);
+}
+
+int Labels(const QCommandLineParser& parser, BatchStreams& io) {
+    const bool pdfToStdout = parser.isSet(kPdfOption) && parser.value(kPdfOption) == QStringLiteral("-");
+    std::ostream& report = pdfToStdout ? io.err : io.out;
+    if (parser.isSet(kPdfOption) && parser.isSet(kPrinterOption))
+        return Usage(io, "labels takes --pdf or --printer, not both");
+    if (!parser.isSet(kSheetOption)) return Usage(io, "labels needs --sheet NAME (labels --help lists the sheets)");
+    Outcome sheetsRead;
+    const LabelCatalogue sheets = DeliveredLabelSheets(sheetsRead);
+    if (!sheetsRead)
+        return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + Utf8(sheetsRead.reason));
+    const LabelSheet* sheet = sheets.Find(FromUtf8Argument(parser.value(kSheetOption)));
+    if (!sheet)
+        return Usage(io, "no sheet '" + parser.value(kSheetOption).toStdString() + "' (labels --help lists them)");
+    bool startValid = true;
+    const int start = parser.isSet(kStartOption) ? parser.value(kStartOption).toInt(&startValid) : 1;
+    if (!startValid || start < 1 || start > sheet->Count())
+        return Usage(io, "--start takes a label from 1 to " + std::to_string(sheet->Count()) + " of " + sheet->name);
+
+    Book book = ResolveBook(parser);
+    if (!NamesABook(book, io)) return kBatchFailed;
+    if (parser.isSet(kPdfOption) && !OutputFile(parser, kPdfOption, book, io)) return kBatchFailed;
+    std::vector<LabelContent> labels;
+    if (parser.isSet(kReturnAddressOption)) {
+        WarnOfMissingReturnAddress(book, io);
+        const int rest = sheet->Count() - start + 1;  // the rest of the sheet
+        labels.assign(static_cast<size_t>(rest), ReturnAddressLabel(book.settings, BookLogo(book.settings)));
+    } else {
+        std::vector<AddresseeRecord> records;
+        if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
+        labels = AddresseeLabels(records, book.settings, DeliveredCountries(io));
+    }
+
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    std::string destination, printer;
+    if (Outcome opened = OpenLabelOutput(parser, book, pack, *sheet, destination, printer); !opened)
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(opened.reason));
+    if (labels.empty()) {
+        report << "0 labels: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
+        return kBatchDone;
+    }
+    const LabelFit fit = FitLabels(pack, *sheet, labels);
+    if (!fit.tooLong.empty()) {
+        std::string names;
+        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + Utf8(who);
+        return Fail(io, "the text of " + std::to_string(fit.tooLong.size()) + " label(s) does not fit a " +
+                            sheet->name + " label even at " + std::to_string(kSmallestLabelPoints) +
+                            " points: " + names + "; nothing was printed");
+    }
+    const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
+    if (const Outcome done =
+            PrintLabelSheets(pack, "Quillmark - " + book.name + " labels", *sheet, labels, fit, start, feed);
+        !done) {
+        return Fail(io, "cannot print on " + destination + ": " + Utf8(done.reason));
+    }
+    if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
+    const int pages = SheetsFor(*sheet, labels.size(), start);
+    report << labels.size() << (labels.size() == 1 ? " label" : " labels") << " on " << pages
+           << (pages == 1 ? " sheet" : " sheets") << " of " << sheet->name << " printed to " << destination << "\n";
+    return kBatchDone;
+}
+
+}  // namespace
+
+const BatchCommand& LabelsCommand() {
+    static const BatchCommand command{
+        "labels",
+        "print address labels, or return-address labels, on sheets",
+        "Usage: quillmark-batch labels --sheet NAME [--book PATH] [--start N]\n"
+        "                              [--return-address] [--match PREFIX] [--zip-order]\n"
+        "                              [--pdf FILE | --printer NAME]\n"
+        "Prints one label for each listed record (the addressee block as its envelope\n"
+        "prints it) on sheets of NAME (\"Avery 5160\"), as one job of whole sheets;\n"
+        "--return-address fills the sheet with the book's return address and logo\n"
+        "instead. --start N begins at label N of the first sheet (counted across the\n"
+        "top row, then down), to finish a sheet used before. A text too long for its\n"
+        "label is shrunk a point at a time; a label it still does not fit is named\n"
+        "and nothing prints. The printer's shift (printers.inf) applies.\n",
+        SheetsHelp,
+        {&kSheetOption, &kStartOption, &kReturnAddressOption, &kMatchOption, &kZipOrderOption, &kPdfOption,
+         &kPrinterOption},
+        false,
+        Labels};
+    return command;
+}
+
+}  // namespace qm::batch

@@ -13,22 +13,16 @@ namespace {
 
 constexpr double kLogoShare = 0.4;                        // of the label's inner width, at most
 constexpr double kLogoGap = Length::Mm(1).deviceUnits();  // between the logo and the text
-constexpr int kCircleSegments = 48;
 
 // A label's inner area, where text goes, from the label's corner in device
-// units: inside the margin, and for a round label the square inside the circle.
+// units: what its shape leaves inside the margin.
 struct Inner {
     double x, y, w, h;
 };
 
 Inner InnerOf(const LabelSheet& sheet) {
-    const double margin = sheet.margin.deviceUnits();
-    if (sheet.round) {
-        const double diameter = sheet.labelWidth.deviceUnits();
-        const double side = diameter / std::sqrt(2.0) - 2 * margin;
-        return {(diameter - side) / 2, (diameter - side) / 2, side, side};
-    }
-    return {margin, margin, sheet.labelWidth.deviceUnits() - 2 * margin, sheet.labelHeight.deviceUnits() - 2 * margin};
+    const LabelArea area = TextAreaOf(sheet.shape, sheet.margin);
+    return {area.x.deviceUnits(), area.y.deviceUnits(), area.w.deviceUnits(), area.h.deviceUnits()};
 }
 
 // The part of the inner area a label's logo takes: as high as the area, as
@@ -60,20 +54,10 @@ SheetCorner CornerOf(platform::PrintPack& pack, const PrinterFeed& feed) {
 }
 
 void DrawOutline(platform::PrintPack& pack, const LabelSheet& sheet, double x, double y) {
-    const double w = sheet.labelWidth.deviceUnits(), h = sheet.labelHeight.deviceUnits();
-    if (sheet.round) {
-        const double r = w / 2;
-        for (int i = 0; i < kCircleSegments; ++i) {
-            const double a = 2 * M_PI * i / kCircleSegments, b = 2 * M_PI * (i + 1) / kCircleSegments;
-            pack.DrawLine(x + r + r * std::cos(a), y + r + r * std::sin(a), x + r + r * std::cos(b),
-                          y + r + r * std::sin(b));
-        }
-        return;
+    for (const LabelLine& line : OutlineOf(sheet.shape)) {
+        pack.DrawLine(x + line.x1.deviceUnits(), y + line.y1.deviceUnits(), x + line.x2.deviceUnits(),
+                      y + line.y2.deviceUnits());
     }
-    pack.DrawLine(x, y, x + w, y);
-    pack.DrawLine(x + w, y, x + w, y + h);
-    pack.DrawLine(x + w, y + h, x, y + h);
-    pack.DrawLine(x, y + h, x, y);
 }
 
 void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelContent& label, int points, double x,
@@ -88,7 +72,7 @@ void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelCo
     const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, label.text);
     const double width = TextWidth(label, inner);
     double tx = x + inner.x + (logo > 0 ? logo + kLogoGap : 0);
-    if (sheet.round) tx += std::max(0.0, (width - box.w) / 2);
+    if (CentresText(sheet.shape)) tx += std::max(0.0, (width - box.w) / 2);
     const double ty = y + inner.y + std::max(0.0, (inner.h - box.h) / 2);
     pack.DrawTextBox(std::round(tx), std::round(ty), std::min(box.w, width), std::min(box.h, inner.h), label.text);
 }

@@ -42,7 +42,6 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     s.name = f[0];
     s.description = f[1];
     s.paperName = f[2];
-    s.round = f[5] == "round";
     Length* lengths[] = {&s.paperWidth, &s.paperHeight, nullptr, &s.labelWidth, &s.labelHeight, &s.corner, &s.margin,
                          nullptr,       nullptr,        &s.left, &s.top,        &s.pitchX,      &s.pitchY};
     for (size_t i = 0; i < std::size(lengths); ++i) {
@@ -56,6 +55,11 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     s.columns = *columns;
     s.rows = *rows;
     if (f.size() > 16) s.sameAs = f[16];
+    if (f[5] == "round") {
+        s.shape = RoundLabel{s.labelWidth};
+    } else {
+        s.shape = RectangleLabel{s.labelWidth, s.labelHeight, s.corner};
+    }
     if (!LabelsLieApart(s)) return std::nullopt;
     return s;
 }
@@ -76,7 +80,8 @@ std::string Inches(Length length) {
 std::string LabelSheet::Summary() const {
     const bool inches = paperName == "US Letter" || paperName == "US Legal";
     const std::string size =
-        round    ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
+        IsRound(shape)
+            ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
         : inches ? Inches(labelWidth) + " x " + Inches(labelHeight) + " in"
                  : DecimalText(labelWidth.mm(), 1, true) + " x " + DecimalText(labelHeight.mm(), 1, true) + " mm";
     return name + ": " + description + ", " + NumberToText(Count()) + " on " + paperName + " (" + size + ")";

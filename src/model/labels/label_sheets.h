@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/labels/label_shape.h"
 #include "model/units/length.h"
 #include "model/data/delivered_file.h"
 #include "os/outcome.h"
@@ -23,10 +24,10 @@ struct LabelSheet {
     std::string description;  // "Address Labels"
     std::string paperName;    // "US Letter", "A4"
     Length paperWidth, paperHeight;
-    bool round = false;  // a circle `labelWidth` across
-    Length labelWidth, labelHeight;
-    Length corner;  // the radius of a rectangle's corners
-    Length margin;  // inside each label, where no text goes
+    LabelShape shape = RectangleLabel{};  // its outline and where text goes
+    Length labelWidth, labelHeight;       // the box it takes on the sheet (a circle's: its diameter twice)
+    Length corner;                        // the radius of a rectangle's corners
+    Length margin;                        // inside each label, where no text goes
     int columns = 0, rows = 0;
     Length left, top;       // the first label's corner, from the sheet's
     Length pitchX, pitchY;  // from one label's corner to the next one's

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qm {
 namespace {
 
@@ -58,7 +61,7 @@ TEST(LabelSheets, TheCatalogueAgreesWithTheMakersPublishedSheets) {
     for (const char* name : {"Avery 5162", "Avery 18160", "Avery 5195", "Avery L7161", "Avery L7651", "Avery J8160"}) {
         EXPECT_NE(catalogue.Find(name), nullptr) << name;
     }
-    EXPECT_TRUE(catalogue.Find("Avery 5195")->round);
+    EXPECT_TRUE(IsRound(catalogue.Find("Avery 5195")->shape));
     EXPECT_EQ(catalogue.Find("avery l7160")->name, "Avery L7160");  // as people type it
     EXPECT_EQ(catalogue.Find("Avery 8160")->sameAs, "Avery 5160");
     EXPECT_EQ(catalogue.Find("Avery 5160")->Summary(), "Avery 5160: Address Labels, 30 on US Letter (2 5/8 x 1 in)");
@@ -81,6 +84,50 @@ TEST(LabelSheets, LabelsStartWhereTheSheetWasLeftOffAndFillWholeSheetsAfter) {
     EXPECT_EQ(places(0, 3), Got{});
     EXPECT_EQ(sheet.Row(5), 2);
     EXPECT_EQ(sheet.Column(5), 2);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Each shape's outline closes on itself and holds its text area: every
+// corner of the area inside the outline, the margin kept.
+TEST(LabelShapes, TheTextAreaLiesInsideTheOutlineAndItsMargin) {
+    const Length margin = Length::Mm(2);
+    const struct {
+        const char* what;
+        LabelShape shape;
+        bool centred;
+    } cases[] = {
+        {"a rectangle", RectangleLabel{Length::Mm(66.7), Length::Mm(25.4), Length::Mm(1.6)}, false},
+        {"a circle", RoundLabel{Length::Mm(50.8)}, true},
+    };
+    for (const auto& c : cases) {
+        const std::vector<LabelLine> outline = OutlineOf(c.shape);
+        ASSERT_FALSE(outline.empty()) << c.what;
+        EXPECT_NEAR(outline.front().x1.mm(), outline.back().x2.mm(), 1e-9) << c.what;
+        EXPECT_NEAR(outline.front().y1.mm(), outline.back().y2.mm(), 1e-9) << c.what;
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const LabelLine& l : outline) {
+            left = std::min({left, l.x1.mm(), l.x2.mm()});
+            right = std::max({right, l.x1.mm(), l.x2.mm()});
+            top = std::min({top, l.y1.mm(), l.y2.mm()});
+            bottom = std::max({bottom, l.y1.mm(), l.y2.mm()});
+        }
+        const LabelArea area = TextAreaOf(c.shape, margin);
+        EXPECT_GE(area.x.mm(), left + margin.mm() - 1e-9) << c.what;
+        EXPECT_GE(area.y.mm(), top + margin.mm() - 1e-9) << c.what;
+        EXPECT_LE((area.x + area.w).mm(), right - margin.mm() + 1e-9) << c.what;
+        EXPECT_LE((area.y + area.h).mm(), bottom - margin.mm() + 1e-9) << c.what;
+        if (IsRound(c.shape)) {  // the area's corners within the circle, less the margin
+            const double r = (right - left) / 2;
+            const double corner = std::hypot(area.x.mm() - r, area.y.mm() - r);
+            EXPECT_LE(corner, r - margin.mm() + 1e-9) << c.what;
+        }
+        EXPECT_EQ(CentresText(c.shape), c.centred) << c.what;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ LabelArea RectangleLabel::TextArea(Length margin) const {
 
 std::vector<LabelLine> RoundLabel::Outline() const {
     std::vector<LabelLine> lines;
+    lines.reserve(kCircleSegments);
     const double r = diameter.mm() / 2;
     auto at = [r](int i, bool x) {
         const double a = 2 * std::numbers::pi * i / kCircleSegments;

@@ -120,12 +120,11 @@ protected:
             }
         }
         std::vector<QWidget*> reached;
-        dialog->activateWindow();
-        (void)QTest::qWaitForWindowActive(dialog, 1000);
-        if (!worked.empty() && !dialog->isAncestorOf(QApplication::focusWidget()))
-            worked.front()->setFocus(Qt::TabFocusReason);
+        // The dialog's own focus, whether or not the window system has made
+        // it the active window yet.
+        if (!worked.empty() && !dialog->focusWidget()) worked.front()->setFocus(Qt::TabFocusReason);
         for (size_t i = 0; i < 2 * worked.size() + 2; ++i) {
-            QWidget* focused = QApplication::focusWidget();
+            QWidget* focused = dialog->focusWidget();
             if (!focused) break;
             reached.push_back(focused);
             QTest::keyClick(focused, Qt::Key_Tab);

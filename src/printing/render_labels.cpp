@@ -71,10 +71,22 @@ void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelCo
     SelectAt(pack, label.font, points);
     const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, label.text);
     const double width = TextWidth(label, inner);
-    double tx = x + inner.x + (logo > 0 ? logo + kLogoGap : 0);
-    if (CentresText(sheet.shape)) tx += std::max(0.0, (width - box.w) / 2);
+    const double tx = x + inner.x + (logo > 0 ? logo + kLogoGap : 0);
     const double ty = y + inner.y + std::max(0.0, (inner.h - box.h) / 2);
-    pack.DrawTextBox(std::round(tx), std::round(ty), std::min(box.w, width), std::min(box.h, inner.h), label.text);
+    if (!CentresText(sheet.shape)) {
+        pack.DrawTextBox(std::round(tx), std::round(ty), std::min(box.w, width), std::min(box.h, inner.h), label.text);
+        return;
+    }
+    // Each line centred across the text area, as on any round sticker.
+    const std::vector<std::string> lines = SplitOn(label.text, '\n');
+    const double lineHeight = box.h / static_cast<double>(std::max<size_t>(lines.size(), 1));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double lineWidth = pack.MeasureTextBox(0, 0, 0, 0, lines[i]).w;
+        const double lx = tx + std::max(0.0, (width - lineWidth) / 2);
+        const double ly = ty + lineHeight * static_cast<double>(i);
+        if (ly - ty >= inner.h) break;
+        pack.DrawTextBox(std::round(lx), std::round(ly), std::min(lineWidth, width), lineHeight, lines[i]);
+    }
 }
 
 // The page settings of the sheet's paper, upright.

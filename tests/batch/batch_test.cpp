@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "support/qt_hooks.h"
@@ -700,6 +701,47 @@ TEST_F(BatchTest, UnreadableDeliveredFilesAreSaidOnce) {
     const size_t first = printed.err.find(said);
     EXPECT_NE(first, std::string::npos) << printed.err;
     EXPECT_EQ(printed.err.find(said, first + 1), std::string::npos) << "said once: " << printed.err;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// On a round label each line of the address is centred on the label, as on
+// any round sticker; on a rectangle the lines start together at the left.
+TEST_F(BatchTest, EachLineIsCentredOnARoundLabel) {
+    test::WriteBytes(Book("Round.adb"), "Al Abbot^1 A St^^Aville^AA^33333^0^1\r\n");
+    const struct {
+        const char* sheet;
+        bool centred;
+    } cases[] = {{"Avery 3112", true}, {"Avery 5160", false}};
+    for (const auto& c : cases) {
+        const std::string pdf = folder.File("round.pdf");
+        const BatchRun run = Batch({"labels", "--sheet", c.sheet, "--book", Book("Round.adb"), "--pdf", pdf});
+        ASSERT_EQ(run.code, kBatchDone) << run.err;
+        // Each line's words, as one box: by the line's top.
+        std::map<long, std::pair<double, double>> lines;
+        for (const test::PdfWord& w : test::PdfWords(pdf)) {
+            auto [at, added] = lines.try_emplace(std::lround(w.yMin), w.xMin, w.xMax);
+            at->second.first = std::min(at->second.first, w.xMin);
+            at->second.second = std::max(at->second.second, w.xMax);
+        }
+        ASSERT_EQ(lines.size(), 3u) << c.sheet;
+        std::vector<double> centres, lefts;
+        for (const auto& [top, box] : lines) {
+            centres.push_back((box.first + box.second) / 2);
+            lefts.push_back(box.first);
+        }
+        const std::vector<double>& same = c.centred ? centres : lefts;
+        for (double v : same) EXPECT_NEAR(v, same.front(), 1.5) << c.sheet;
+        if (c.centred) {  // the first label's centre: 12.7 mm in, 38.1 mm across
+            EXPECT_NEAR(centres.front(), (12.7 + 38.1 / 2) * 72 / 25.4, 1.5);
+        } else {
+            EXPECT_GT(std::abs(centres.front() - centres.back()), 3) << "lines of other lengths";
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/addressbook/book_sort.h"
 #include "book_generator.h"
 #include "text/text.h"
+#include "text/letters.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ CountryTable DeliveredCountries(BatchStreams& io) {
     if (const Outcome read = countries.Load(DeliveredFolder(DeliveredFiles(), kCountryFile) + kCountryFile);
         !read && !io.countriesSaid) {
         io.countriesSaid = true;
-        io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << Utf8(read.reason)
+        io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << std::string(read.reason)
                << "; addresses abroad have no country's format and name\n";
     }
     return countries;
@@ -55,10 +55,6 @@ LogoState BookLogo(const BookSettings& settings) {
     if (!logoFile.empty() && !IsPlaceholderPath(logoFile, DeliveredPlaceholder())) logo = LoadLogo(logoFile, true);
     return logo;
 }
-
-std::string Utf8(std::string_view bookText) { return Cp1252ToUtf8(bookText); }
-
-std::string FromUtf8Argument(const QString& argument) { return Utf8ToCp1252(argument.toUtf8().toStdString()); }
 
 Book ResolveBook(const QCommandLineParser& parser, BookUse use) {
     Book book;
@@ -136,7 +132,7 @@ bool ReadExistingBook(const Book& book, std::vector<AddresseeRecord>& records, B
         return false;
     }
     if (const Outcome read = ReadAddressBook(book.location.Path(), records); !read) {
-        Fail(io, "the address book " + read.path + " cannot be read: " + Utf8(read.reason));
+        Fail(io, "the address book " + read.path + " cannot be read: " + std::string(read.reason));
         return false;
     }
     return true;
@@ -146,7 +142,7 @@ bool ReadExistingBook(const Book& book, std::vector<AddresseeRecord>& records, B
 bool SelectRecords(const QCommandLineParser& parser, const Book& book, std::vector<AddresseeRecord>& records,
                    BatchStreams& io) {
     if (!ReadExistingBook(book, records, io)) return false;
-    const std::string prefix = FromUtf8Argument(parser.value(kMatchOption));
+    const std::string prefix = parser.value(kMatchOption).toStdString();
     std::erase_if(records, [&prefix](const AddresseeRecord& r) {
         const std::string_view name = r.Get(AddresseeRecord::Name);
         return name.empty() || r.Get(AddresseeRecord::ListFlag) != "1" || name.substr(0, prefix.size()) != prefix;
@@ -166,7 +162,7 @@ void WarnOfMissingReturnAddress(const Book& book, BatchStreams& io) {
     const BookSettings& s = book.settings;
     if (!book.settingsRead) {
         io.err << "quillmark-batch: the settings of " << book.location.Path()
-               << " could not be read: " << Utf8(book.settingsRead.reason)
+               << " could not be read: " << std::string(book.settingsRead.reason)
                << "; the envelopes have no return address\n";
     } else if (s.SenderName.empty() && s.SenderStreet.empty() && s.SenderCSZ.empty()) {
         io.err << "quillmark-batch: the return address of " << book.location.Path()

@@ -70,13 +70,6 @@ const BatchCommand& ListCommand();
 const BatchCommand& ImportCommand();
 const BatchCommand& ExportCommand();
 
-// ---- text ----
-
-// Program text (the book's code page) as the terminal takes it: UTF-8.
-std::string Utf8(std::string_view bookText);
-// An argument as the program's single-byte text.
-std::string FromUtf8Argument(const QString& argument);
-
 // Says the message on the error stream; the exit code of a failure.
 int Fail(BatchStreams& io, const std::string& message);
 // Says the message and how to get help; the exit code of bad usage.

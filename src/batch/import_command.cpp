@@ -27,12 +27,12 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     if (!dryRun) {
         Outcome held;
         lock = BookLock::Acquire(book.location, held);
-        if (!lock) return Fail(io, "the address book " + held.path + " was not changed: " + Utf8(held.reason));
+        if (!lock) return Fail(io, "the address book " + held.path + " was not changed: " + std::string(held.reason));
     }
     RecordStore store;
     if (platform::FileSize(book.location.Path())) {
         if (const Outcome loaded = ReadAddressBook(book.location.Path(), store.entries, &store.bookStamp); !loaded) {
-            return Fail(io, "the address book " + loaded.path + " cannot be read: " + Utf8(loaded.reason));
+            return Fail(io, "the address book " + loaded.path + " cannot be read: " + std::string(loaded.reason));
         }
     }
     ZipTable zips;
@@ -46,7 +46,7 @@ int Import(const QCommandLineParser& parser, BatchStreams& io) {
     const ImportReport& report = plan.report;
     if (!dryRun && !report.added.empty()) {
         if (const Outcome written = AddRecords(book.location, *lock, store, report.added); !written) {
-            return Fail(io, "the address book " + written.path + " was not changed: " + Utf8(written.reason));
+            return Fail(io, "the address book " + written.path + " was not changed: " + std::string(written.reason));
         }
     }
     io.out << ImportReportText(report, dryRun, plan.unreadable.size());

@@ -19,9 +19,10 @@ std::string SheetsHelp() {
     std::string text = "\nSheets:\n";
     Outcome read;
     const LabelCatalogue sheets = DeliveredLabelSheets(read);
-    if (!read) return text + "  (none: " + read.path + " cannot be read: " + Utf8(read.reason) + ")\n";
+    if (!read) return text + "  (none: " + read.path + " cannot be read: " + std::string(read.reason) + ")\n";
     for (const LabelSheet& sheet : sheets.All()) {
-        text += "  " + Utf8(sheet.Summary()) + (sheet.sameAs.empty() ? "" : "; as " + Utf8(sheet.sameAs)) + "\n";
+        text += "  " + std::string(sheet.Summary()) +
+                (sheet.sameAs.empty() ? "" : "; as " + std::string(sheet.sameAs)) + "\n";
     }
     return text;
 }
@@ -36,10 +37,9 @@ Outcome OpenLabelOutput(const QCommandLineParser& parser, const Book& book, plat
         printer = platform::kPdfPrinterName;
         return OpenSheetPdfFile(pack, file, sheet);
     }
-    printer =
-        parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+    printer = parser.isSet(kPrinterOption) ? parser.value(kPrinterOption).toStdString() : book.settings.DefaultPrinter;
     if (printer.empty()) printer = platform::kPdfPrinterName;
-    destination = "the printer " + Utf8(printer);
+    destination = "the printer " + std::string(printer);
     return OpenSheetPrinter(pack, printer, sheet);
 }
 
@@ -52,8 +52,8 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     Outcome sheetsRead;
     const LabelCatalogue sheets = DeliveredLabelSheets(sheetsRead);
     if (!sheetsRead)
-        return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + Utf8(sheetsRead.reason));
-    const LabelSheet* sheet = sheets.Find(FromUtf8Argument(parser.value(kSheetOption)));
+        return Fail(io, "the label sheets " + sheetsRead.path + " cannot be read: " + std::string(sheetsRead.reason));
+    const LabelSheet* sheet = sheets.Find(parser.value(kSheetOption).toStdString());
     if (!sheet)
         return Usage(io, "no sheet '" + parser.value(kSheetOption).toStdString() + "' (labels --help lists them)");
     bool startValid = true;
@@ -79,7 +79,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination, printer;
     if (Outcome opened = OpenLabelOutput(parser, book, pack, *sheet, destination, printer); !opened)
-        return Fail(io, "cannot print on " + destination + ": " + Utf8(opened.reason));
+        return Fail(io, "cannot print on " + destination + ": " + std::string(opened.reason));
     if (labels.empty()) {
         report << "0 labels: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
@@ -87,7 +87,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     const LabelFit fit = FitLabels(pack, *sheet, labels);
     if (!fit.tooLong.empty()) {
         std::string names;
-        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + Utf8(who);
+        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + std::string(who);
         return Fail(io, "the text of " + std::to_string(fit.tooLong.size()) + " label(s) does not fit a " +
                             sheet->name + " label even at " + std::to_string(kSmallestLabelPoints) +
                             " points: " + names + "; nothing was printed");
@@ -96,7 +96,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     if (const Outcome done =
             PrintLabelSheets(pack, "Quillmark - " + book.name + " labels", *sheet, labels, fit, start, feed);
         !done) {
-        return Fail(io, "cannot print on " + destination + ": " + Utf8(done.reason));
+        return Fail(io, "cannot print on " + destination + ": " + std::string(done.reason));
     }
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
     const int pages = SheetsFor(*sheet, labels.size(), start);

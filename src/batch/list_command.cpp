@@ -12,7 +12,7 @@ int List(const QCommandLineParser& parser, BatchStreams& io) {
     if (!SelectRecords(parser, book, records, io)) return kBatchFailed;
     for (const AddresseeRecord& r : records) {
         for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
-            io.out << (f ? "\t" : "") << Utf8(r.Get(f));
+            io.out << (f ? "\t" : "") << std::string(r.Get(f));
         }
         // A record abroad has a seventh column, its country's code.
         if (const std::string_view country = r.Get(AddresseeRecord::Country); !country.empty())

@@ -24,7 +24,7 @@ namespace {
 // The envelope sizes --size takes, by name and dimensions, in UTF-8.
 std::string SizesHelp() {
     std::string text = "\nSizes:\n";
-    for (const EnvelopeSize& size : EnvelopeSizes()) text += "  " + Utf8(EnvelopeSizeLabel(size)) + "\n";
+    for (const EnvelopeSize& size : EnvelopeSizes()) text += "  " + std::string(EnvelopeSizeLabel(size)) + "\n";
     return text;
 }
 
@@ -49,10 +49,11 @@ PrintOptions ReadPrintOptions(const QCommandLineParser& parser) {
         options.error = "--copies " + std::to_string(options.copies) + " is more than " +
                         std::to_string(kCopiesWithoutYes) + " envelopes a record; add --yes to print them";
     } else if (parser.isSet(kSizeOption)) {
-        options.sizeName = FromUtf8Argument(parser.value(kSizeOption));
+        options.sizeName = parser.value(kSizeOption).toStdString();
         if (EnvelopeSizeNamed(options.sizeName).name != options.sizeName) {
             std::string names;
-            for (const EnvelopeSize& size : EnvelopeSizes()) names += (names.empty() ? "" : ", ") + Utf8(size.name);
+            for (const EnvelopeSize& size : EnvelopeSizes())
+                names += (names.empty() ? "" : ", ") + std::string(size.name);
             options.error = "--size takes one of " + names;
         }
     }
@@ -71,8 +72,7 @@ Outcome OpenEnvelopeOutput(const QCommandLineParser& parser, const Book& book, p
         // A named PDF file is made as the PDF printer makes its files, fed alike.
         return OpenEnvelopePdfFile(pack, file, sizeName, ReadPrinterFeed(dataFolder, platform::kPdfPrinterName));
     }
-    printer =
-        parser.isSet(kPrinterOption) ? FromUtf8Argument(parser.value(kPrinterOption)) : book.settings.DefaultPrinter;
+    printer = parser.isSet(kPrinterOption) ? parser.value(kPrinterOption).toStdString() : book.settings.DefaultPrinter;
     if (!parser.isSet(kPrinterOption)) {
         std::vector<std::string> installed;
         platform::ListPrinters(installed);
@@ -80,7 +80,7 @@ Outcome OpenEnvelopeOutput(const QCommandLineParser& parser, const Book& book, p
             printer = platform::kPdfPrinterName;
         }
     }
-    destination = "the printer " + Utf8(printer);
+    destination = "the printer " + std::string(printer);
     return OpenEnvelopePrinter(pack, printer, sizeName, ReadPrinterFeed(dataFolder, printer));
 }
 
@@ -104,12 +104,12 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
     platform::PrintPack& pack = platform::Printing();
     std::string destination, printer;
     if (Outcome opened = OpenEnvelopeOutput(parser, book, pack, settings.EnvelopeSize, destination, printer); !opened)
-        return Fail(io, "cannot print on " + destination + ": " + Utf8(opened.reason));
+        return Fail(io, "cannot print on " + destination + ": " + std::string(opened.reason));
     if (!printer.empty()) {
         const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
         if (const std::string unknown = UnknownTrayPaper(printer, platform::MediaOfPrinter(printer), feed);
             !unknown.empty())
-            io.err << "quillmark-batch: warning: " << Utf8(unknown) << "\n";
+            io.err << "quillmark-batch: warning: " << std::string(unknown) << "\n";
     }
     if (records.empty()) {
         report << "0 envelopes: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
@@ -127,13 +127,14 @@ int Print(const QCommandLineParser& parser, BatchStreams& io) {
             },
             printed);
         !done) {
-        return Fail(io, "cannot print on " + destination + ": " + Utf8(done.reason));
+        return Fail(io, "cannot print on " + destination + ": " + std::string(done.reason));
     }
     if (!pack.LastPdfFile().empty()) {
         destination = "the file " + pack.LastPdfFile();
     } else if (!printer.empty() && printer != platform::kPdfPrinterName &&
                platform::HoldsJobs(platform::AskPrinterState(printer, platform::kPrinterStateTimeoutMs))) {
-        io.err << "quillmark-batch: warning: " << Utf8(printer) << " is paused: the envelopes wait in its queue\n";
+        io.err << "quillmark-batch: warning: " << std::string(printer)
+               << " is paused: the envelopes wait in its queue\n";
     }
     report << printed.pages << (printed.pages == 1 ? " envelope" : " envelopes") << " printed to " << destination
            << "\n";

@@ -20,46 +20,7 @@ int DigitValue(char c, int base) {
     return v < base ? v : -1;
 }
 
-// Unicode code points of the bytes 0x80-0x9F. The five bytes Windows-1252
-// leaves unassigned map to the C1 control of the same value, as Windows does.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t ByteToCodePoint(unsigned char b) {
-    if (b >= 0x80 && b <= 0x9F) return kHighControls[b - 0x80];
-    return b;
-}
-
-int CodePointToByte(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == cp) return static_cast<int>(0x80 + i);
-    }
-    return -1;
-}
-
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 int64_t TextToNumber(std::string_view text) {
     size_t i = 0;
@@ -144,125 +105,6 @@ std::string TrimSpaces(std::string_view text) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-unsigned char UpperChar(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-        case 0x9A: return 0x8A;
-        case 0x9C: return 0x8C;
-        case 0x9E: return 0x8E;
-        case 0xFF: return 0x9F;
-        default: return c;
-    }
-}
-
-std::string FoldedLetters(std::string_view text) {
-    std::string out;
-    for (const char c : UpperCase(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
-            out += c;
-        } else if (u >= 0xC0 && u <= 0xDD) {  // the accented capitals of Windows-1252
-            static constexpr const char* kPlain = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY";
-            if (kPlain[u - 0xC0] != 'x') out += kPlain[u - 0xC0];
-        } else if (u == 0xDF) {
-            out += "SS";
-        }
-    }
-    return out;
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
-    return out;
-}
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of the text, its
-// code point in `cp`; 0 when it is malformed (a stray byte, a cut sequence, an overlong form, a
-// surrogate, past U+10FFFF).
-size_t DecodeUtf8(std::string_view text, char32_t& cp) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    cp = lead;
-    if (lead < 0x80) return 1;
-    const size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || length > text.size()) return 0;
-    cp = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if ((length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) ||
-        (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
-}  // namespace
-
-std::string Utf8ToCp1252(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = DecodeUtf8(text.substr(i), cp);
-        if (length == 0) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        const int byte = CodePointToByte(cp);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
-        i += length;
-    }
-    return out;
-}
-
-std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* replaced) {
-    // Letters of Latin Extended-A (U+0100 to U+017F) by their plain letter.
-    static const char kLatinExtendedA[] =
-        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUu"
-        "UuUuUuUuWwYyYZzZzZzs";
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        const size_t wellFormed = DecodeUtf8(utf8.substr(i), cp);
-        const size_t length = wellFormed ? wellFormed : 1;  // a malformed byte alone becomes "?"
-        const std::string_view character = utf8.substr(i, length);
-        const std::string single = Utf8ToCp1252(character);
-        if (single != "?" || character == "?") {
-            out += single;
-        } else {
-            uint32_t code = 0;
-            if (length == 2) code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(character[1]) & 0x3Fu);
-            if (length == 3) {
-                code = (lead & 0x0Fu) << 12 | (static_cast<unsigned char>(character[1]) & 0x3Fu) << 6 |
-                       (static_cast<unsigned char>(character[2]) & 0x3Fu);
-            }
-            char plain = '?';
-            if (code >= 0x100 && code <= 0x17F && code - 0x100 < sizeof kLatinExtendedA - 1) {
-                plain = kLatinExtendedA[code - 0x100];
-            }
-            out += plain;
-            if (replaced) replaced->emplace_back(character);
-        }
-        i += length;
-    }
-    return out;
-}
-
 std::string TrimBlanks(std::string_view text) {
     size_t begin = 0, end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
@@ -286,16 +128,6 @@ std::vector<std::string> SplitOn(std::string_view text, char separator) {
     }
     parts.emplace_back(text.substr(start));
     return parts;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = DecodeUtf8(text.substr(i), cp);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace qm

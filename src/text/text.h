@@ -1,9 +1,7 @@
-// Text helpers for the program's single-byte text.
+// Text helpers: the program's own rules for numbers, trimming and splitting.
 //
-// All program text is held in std::string as Windows-1252 bytes. These helpers
-// implement the program's own rules for numbers, trimming and upper-casing, and
-// the conversion to and from UTF-8 used at the edges (settings files written as
-// UTF-8, and the Qt boundary).
+// All program text is held in std::string as UTF-8; letters and their case
+// are letters.h's work, stored encodings encoding.h's.
 #pragma once
 
 #include <cstdint>
@@ -47,32 +45,6 @@ std::string TrimSpaces(std::string_view text);
 
 // True when the text holds nothing but spaces (or nothing at all).
 bool IsBlank(std::string_view text);
-
-// Upper-casing of the Windows-1252 code page as Windows does it: a-z, the
-// accented letters 0xE0-0xFE except 0xF7, and 0x9A, 0x9C, 0x9E, 0xFF map to
-// their capitals; everything else (0xB5 and 0xDF among them) stays.
-unsigned char UpperChar(unsigned char c);
-std::string UpperCase(std::string_view text);
-// A text as names are compared: its letters and digits only, in capitals
-// without their accents ("São Paulo" and "SAO-PAULO" read alike).
-std::string FoldedLetters(std::string_view text);
-
-// Windows-1252 <-> UTF-8. Characters outside the code page become "?", and so
-// do malformed UTF-8 sequences.
-// Appends the code point as UTF-8 (one to four bytes).
-void AppendUtf8(std::string& out, char32_t cp);
-
-std::string Cp1252ToUtf8(std::string_view text);
-std::string Utf8ToCp1252(std::string_view text);
-
-// UTF-8 to Windows-1252 as a reader would write it by hand: a character the
-// code page cannot hold becomes its closest plain letter where it has one
-// ("ł" to "l", "ź" to "z"), else "?". Each such character (in UTF-8) is added
-// to `replaced` when given.
-std::string Utf8ToCp1252Plain(std::string_view utf8, std::vector<std::string>* replaced = nullptr);
-
-// Whether the bytes are well-formed UTF-8 (plain ASCII is).
-bool IsValidUtf8(std::string_view text);
 
 // Removes spaces and tabs at both ends.
 std::string TrimBlanks(std::string_view text);

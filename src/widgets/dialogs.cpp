@@ -13,7 +13,7 @@ namespace {
 class StandardErrorDialogs final : public Dialogs {
 public:
     MessageAnswer ShowMessage(const std::string& title, const std::string& text, MessageButtons buttons) override {
-        std::string line = Cp1252ToUtf8(title + ": " + text);
+        std::string line = title + ": " + text;
         for (char& c : line) {
             if (c == '\r') c = '\n';
         }

@@ -120,24 +120,10 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
 CleaningValidator::CleaningValidator(QString refused, int window, int id, QObject* parent)
     : QValidator(parent), refused_(std::move(refused)), window_(window), id_(id) {}
 
-namespace {
-
-// The character as the program can print it: itself, its plain letter, or
-// nothing.
-QString Printable(const QString& character) {
-    const std::string single = FromQt(character);
-    if (single != "?" || character == QLatin1String("?")) return character;
-    const std::string plain = Utf8ToCp1252Plain(character.toUtf8().toStdString());
-    return plain == "?" ? QString() : ToQt(plain);
-}
-
-}  // namespace
-
 QValidator::State CleaningValidator::validate(QString& input, int& cursor) const {
     QString clean;
     clean.reserve(input.size());
     int cleanCursor = cursor;
-    bool unprintable = false;
     for (int i = 0; i < input.size(); ++i) {
         const QChar c = input[i];
         if (i == cursor) cleanCursor = static_cast<int>(clean.size());
@@ -147,21 +133,10 @@ QValidator::State CleaningValidator::validate(QString& input, int& cursor) const
             ++i;
         } else if (c == u'\r' || c == u'\n') {
             clean += u' ';
-        } else if (refused_.contains(c)) {
-            // dropped
-        } else if (c.unicode() < 0x80) {
+        } else if (!refused_.contains(c)) {
             clean += c;
-        } else {
-            const bool pair = c.isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate();
-            const QString character = pair ? input.mid(i, 2) : QString(c);
-            if (pair && cursor == i + 1) cleanCursor = static_cast<int>(clean.size());
-            if (pair) ++i;
-            const QString printable = Printable(character);
-            if (printable.isEmpty()) unprintable = true;
-            clean += printable;
         }
     }
-    if (unprintable) PostEvent({EventKind::Control, window_, id_, EventType::Unprintable, false});
     if (cursor >= input.size()) cleanCursor = static_cast<int>(clean.size());
     if (clean != input) {
         input = clean;

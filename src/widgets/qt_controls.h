@@ -93,11 +93,9 @@ private:
     QPalette normal_;
 };
 
-// Cleans every edit, typed or pasted: the refused characters are dropped,
-// each line break (CR LF, CR or LF) becomes one space, and a character the
-// program's code page cannot hold becomes its plain letter ("ź" to "z") or,
-// with none, is left out and reported as Unprintable: the field shows what
-// will print.
+// Cleans every edit, typed or pasted: the refused characters are dropped and
+// each line break (CR LF, CR or LF) becomes one space. Every other character,
+// of any script, stays as it was typed.
 class CleaningValidator final : public QValidator {
     Q_OBJECT
 public:

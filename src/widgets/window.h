@@ -38,9 +38,7 @@ struct FontSpec {
 enum class EventKind { Control, Command, Close };
 // Paste: the user pasted into a text field by the keyboard or the field's
 // context menu; nothing is inserted until the program does so.
-// Unprintable: a character the program cannot print (outside its code page,
-// with no plain letter for it) was left out of what the user typed or pasted.
-enum class EventType { None, Click, DoubleClick, TextChanged, GotFocus, LostFocus, Paste, Unprintable };
+enum class EventType { None, Click, DoubleClick, TextChanged, GotFocus, LostFocus, Paste };
 struct Event {
     EventKind kind = EventKind::Command;
     int window = 0;

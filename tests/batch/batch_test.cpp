@@ -24,6 +24,7 @@
 #include "printing/printers.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
+#include "text/encoding.h"
 
 #include <regex>
 
@@ -70,17 +71,15 @@ TEST_F(BatchTest, ImportedContactsLandInTheBookByteForByte) {
     };
     const Case cases[] = {
         // An address abroad is filed with its country: Germany and France.
+        // A Polish "ł" makes the book UTF-8, every letter kept.
         {"phone.vcf",
+         "\xEF\xBB\xBF"
          "Dr. John Q. Smith^12 Elm Street^Rear entrance, Apt 4B^Austin^TX^78701-1234^0^1\r\n"
          "Hans Mueller^Hauptstrasse 5^^Berlin^^10115^1^1^DE\r\n"
-         "Mar\xED"
-         "a Garc\xED"
-         "a^100 Calle \xD1"
-         "and\xFA Sur^^San Jos\xE9^CA^95113^2^1\r\n"
-         "Ola , Wiktor Kolodziej^9 Home Ln^^Trenton^NJ^08608^3^1\r\n"
+         "Mar\u00eda Garc\u00eda^100 Calle \u00d1and\u00fa Sur^^San Jos\u00e9^CA^95113^2^1\r\n"
+         "Ola , Wiktor Ko\u0142odziej^9 Home Ln^^Trenton^NJ^08608^3^1\r\n"
          "Widgets Unlimited^77 Commerce St^Suite 210^New York^NY^10001^4^1\r\n",
          "skipped: PATH, card 6 (line 35), No Address Person: no postal address\n"
-         "replaced: PATH, card 3 (line 19), Ola , Wiktor Ko\xC5\x82odziej: \xC5\x82 as l\n"
          "added 5, already present 0, skipped 1\n"},
         {"google.csv",
          "Blue Sky Bakery^400 Main St^Suite 2^New York^NY^10001^0^1\r\n"
@@ -363,7 +362,7 @@ TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
     // print --help names every size with its dimensions, in UTF-8.
     const std::string printHelp = Batch({"print", "--help"}).out;
     for (const EnvelopeSize& size : EnvelopeSizes()) {
-        EXPECT_NE(printHelp.find("  " + Cp1252ToUtf8(EnvelopeSizeLabel(size)) + "\n"), std::string::npos) << size.name;
+        EXPECT_NE(printHelp.find("  " + EnvelopeSizeLabel(size) + "\n"), std::string::npos) << size.name;
     }
     EXPECT_NE(printHelp.find("  #6\xC2\xBE (3 5/8 x 6 1/2 in)\n"), std::string::npos) << printHelp;
     EXPECT_NE(printHelp.find("  C6/C5 (114 x 229 mm)\n"), std::string::npos) << printHelp;

@@ -148,7 +148,7 @@ TEST_F(ContactsCorpus, EveryFileImportsAsItsTableSays) {
             const std::vector<std::string> fields = SplitOn(wanted[i], '^');
             ASSERT_TRUE(fields.size() == 6u || fields.size() == 7u) << wanted[i];
             for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
-                EXPECT_EQ(Cp1252ToUtf8(filed[i].Get(f)), fields[static_cast<size_t>(f)]) << wanted[i] << " field " << f;
+                EXPECT_EQ(filed[i].Get(f), fields[static_cast<size_t>(f)]) << wanted[i] << " field " << f;
             }
             EXPECT_EQ(filed[i].Get(AddresseeRecord::Country), fields.size() == 7u ? fields[6] : "") << wanted[i];
             ++named;

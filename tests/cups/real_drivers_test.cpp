@@ -17,6 +17,7 @@
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
 #include "text/text.h"
+#include "text/encoding.h"
 
 namespace qm {
 namespace {

@@ -22,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qm::ImportReport report;
     qm::PlanImport("fuzz", contacts, qm::RecordStore{}, qm::ZipTable{}, qm::CountryTable{}, report);
     (void)qm::ImportReportText(report, true);
-    std::vector<std::string> replaced;
-    (void)qm::ToBookText(text, replaced);
 
     std::vector<qm::CsvRow> rows;
     if (!qm::ParseCsv(text, rows) || rows.empty()) return 0;

@@ -14,6 +14,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/program_dialogs/import_summary_dialog.h"
 #include "widgets/window.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -32,9 +33,9 @@ std::string Count(size_t n, const char* one, const char* many) {
 bool ConfirmImport(Program& program, const ImportPlan& plan) {
     std::vector<ImportReport::Entry> rows;
     // Files that gave nothing, then each contact left out, then what was read
-    // with a fault or with letters replaced, then the contacts already in the
-    // book, then the contacts it adds.
-    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes, &plan.report.replaced,
+    // with a fault, then the contacts already in the book, then the
+    // contacts it adds.
+    for (const auto* entries : {&plan.unreadableFiles, &plan.report.skipped, &plan.report.notes,
                                 &plan.report.presentFrom, &plan.report.addedFrom}) {
         rows.insert(rows.end(), entries->begin(), entries->end());
     }

@@ -393,12 +393,6 @@ void SetBlueHintsShown(Program& program, bool shown) {
 
 void SaveSettingsFromWindow(Program& program) {
     SaveBookSettings(program.app, program.book, ReadBookSettingsForm(program));
-    // A UTF-8 settings file whose text the save could not keep was kept as it was.
-    for (const std::string& kept : SettingsFile::TakeKeptOriginals()) {
-        platform::SystemDialogs().ShowMessage(
-            "Settings", "The settings file held text this program cannot write. The file as it was is kept in " + kept,
-            platform::MessageButtons::Ok);
-    }
 }
 
 void FocusFirstField(Program& program) {

@@ -20,7 +20,6 @@ inline constexpr platform::Rgb kPlainText{0, 0, 0};
 inline constexpr const char* kPasteCutHint = "The pasted text was cut to the 1000 characters a field holds";
 
 // Said when a typed or pasted character has no letter on the envelope.
-inline constexpr const char* kUnprintableHint = "That character cannot be printed and was left out";
 
 // The main window's number, 0 while there is none.
 inline int MainWindow(const Program& program) { return program.ui.window; }

@@ -193,15 +193,10 @@ bool HandledByUpdateWindow(Program& program, const Event& e) {
 }
 
 // What typing and moving between fields does: a new entry, the book
-// settings saved, the hints, and the word on a character left out.
+// settings saved and the hints.
 void DispatchFieldEvents(Program& program, const Event& e) {
     const int main = program.ui.window;
     auto Empty = [main](int control) { return platform::ControlText(main, control).empty(); };
-    // A character the program cannot print was left out of what was typed or pasted.
-    if (e.kind == EventKind::Control && e.type == EventType::Unprintable && e.window == main) {
-        ShowHintText(program, kUnprintableHint);
-        program.ui.hintShownAt = platform::MillisecondClock();
-    }
     // A name typed with the other five addressee fields empty starts a new entry.
     if (Is(e, AddresseeNameField, EventType::TextChanged)) {
         program.store.NewEntryFlag = Empty(AddresseeStreetField) && Empty(AddresseeSuiteField) &&

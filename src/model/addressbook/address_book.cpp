@@ -25,11 +25,12 @@ Outcome SaveFailure(const BookLocation& book, int error) {
     return Outcome::Failed(book.Path(), platform::ErrorText(error));
 }
 
-// Reads the book whole, within the size and record bounds; `records` gets
-// how many records it holds.
-platform::FileResult ReadBookText(const std::string& path, std::string& content, size_t& records,
+// Reads the book's bytes whole, within the size and record bounds, and
+// gives its text (see BookText); `records` gets how many records it holds.
+platform::FileResult ReadBookFile(const std::string& path, std::string& bytes, std::string& content, size_t& records,
                                   platform::FileStamp* stamp = nullptr) {
-    platform::FileResult read = platform::ReadWholeFile(path, content, kMaxBookBytes, stamp);
+    platform::FileResult read = platform::ReadWholeFile(path, bytes, kMaxBookBytes, stamp);
+    content = read.ok ? BookText(bytes) : std::string();
     records = read.ok ? CountBookRecords(content) : 0;
     if (records > kMaxBookRecords) {
         std::string().swap(content);
@@ -38,17 +39,29 @@ platform::FileResult ReadBookText(const std::string& path, std::string& content,
     return read;
 }
 
+// The same when the bytes themselves are not wanted.
+platform::FileResult ReadBookText(const std::string& path, std::string& content, size_t& records,
+                                  platform::FileStamp* stamp = nullptr) {
+    std::string bytes;
+    return ReadBookFile(path, bytes, content, records, stamp);
+}
+
+// Writes the book's text as its file's bytes (see BookBytes).
+platform::FileResult WriteBookText(const BookLocation& book, const std::string& text, platform::FileStamp* written) {
+    return platform::ReplaceFile(book.Path(), BookBytes(text), -1, written);
+}
+
 // The book's old content goes to its backup copy, with the book's
 // permissions. A book that cannot be read is never replaced, so that fails
 // the save; a backup that cannot be written is skipped.
 Outcome MakeBackupCopy(const BookLocation& book) {
     if (!BookPresent(book)) return Outcome::Done();
-    std::string content;
+    std::string bytes, content;
     size_t records = 0;
-    const platform::FileResult read = ReadBookText(book.Path(), content, records);
+    const platform::FileResult read = ReadBookFile(book.Path(), bytes, content, records);
     if (!read.ok) return SaveFailure(book, read.error);
     // A backup that cannot be written is skipped: the save itself decides.
-    (void)platform::ReplaceFile(book.BackupPath(), content, platform::FileMode(book.Path()));
+    (void)platform::ReplaceFile(book.BackupPath(), bytes, platform::FileMode(book.Path()));
     return Outcome::Done();
 }
 
@@ -157,8 +170,7 @@ Outcome SortAddressBook(const BookLocation& book, const BookLock* lock, RecordSt
         // keeps its order, and the store then reads the file as it is.
         const bool holds = lock && lock->Holds(book);
         store.bookStamp = stamp;
-        if (sorted.text != content &&
-            !(holds && platform::ReplaceFile(book.Path(), sorted.text, -1, &*store.bookStamp).ok)) {
+        if (sorted.text != content && !(holds && WriteBookText(book, sorted.text, &*store.bookStamp).ok)) {
             for (size_t i = 0; i < records.size(); ++i) {
                 records[i].Set(AddresseeRecord::RecordNumber, NumberToText(static_cast<int64_t>(i)));
             }
@@ -280,7 +292,7 @@ Outcome WriteWithNewRecords(const BookLocation& book, RecordStore& store, std::v
         items.size(), order, [&items](uint32_t i) -> const AddresseeRecord& { return *items[i]; }, sizeHint);
 
     platform::FileStamp written;
-    platform::FileResult result = platform::ReplaceFile(book.Path(), text, -1, &written);
+    platform::FileResult result = WriteBookText(book, text, &written);
     if (!result.ok) return SaveFailure(book, result.error);
     std::vector<AddresseeRecord> loaded;
     loaded.reserve(items.size());
@@ -385,7 +397,7 @@ Outcome RemoveRecord(const BookLocation& book, const BookLock& lock, RecordStore
         if (!removed(r) && !r.Get(AddresseeRecord::Name).empty()) AppendRecordLine(text, r, NumberToText(counter++));
     }
     platform::FileStamp written;
-    platform::FileResult result = platform::ReplaceFile(book.Path(), text, -1, &written);
+    platform::FileResult result = WriteBookText(book, text, &written);
     if (!result.ok) return SaveFailure(book, result.error);
     // What reloading the file reads back.
     std::erase_if(target->entries, removed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/encoding.h"
 #include "text/text.h"
 
 namespace qm {
@@ -50,6 +51,10 @@ void ForEachLine(std::string_view content, Line line) {
 }
 
 }  // namespace
+
+std::string BookText(std::string bytes) { return DecodeStoredText(std::move(bytes)); }
+
+std::string BookBytes(std::string text) { return EncodeStoredText(std::move(text)); }
 
 size_t CountBookRecords(std::string_view content) {
     size_t count = 0;

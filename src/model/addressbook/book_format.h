@@ -1,6 +1,9 @@
 // The address book file format: one record per line, eight fields joined by
 // "^" (and a ninth, the country code, for an address outside the United
-// States), every line ending in CR LF. Pure text work, no files.
+// States), every line ending in CR LF. A book whose every character fits the
+// Western European code page (Windows-1252) is written in it, as books always
+// have been; one holding any other character is written as UTF-8 after a
+// byte-order mark. Pure text work, no files.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,13 @@
 #include "model/addressbook/record_store.h"
 
 namespace qm {
+
+// The program text of a book file's bytes: UTF-8 after a byte-order mark,
+// Windows-1252 otherwise.
+std::string BookText(std::string bytes);
+// A book's text as its file's bytes: Windows-1252 when every character fits,
+// else the UTF-8 mark and UTF-8. A book is never narrowed.
+std::string BookBytes(std::string text);
 
 // Reads every line of a book: a line ends at CR LF, a lone CR, a lone LF, a
 // NUL byte (dropped) or the end of the text. Each line gives one record, its

@@ -5,6 +5,7 @@
 
 #include "model/addressbook/book_format.h"
 #include "text/text.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -34,7 +35,7 @@ void SortRuns(RecordOrder& order, const std::vector<std::string>& keys, bool bla
 
 }  // namespace
 
-std::string FileSortKey(std::string_view name) { return UpperCase(TrimSpaces(WrittenField(name))); }
+std::string FileSortKey(std::string_view name) { return CaselessSortKey(TrimSpaces(WrittenField(name))); }
 
 RecordOrder FileOrder(const std::vector<std::string_view>& names) {
     std::vector<std::string> keys(names.size());
@@ -46,7 +47,7 @@ RecordOrder FileOrder(const std::vector<std::string_view>& names) {
 
 RecordOrder TrimmedNameOrder(const std::vector<AddresseeRecord>& records) {
     std::vector<std::string> keys(records.size());
-    for (size_t i = 0; i < records.size(); ++i) keys[i] = TrimSpaces(records[i].Get(AddresseeRecord::Name));
+    for (size_t i = 0; i < records.size(); ++i) keys[i] = SortKey(TrimSpaces(records[i].Get(AddresseeRecord::Name)));
     RecordOrder order = Identity(records.size());
     SortRuns(order, keys, false);
     return order;

@@ -15,16 +15,16 @@ namespace qm {
 using RecordOrder = std::vector<uint32_t>;
 
 // The file's sort key of a name as it is written: without surrounding
-// spaces, upper-cased. An empty key marks a blank record.
+// spaces, letter case aside (see CaselessSortKey). An empty key marks a
+// blank record.
 std::string FileSortKey(std::string_view name);
 
 // The file's order of records with these names: blank records never move;
-// each run of other records between them is sorted by key, compared as
-// unsigned bytes.
+// each run of other records between them is sorted by key.
 RecordOrder FileOrder(const std::vector<std::string_view>& names);
 
 // The order kept in memory after a save: all records by the name without
-// surrounding spaces, not upper-cased; empty names first.
+// surrounding spaces, letter case kept (see SortKey); empty names first.
 RecordOrder TrimmedNameOrder(const std::vector<AddresseeRecord>& records);
 
 // Puts the records in the given order, record numbers staying in place.

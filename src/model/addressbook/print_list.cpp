@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "text/text.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -32,7 +33,7 @@ PrintListRows::PrintListRows(const std::vector<AddresseeRecord>& records) : reco
         std::string& text = folded_[i];
         for (int f : {AddresseeRecord::Name, AddresseeRecord::Street, AddresseeRecord::Suite, AddresseeRecord::City,
                       AddresseeRecord::State, AddresseeRecord::Zip, AddresseeRecord::Country}) {
-            text += UpperCase(r.Get(f));
+            text += FoldedText(r.Get(f));
             text += '\n';  // no field holds a line break, so no match spans two
         }
         byName_.push_back(static_cast<int>(i));
@@ -52,7 +53,8 @@ const std::vector<int>& PrintListRows::All(ListOrder order) const {
                                           AddresseeRecord::Country};
         const int field = kFields[static_cast<size_t>(order)];
         std::vector<std::string> keys(records_.size());
-        for (int i : byName_) keys[static_cast<size_t>(i)] = UpperCase(records_[static_cast<size_t>(i)].Get(field));
+        for (int i : byName_)
+            keys[static_cast<size_t>(i)] = CaselessSortKey(records_[static_cast<size_t>(i)].Get(field));
         sorted = byName_;  // ties keep the order by name
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
@@ -63,7 +65,7 @@ const std::vector<int>& PrintListRows::All(ListOrder order) const {
 std::vector<int> PrintListRows::Shown(std::string_view find, ListOrder order) const {
     const std::vector<int>& all = All(order);
     if (find.empty()) return all;
-    const std::string needle = UpperCase(find);
+    const std::string needle = FoldedText(find);
     std::vector<int> shown;
     for (int i : all) {
         if (folded_[static_cast<size_t>(i)].find(needle) != std::string::npos) shown.push_back(i);

@@ -15,6 +15,7 @@
 #include "model/contacts/ldif_reader.h"
 #include "os/files.h"
 #include "text/text.h"
+#include "text/encoding.h"
 
 namespace qm {
 

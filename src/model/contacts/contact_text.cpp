@@ -1,6 +1,7 @@
 #include "model/contacts/contact_text.h"
 
 #include "text/text.h"
+#include "text/encoding.h"
 
 #include <iconv.h>
 

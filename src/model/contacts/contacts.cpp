@@ -71,8 +71,4 @@ bool IsUnitedStates(std::string_view country) {
            c == "u.s." || c == "u.s.a.";
 }
 
-std::string ToBookText(std::string_view utf8, std::vector<std::string>& replaced) {
-    return Utf8ToCp1252Plain(utf8, &replaced);
-}
-
 }  // namespace qm

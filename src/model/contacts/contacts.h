@@ -21,9 +21,6 @@ struct Contact {
     std::string note;          // what was wrong with a card read all the same
     std::string company;       // the organisation, when the card names a person too
     bool workAddress = false;  // the address is the company's (work, business)
-    // Other ways the card writes the name, for a name in a script the book
-    // cannot hold: its structured name, its phonetic name, its sort string.
-    std::vector<std::string> otherNames;
 };
 
 enum class ContactFormat { Csv, VCard, Ldif };
@@ -55,11 +52,6 @@ Outcome ReadLdifContacts(std::string_view content, std::vector<Contact>& contact
 // of the file, numbered after the `cardsBefore` cards before it; returns how
 // many cards began in it.
 size_t ReadVCardPiece(std::string_view text, size_t firstLine, size_t cardsBefore, std::vector<Contact>& contacts);
-
-// UTF-8 to the book's Windows-1252. A character the code page cannot hold
-// becomes its closest plain letter where it has one ("ł" to "l"), else "?";
-// `replaced` collects each such character (in UTF-8).
-std::string ToBookText(std::string_view utf8, std::vector<std::string>& replaced);
 
 // A US country: empty, "US", "USA", "United States", "United States of
 // America", in any letter case.

@@ -14,6 +14,7 @@
 #include "model/contacts/csv_generic.h"
 #include "model/contacts/us_address.h"
 #include "text/text.h"
+#include "text/encoding.h"
 
 namespace qm {
 

@@ -11,7 +11,7 @@ namespace {
 
 std::string VCardValue(std::string_view text) {
     std::string out;
-    for (char c : Cp1252ToUtf8(text)) {
+    for (char c : text) {
         if (c == '\\' || c == ',' || c == ';') out += '\\';
         out += c;
     }
@@ -54,9 +54,9 @@ std::string ContactsAsCsv(const std::vector<AddresseeRecord>& records, const Cou
     std::string out = abroad ? "Name,Street,Suite,City,State,ZIP,Country\r\n" : "Name,Street,Suite,City,State,ZIP\r\n";
     for (const AddresseeRecord& r : records) {
         for (int f = AddresseeRecord::Name; f <= AddresseeRecord::Zip; ++f) {
-            out += (f ? "," : "") + CsvField(Cp1252ToUtf8(r.Get(f)));
+            out += (f ? "," : "") + CsvField(std::string(r.Get(f)));
         }
-        if (abroad) out += "," + CsvField(Cp1252ToUtf8(CountryName(r, countries)));
+        if (abroad) out += "," + CsvField(CountryName(r, countries));
         out += "\r\n";
     }
     return out;

@@ -7,6 +7,8 @@
 #include "model/contacts/contact_fields.h"
 #include "model/contacts/us_address.h"
 #include "text/text.h"
+#include "text/encoding.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -33,15 +35,6 @@ std::string JoinedAddressEnd(const Contact& c) {
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     return text.empty() ? "no city, state or ZIP" : text;
-}
-
-// "ń as n, ł as l": each character and the plain letter the book holds.
-std::string WhatEachBecame(const std::vector<std::string>& replaced) {
-    std::string text;
-    for (const std::string& character : replaced) {
-        text += (text.empty() ? "" : ", ") + character + " as " + Cp1252ToUtf8(Utf8ToCp1252Plain(character));
-    }
-    return text;
 }
 
 // An address given as one text ("123 Home St\nHome City, HM 12345", or
@@ -95,28 +88,13 @@ void PutCompanyFirst(Contact& c) {
     c.street = TrimBlanks(c.company);
 }
 
-bool HasLetter(std::string_view text) {
-    const std::string folded = FoldedLetters(text);
-    return std::any_of(folded.begin(), folded.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // Whether two spellings name the same city: letter case, accents, spaces
 // and dots aside ("APO" is the ZIP database's "Apo", "San José" its "San Jose").
 bool SameCity(std::string_view a, std::string_view b) { return FoldedLetters(a) == FoldedLetters(b); }
 
-// The contact as the book holds it, in its code page; what could not be
-// held as it is was said.
-AddresseeForm BookFormOf(const std::string& fileName, const Contact& c, std::string country, ImportReport& report) {
-    std::vector<std::string> replaced;
-    AddresseeForm form{ToBookText(c.name, replaced),
-                       ToBookText(c.street, replaced),
-                       ToBookText(c.suite, replaced),
-                       ToBookText(c.city, replaced),
-                       ToBookText(c.state, replaced),
-                       ToBookText(c.zip, replaced),
-                       std::move(country)};
-    if (!replaced.empty()) report.replaced.push_back({fileName, c.where, WhatEachBecame(replaced)});
-    return form;
+// The contact as the book holds it, every letter as the card writes it.
+AddresseeForm BookFormOf(const Contact& c, std::string country) {
+    return {c.name, c.street, c.suite, c.city, c.state, c.zip, std::move(country)};
 }
 
 // Adds the contact's form once: a name, street and ZIP the book or the import
@@ -133,7 +111,7 @@ void AddOnce(const std::string& fileName, const Contact& c, AddresseeForm form, 
 
 // Files a contact abroad as it is given, with its country's code.
 void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
-    AddresseeForm form = BookFormOf(fileName, c, country.code, report);
+    AddresseeForm form = BookFormOf(c, country.code);
     if (!IsBlank(form.Zip) && !PostalCodeFits(country, form.Zip)) {
         report.notes.push_back(
             {fileName, c.where, form.Zip + " is not a postal code of " + country.name + " as its post writes them"});
@@ -141,33 +119,13 @@ void AddAbroad(const std::string& fileName, const Contact& c, const Country& cou
     AddOnce(fileName, c, std::move(form), report);
 }
 
-bool KeepsALetter(std::string_view name) {
-    std::vector<std::string> replaced;
-    return HasLetter(ToBookText(name, replaced));
-}
-
-// A name the book's code page keeps no letter of ("王小明") gives way to
-// another the card writes it by ("Xiaoming Wang"), and that is said.
-void UsePrintableName(const std::string& fileName, Contact& c, ImportReport& report) {
-    if (IsBlank(c.name) || KeepsALetter(c.name)) return;
-    for (const std::string& other : c.otherNames) {
-        if (!KeepsALetter(other)) continue;
-        report.notes.push_back(
-            {fileName, c.where,
-             "the name " + TrimBlanks(c.name) + " has no letter an envelope can print: filed as " + TrimBlanks(other)});
-        c.name = other;
-        return;
-    }
-}
-
 // Why a contact as read cannot be filed anywhere; empty when it can.
 std::string ReasonToSkip(const Contact& c) {
     if (!c.problem.empty()) return c.problem;
     if (IsBlank(c.street) || (IsBlank(c.city) && IsBlank(c.zip))) return "no postal address";
     if (IsBlank(c.name)) return "no name";
-    // "???" on an envelope reaches nobody: a name the book's code page keeps
-    // no letter of is said, with the name as the card gives it.
-    if (!KeepsALetter(c.name)) return "a name with no letter an envelope can print (" + TrimBlanks(c.name) + ")";
+    // "???" on an envelope reaches nobody; a name in any script is a name.
+    if (!HasLetter(c.name)) return "a name with no letter (" + TrimBlanks(c.name) + ")";
     return {};
 }
 
@@ -179,7 +137,7 @@ std::string ReasonToSkip(const Contact& c) {
 // database does not know is kept (the database is not complete) and said.
 void AddInUnitedStates(const std::string& fileName, const Contact& c, const ZipTable& zips, ImportReport& report) {
     auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
-    AddresseeForm form = BookFormOf(fileName, c, {}, report);
+    AddresseeForm form = BookFormOf(c, {});
     if (const std::string code = UsStateCode(form.State); !code.empty()) form.State = code;  // "Texas" -> "TX"
     const ZipEntry* known = zips.Find(std::string_view(form.Zip).substr(0, 5));
     const bool otherCity = known && !IsBlank(form.City) && !SameCity(form.City, known->City);
@@ -224,15 +182,13 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
     SplitFreeText(c);
     PutCompanyFirst(c);
     auto skip = [&](const std::string& reason) { report.skipped.push_back({fileName, c.where, reason}); };
-    UsePrintableName(fileName, c, report);
     if (const std::string reason = ReasonToSkip(c); !reason.empty()) {
         skip(reason);
         return;
     }
     // The United States by any name the country data knows ("Vereinigte Staaten").
     if (!IsUnitedStates(c.country)) {
-        if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country));
-            code && *code == "US")
+        if (const std::optional<std::string> code = countries.CodeOfName(c.country); code && *code == "US")
             c.country = "USA";
     }
     // A territory named as the country is the state of a US address.
@@ -244,8 +200,7 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
         AddInUnitedStates(fileName, c, zips, report);
         return;
     }
-    // Contacts are read as UTF-8, the table is in the program's code page.
-    if (const std::optional<std::string> code = countries.CodeOfName(Utf8ToCp1252(c.country)); code && *code != "US") {
+    if (const std::optional<std::string> code = countries.CodeOfName(c.country); code && *code != "US") {
         AddAbroad(fileName, c, *countries.Find(*code), report);
     } else if (!IsUnitedStates(c.country)) {
         skip("an address outside the United States (" + TrimBlanks(c.country) + ")");
@@ -275,8 +230,6 @@ std::string ImportReportText(const ImportReport& report, bool dryRun, size_t unr
     std::string text;
     for (const ImportReport::Entry& e : report.skipped)
         text += "skipped: " + e.file + ", " + e.where + ": " + e.what + "\n";
-    for (const ImportReport::Entry& e : report.replaced)
-        text += "replaced: " + e.file + ", " + e.where + ": " + e.what + "\n";
     for (const ImportReport::Entry& e : report.notes) {
         text += "note: " + e.file + (e.where.empty() ? "" : ", " + e.where) + ": " + e.what + "\n";
     }

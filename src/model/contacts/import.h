@@ -16,14 +16,13 @@ struct ImportReport {
     struct Entry {
         std::string file;
         std::string where;
-        std::string what;  // the reason, or the replaced characters
+        std::string what;  // the reason, or what was noted
     };
     std::vector<AddresseeForm> added;  // in the order read, as the book holds them
     std::vector<Entry> addedFrom;      // where each of `added` was read, in the same order
     int present = 0;                   // equal to a record already there (name, street and ZIP)
     std::vector<Entry> presentFrom;    // where each of those was read
     std::vector<Entry> skipped;
-    std::vector<Entry> replaced;          // characters the book cannot hold, written as plain letters
     std::vector<Entry> unknownZips;       // added with a ZIP the ZIP database does not know
     std::vector<Entry> notes;             // cards read although something was wrong with them
     bool zipDatabaseMissingSaid = false;  // the note that no ZIP database was found is in `notes`

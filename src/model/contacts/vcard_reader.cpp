@@ -8,6 +8,7 @@
 #include "model/contacts/contacts.h"
 #include "model/contacts/us_address.h"
 #include "text/text.h"
+#include "text/encoding.h"
 
 namespace qm {
 
@@ -204,27 +205,6 @@ const CardAddress* ChooseAddress(const std::vector<CardAddress>& addresses) {
     return addresses.empty() ? nullptr : &addresses.front();
 }
 
-// The ways besides its FN that a card writes its name: its N, its sort
-// string (SORT-AS on N, SORT-STRING) and the phonetic name phones write
-// (X-PHONETIC-FIRST-NAME and -LAST-NAME), given name first.
-std::vector<std::string> OtherNamesOf(const std::vector<Property>& card, const std::string& n) {
-    std::vector<std::string> names{n};
-    std::string phoneticFirst, phoneticLast;
-    for (const Property& p : card) {
-        if (p.name == "N") {
-            std::string sortAs = p.Param("SORT-AS");
-            std::erase(sortAs, '"');  // a quoted parameter value
-            names.push_back(JoinNonEmpty(Components(sortAs, ','), " "));
-        }
-        if (p.name == "SORT-STRING") names.push_back(TrimBlanks(p.value));
-        if (p.name == "X-PHONETIC-FIRST-NAME") phoneticFirst = p.value;
-        if (p.name == "X-PHONETIC-LAST-NAME") phoneticLast = p.value;
-    }
-    names.insert(names.begin() + 1, JoinNonEmpty({phoneticFirst, phoneticLast}, " "));
-    std::erase_if(names, [](const std::string& name) { return IsBlank(name); });
-    return names;
-}
-
 Contact CardContact(const std::vector<Property>& card) {
     Contact contact;
     std::string fn, n, org;
@@ -249,7 +229,6 @@ Contact CardContact(const std::vector<Property>& card) {
         }
     }
     contact.name = !fn.empty() ? fn : !n.empty() ? n : org;
-    contact.otherNames = OtherNamesOf(card, n);
     if (contact.name != org) contact.company = org;
     // A delivery label alone stands for an address of free text.
     if (addresses.empty()) {

@@ -1,5 +1,6 @@
 #include "model/countries/countries.h"
 
+#include <unicode/locid.h>
 #include <unicode/regex.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 #include "model/data/delivered_file.h"
 #include "text/text.h"
+#include "text/encoding.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -46,7 +49,7 @@ Outcome CountryTable::Load(const std::string& path) {
 
 void CountryTable::Read(std::string_view content) {
     countries_.clear();
-    for (const std::string& line : RecordLines(content)) {
+    for (const std::string& line : RecordLines(DecodeStoredText(std::string(content)))) {
         if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
     }
     SortByCode();
@@ -88,6 +91,14 @@ void CountryTable::IndexNames() {
         }
     }
     byName_.merge(others);
+}
+
+std::string LanguageOf(const Country& country) {
+    // ICU's likely-subtags data names the language most written there.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale likely("und", country.code.c_str());
+    likely.addLikelySubtags(status);
+    return U_SUCCESS(status) ? std::string(likely.getLanguage()) : std::string();
 }
 
 namespace {
@@ -181,8 +192,9 @@ std::vector<std::string> AddressLinesAbroad(const Country& country, const Addres
         lines.push_back(parts.city);
     lines.push_back(country.name);
     std::vector<std::string> printed;
+    const std::string language = LanguageOf(country);
     for (const std::string& line : lines) {
-        if (!IsBlank(line)) printed.push_back(UpperCase(TrimBlanks(line)));
+        if (!IsBlank(line)) printed.push_back(UpperCase(TrimBlanks(line), language));
     }
     return printed;
 }
@@ -190,14 +202,14 @@ std::vector<std::string> AddressLinesAbroad(const Country& country, const Addres
 bool PostalCodeFits(const Country& country, std::string_view postalCode) {
     if (country.postalPattern.empty()) return true;
     const std::string code = UpperCase(TrimBlanks(postalCode));
-    if (code.size() > kLongestPostalCode) return false;
+    if (CharacterCount(code) > kLongestPostalCode) return false;
     // ICU's matcher keeps its backtracking on the heap, so no input can
     // exhaust the stack; the limits bound it all the same.
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::RegexPattern> pattern(
-        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(Cp1252ToUtf8(country.postalPattern)), 0, status));
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(country.postalPattern), 0, status));
     if (U_FAILURE(status)) return true;  // a pattern that cannot be read says nothing against the code
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(Cp1252ToUtf8(code));
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(code);
     const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
     if (U_FAILURE(status)) return true;
     matcher->setTimeLimit(kPostalMatchTimeLimit, status);

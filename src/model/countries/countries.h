@@ -61,7 +61,12 @@ private:
     std::unordered_map<std::string, std::string> byName_;  // folded name -> code; empty for a name two share
 };
 
-// The addressee block of a record abroad, in capitals: the name, the street
+// The language most written in the country ("tr" for TR, "el" for GR), as
+// ICU's likely-subtags data gives it; its rules put the address in capitals.
+std::string LanguageOf(const Country& country);
+
+// The addressee block of a record abroad, in capitals by the rules of the
+// country's language (LanguageOf): the name, the street
 // and suite lines, the country's own city lines (the city, its state or
 // province and postal code where and as its post reads them) and the
 // country's name alone on the last line. Blank lines are left out.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "os/files.h"
+#include "text/encoding.h"
 #include "text/text.h"
 
 namespace qm {
@@ -40,6 +41,7 @@ Outcome ReadDeliveredFile(const std::string& path, std::string& content) {
     if (const platform::FileResult read = platform::ReadWholeFile(path, content, kMostBytes); !read.ok) {
         return Outcome::Failed(path, platform::ErrorText(read.error));
     }
+    content = DecodeStoredText(std::move(content));
     return Outcome::Done();
 }
 

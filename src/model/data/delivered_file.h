@@ -26,7 +26,8 @@ struct DeliveredKind {
     int format;
 };
 
-// Reads the file (at most 1 MiB); failed with the system's reason.
+// Reads the file (at most 1 MiB) as program text: Windows-1252, or UTF-8
+// after its mark. Failed with the system's reason.
 Outcome ReadDeliveredFile(const std::string& path, std::string& content);
 
 // Reads the file's record lines after checking its first line: failed,

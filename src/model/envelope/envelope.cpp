@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/text.h"
+#include "text/letters.h"
 
 namespace qm {
 

@@ -41,8 +41,8 @@ const std::vector<EnvelopeSize>& EnvelopeSizes() {
     static const std::vector<EnvelopeSize> sizes = {
         Inches("#10", 9.5, 4.125, 20, "na_number-10_4.125x9.5in"),
         Inches("#9", 8.875, 3.875, 19, "na_number-9_3.875x8.875in"),
-        Inches("#6\xBE", 6.5, 3.625, 38, "na_personal_3.625x6.5in"),  // "#6¾" in the program's code page
-        Inches("Monarch (#7\xBE)", 7.5, 3.875, 37, "na_monarch_3.875x7.5in"),
+        Inches("#6\u00be", 6.5, 3.625, 38, "na_personal_3.625x6.5in"),  // "#6¾"
+        Inches("Monarch (#7\u00be)", 7.5, 3.875, 37, "na_monarch_3.875x7.5in"),
         Inches("#11", 10.375, 4.5, 21, "na_number-11_4.5x10.375in"),
         Inches("#12", 11, 4.75, 22, "na_number-12_4.75x11in"),
         Inches("#14", 11.5, 5, 23, "na_number-14_5x11.5in"),
@@ -51,7 +51,7 @@ const std::vector<EnvelopeSize>& EnvelopeSizes() {
         Inches("A7", 7.25, 5.25, 0, "custom_a7-envelope_5.25x7.25in"),
         Inches("A9", 8.75, 5.75, 0, "custom_a9-envelope_5.75x8.75in"),
         Inches("6x9", 9, 6, 0, "na_6x9_6x9in"),
-        Inches("6x9\xBD", 9.5, 6, 0, "custom_6x9.5-envelope_6x9.5in"),
+        Inches("6x9\u00bd", 9.5, 6, 0, "custom_6x9.5-envelope_6x9.5in"),
         Inches("9x12", 12, 9, 0, "na_9x12_9x12in"),
         Inches("10x13", 13, 10, 0, "na_10x13_10x13in"),
         Mm("DL", 220, 110, 27, "iso_dl_110x220mm"),

@@ -4,6 +4,7 @@
 
 #include "model/data/delivered_file.h"
 #include "text/text.h"
+#include "text/letters.h"
 
 namespace qm {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/settings/settings_file.h"
+#include "text/letters.h"
 #include "text/text.h"
 
 namespace qm {
@@ -26,14 +27,8 @@ constexpr std::array<std::pair<FeedPosition, const char*>, 4> kPositions = {{
     {FeedPosition::Right, "Right"},
 }};
 
-// Letters compared without regard to ASCII case.
-bool SameWords(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return i == a.size() && !b[i];
-}
+// Letters compared without regard to case.
+bool SameWords(const std::string& a, const char* b) { return SameButCase(a, b); }
 
 std::string Trimmed(const std::string& text) {
     const size_t begin = text.find_first_not_of(" \t");

@@ -6,37 +6,12 @@
 #include <new>
 
 #include "os/files.h"
+#include "text/encoding.h"
 #include "text/text.h"
 
 namespace qm {
 
 namespace {
-
-// The .orig files kept, until the program asks.
-std::vector<std::string>& KeptOriginals() {
-    static std::vector<std::string> kept;
-    return kept;
-}
-
-// Whether some text of the UTF-8 file that the code page cannot hold (its
-// words outside Windows-1252) is missing from what is to be written.
-bool LosesText(const std::string& original, const std::string& rendered) {
-    std::string word;
-    auto check = [&]() -> bool {
-        const bool lost =
-            !word.empty() && Cp1252ToUtf8(Utf8ToCp1252(word)) != word && rendered.find(word) == std::string::npos;
-        word.clear();
-        return lost;
-    };
-    for (char c : original) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=' || c == ';' || c == '[' || c == ']') {
-            if (check()) return true;
-        } else {
-            word += c;
-        }
-    }
-    return check();
-}
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -66,8 +41,6 @@ std::string OnOneLine(std::string text) {
     }
     return text;
 }
-
-const char kUtf8Preamble[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -122,12 +95,11 @@ bool SettingsFile::CreateNew(const std::string& path) {
 
 void SettingsFile::Parse(const std::string& content) {
     size_t pos = 0;
-    if (content.compare(0, 3, kUtf8Preamble) == 0) {
+    if (content.starts_with(kUtf8Mark)) {
         utf8_ = true;
-        original_ = content;
-        pos = 3;
+        pos = kUtf8Mark.size();
     }
-    auto convert = [this](const std::string& text) { return utf8_ ? Utf8ToCp1252(text) : text; };
+    auto convert = [this](const std::string& text) { return utf8_ ? ValidUtf8(text) : Cp1252ToUtf8(text); };
     while (pos < content.size()) {
         size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = content.size();
@@ -162,19 +134,34 @@ void SettingsFile::Parse(const std::string& content) {
     }
 }
 
+bool SettingsFile::NeedsUtf8() const {
+    if (utf8_) return true;
+    for (const Entry& e : entries_) {
+        if (!FitsCp1252(e.name) || (!e.asRead && !FitsCp1252(e.value))) return true;
+    }
+    return false;
+}
+
 std::string SettingsFile::Render() const {
     std::string out;
     if (entries_.empty()) return out;
-    auto convert = [this](const std::string& text) { return utf8_ ? Cp1252ToUtf8(text) : text; };
-    if (utf8_) out += std::string(kUtf8Preamble) + "\r\n";
+    // A file stays in the code page it was read in until it holds a
+    // character that code page cannot; it is then written as UTF-8.
+    const bool utf8 = NeedsUtf8();
+    auto convert = [utf8](const std::string& text) { return utf8 ? text : Utf8ToCp1252(text); };
+    if (utf8) out += std::string(kUtf8Mark) + "\r\n";
     for (const Entry& e : entries_) {
         switch (e.kind) {
             case Kind::Group: out += "[" + convert(OnOneLine(e.name)) + "]"; break;
             case Kind::Comment: out += "; " + convert(OnOneLine(e.name)); break;
-            case Kind::Key:
+            case Kind::Key: {
+                // Paths, and values as read into a file written in the same
+                // encoding, keep their bytes.
+                const bool keepBytes = e.asRead && (e.path || utf8 == utf8_);
                 out +=
-                    convert(OnOneLine(e.name)) + " = " + (e.asRead ? OnOneLine(e.bytes) : convert(OnOneLine(e.value)));
+                    convert(OnOneLine(e.name)) + " = " + (keepBytes ? OnOneLine(e.bytes) : convert(OnOneLine(e.value)));
                 break;
+            }
         }
         out += "\r\n";
     }
@@ -206,8 +193,6 @@ std::optional<size_t> SettingsFile::FindKey(const std::string& key) const {
     }
     return std::nullopt;
 }
-
-std::vector<std::string> SettingsFile::TakeKeptOriginals() { return std::exchange(KeptOriginals(), {}); }
 
 size_t SettingsFile::EndOfCurrentGroup() const {
     size_t i = currentGroup_ ? *currentGroup_ + 1 : 0;
@@ -270,10 +255,11 @@ void SettingsFile::WriteText(const std::string& key, const std::string& value) {
 
 void SettingsFile::WritePath(const std::string& key, const std::string& path) {
     if (mode_ == Mode::Closed) return;
-    WriteText(key, utf8_ ? Utf8ToCp1252(path) : path);
+    WriteText(key, utf8_ ? ValidUtf8(path) : Cp1252ToUtf8(path));
     if (auto found = FindKey(key)) {
         entries_[*found].bytes = path;
         entries_[*found].asRead = true;
+        entries_[*found].path = true;
     }
 }
 
@@ -289,14 +275,8 @@ void SettingsFile::WriteComment(const std::string& text) {
 void SettingsFile::CloseSettings() {
     // A failed rewrite leaves the old file whole; settings errors are silent.
     if (changed_ && (mode_ == Mode::ReadWrite || mode_ == Mode::Failed)) {
-        const std::string rendered = Render();
-        if (utf8_ && LosesText(original_, rendered)) {
-            const std::string kept = path_ + ".orig";
-            if (platform::CreateNewFile(kept, original_).ok) KeptOriginals().push_back(kept);  // never over one there
-        }
-        (void)platform::ReplaceFile(path_, rendered);
+        (void)platform::ReplaceFile(path_, Render());
     }
-    original_.clear();
     entries_.clear();
     currentGroup_.reset();
     lastTouched_.reset();

@@ -59,26 +59,24 @@ public:
     // value does not start with a number); the default as for ReadText.
     int32_t ReadInteger(const std::string& key, int32_t fallback) const;
 
-    // A folder or file path: the value's bytes as the file holds them, not
-    // converted from UTF-8 in a UTF-8 file (a path is the system's bytes).
+    // A folder or file path: the value's bytes as the file holds them, in
+    // either encoding (a path is the system's bytes).
     std::string ReadPath(const std::string& key, const std::string& fallback) const;
 
     // Sets the key. A value equal to the one read keeps the bytes it was read
-    // as (text the code page cannot hold survives a rewrite).
+    // as (and its spaces).
     void WriteText(const std::string& key, const std::string& value);
     // Sets the key to a path, written as its bytes.
     void WritePath(const std::string& key, const std::string& path);
     void WriteInteger(const std::string& key, int32_t value);
     void WriteComment(const std::string& text);
 
-    // Writes the file back when it changed, then releases it. A UTF-8 file
-    // holding text the program's code page cannot (a name in Chinese or
-    // Greek) that the rewrite would lose is first kept as it was beside it,
-    // as PATH.orig, never overwritten; see TakeKeptOriginals.
+    // Writes the file back when it changed, then releases it. A file read
+    // in the Western European code page is written in it again while every
+    // character fits; a file with a UTF-8 mark, or one that now holds a
+    // character the code page has not (a sender's name in Polish or Greek),
+    // is written as UTF-8 with the mark. Nothing is narrowed.
     void CloseSettings();
-
-    // The ".orig" files kept since the last call, each named once.
-    static std::vector<std::string> TakeKeptOriginals();
 
     bool IsOpen() const { return mode_ != Mode::Closed; }
 
@@ -87,13 +85,15 @@ private:
     struct Entry {
         Kind kind;
         std::string name;        // group name, comment text or key
-        std::string value;       // key value, in the program's code page
+        std::string value;       // key value, as program text
         std::string bytes = {};  // the value as the file holds it
         bool asRead = false;     // written back as `bytes`
+        bool path = false;       // a path: its bytes are the system's, in any encoding
     };
     enum class Mode { Closed, ReadWrite, ReadOnly, Failed };
 
     void Parse(const std::string& content);
+    bool NeedsUtf8() const;
     std::string Render() const;
     std::optional<size_t> FindKey(const std::string& key) const;
     size_t EndOfCurrentGroup() const;
@@ -105,8 +105,7 @@ private:
     std::optional<size_t> lastTouched_;
     std::optional<std::string> pendingGroup_;
     bool changed_ = false;
-    bool utf8_ = false;
-    std::string original_;  // a UTF-8 file as read, to keep when a rewrite would lose its text
+    bool utf8_ = false;  // read with a UTF-8 mark
     Mode mode_ = Mode::Closed;
     std::string path_;
 };

@@ -197,32 +197,26 @@ TEST_F(MainWindowTest, AStartFolderWithoutTheZipDatabaseSaysSoOnce) {
     EXPECT_EQ(dialogs.messages().size(), 3u);
 }
 
-TEST_F(MainWindowTest, AUtf8SettingsFileWhoseNameIsEditedIsKeptAndSaidOnce) {
-    // A settings file another tool wrote in UTF-8, a name in Chinese.
+// The sender's lines in any script are kept in the book's settings: a file
+// in the Western code page becomes UTF-8 when it needs to, and nothing is lost
+// or said.
+TEST_F(MainWindowTest, TheSendersLinesKeepEveryLetter) {
     Start();
+    const std::string settings = DataFolder() + "Addresses.inf";
+    EXPECT_FALSE(test::ReadBytes(settings).starts_with("\xEF\xBB\xBF"));  // the first start's file, all ASCII
+    SetText(SenderNameField, "Zofia \u0141\u0119cka");
+    SetText(SenderStreetField, "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 1");
+    SaveSettingsFromWindow(program);
+    const std::string written = test::ReadBytes(settings);
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF")) << written;
+    EXPECT_NE(written.find("Name = Zofia \u0141\u0119cka\r\n"), std::string::npos) << written;
     StopProgram(program);
     Pump();
-    const std::string settings = DataFolder() + "Addresses.inf";
-    std::string text = test::ReadBytes(settings);  // the first start's file, all ASCII
-    const size_t name = text.find("Name = ");
-    ASSERT_NE(name, std::string::npos);
-    text.insert(name + 7, "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E");
-    test::WriteBytes(settings, "\xEF\xBB\xBF" + text);
     Start();
-    SaveSettingsFromWindow(program);  // nothing edited: the name keeps its bytes, nothing said
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(Text(SenderNameField), "Zofia \u0141\u0119cka");
+    EXPECT_EQ(Text(SenderStreetField), "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 1");
     EXPECT_FALSE(test::Exists(settings + ".orig"));
-    SetText(SenderNameField, "Wang Xiaoming");
-    dialogs.ExpectMessage();
-    SaveSettingsFromWindow(program);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(
-        dialogs.messages()[0].text,
-        "The settings file held text this program cannot write. The file as it was is kept in " + settings + ".orig");
-    EXPECT_NE(test::ReadBytes(settings + ".orig").find("\xE7\x8E\x8B"), std::string::npos);
-    SetText(SenderNameField, "Wang X");
-    SaveSettingsFromWindow(program);
-    EXPECT_EQ(dialogs.messages().size(), 1u);  // said once
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(MainWindowTest, TabRunsThroughTheSenderThenTheAddresseeWithZipBeforeCity) {

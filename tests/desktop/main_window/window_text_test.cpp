@@ -221,7 +221,7 @@ TEST_F(WindowTextTest, ALongLineTheProgramSetsIsCutAsATypedOneIs) {
 namespace qm {
 namespace {
 
-TEST_F(WindowTextTest, AFieldShowsWhatWillPrint) {
+TEST_F(WindowTextTest, EveryLetterTypedIsKeptAndFiled) {
     Start();
     // Typed as a keyboard of that language sends it: one key event with the text.
     const auto Type = [this](const QString& text) {
@@ -230,34 +230,30 @@ TEST_F(WindowTextTest, AFieldShowsWhatWillPrint) {
     };
     struct Case {
         const char* what;
-        QString typed;
-        std::string shown;  // the field's text as the program holds it
-        bool hint;
+        const char* typed;  // UTF-8
     };
     const Case cases[] = {
-        {"a letter of the code page", QStringLiteral("Jos\u00e9"), "Jos\xE9", false},
-        {"a letter with a plain one", QStringLiteral("\u0141\u00f3d\u017a"),
-         "L\xF3"
-         "dz",
-         false},
-        {"a letter with none", QStringLiteral("Ann \u6c49"), "Ann ", true},
-        {"a character beyond the first plane", QString::fromUtf8("Bo \xF0\x9F\x98\x80!"), "Bo !", true},
+        {"a letter of the Western code page", "Jos\u00e9"},
+        {"Polish letters", "\u0141\u00f3d\u017a"},
+        {"Chinese", "\u738b\u5c0f\u660e"},
+        {"Arabic, right to left", "\u0645\u062d\u0645\u062f"},
+        {"a character beyond the first plane", "Bo \U0001F600!"},
     };
     for (const Case& c : cases) {
         SetText(AddresseeNameField, "");
         Focus(AddresseeNameField);
-        ClearHint(program);
-        Type(c.typed);
+        Type(QString::fromUtf8(c.typed));
         Pump();
-        EXPECT_EQ(Text(AddresseeNameField), c.shown) << c.what;
-        EXPECT_EQ(Text(HintLine) == kUnprintableHint, c.hint) << c.what << ": " << Text(HintLine);
+        EXPECT_EQ(Text(AddresseeNameField), c.typed) << c.what;
     }
-    // What is shown is what is stored.
+    // What is shown is what is stored, and the book keeps it.
     SetText(AddresseeNameField, "");
-    Type(QStringLiteral("Zo\u0105"));
+    Type(QStringLiteral("Zo\u0105 Nowak"));
     Pump();
     Command(MenuSave);
-    EXPECT_EQ(std::string(Store().entries.at(0).Get(AddresseeRecord::Name)), "Zoa");
+    EXPECT_EQ(std::string(Store().entries.at(0).Get(AddresseeRecord::Name)), "Zo\u0105 Nowak");
+    const std::string book = test::ReadBytes(program.CurrentBook().Path());
+    EXPECT_TRUE(book.starts_with("\xEF\xBB\xBFZo\u0105 Nowak^")) << book;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
         {"three spaces", "   ^1 Way^^^^^0^1\r\n", {"   ^1 Way^^^^^0^1"}, "   ^1 Way^^^^^0^1\r\n"},
         {"accented names",
          "\xE9mile\r\nEve\r\n\xC9lise\r\n",
-         {"Eve^^^^^^0^", "\xC9lise^^^^^^1^", "\xE9mile^^^^^^2^"},
+         {"Eve^^^^^^0^", "\u00c9lise^^^^^^1^", "\u00e9mile^^^^^^2^"},
          "Eve^^^^^^0^\r\n\xC9lise^^^^^^1^\r\n\xE9mile^^^^^^2^\r\n"},
         {"a 1 MB line", bigName + "^^^^^^0^1", {bigName + "^^^^^^0^1"}, bigName + "^^^^^^0^1\r\n"},
         // A ninth field is a country: a code is kept in capitals, the United
@@ -159,6 +159,37 @@ TEST_F(AddressBookTest, TheCountryStaysWithItsRecordThroughSavesSortsAndTheBacku
     EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
     ASSERT_TRUE(SortAddressBook(Location(), &Lock(), Store()));
     EXPECT_EQ(BookBytes(), us);
+}
+
+// A book in the Western code page stays byte for byte until a record needs
+// a letter it has not; the book then becomes UTF-8 with its mark, every
+// record whole, and its backup keeps the bytes it had.
+TEST_F(AddressBookTest, ABookBecomesUtf8WhenARecordNeedsIt) {
+    const std::string western =
+        "Jos\xE9 Mar\xEDn^5 Caf\xE9 Rd^^Reno^NV^89501^0^1\r\n\x8Aimon^1 A St^^Ames^IA^50010^1^1\r\n";
+    WriteBook(western);
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
+    EXPECT_EQ(BookBytes(), western);
+    EXPECT_EQ(Store().entries[0].Get(AddresseeRecord::Name), "Jos\u00e9 Mar\u00edn");
+
+    AddresseeForm krakow{
+        "\u0141ukasz \u017b\u00f3\u0142w", "ul. Floria\u0144ska 1", "", "Krak\u00f3w", "", "31-019", "PL"};
+    ASSERT_TRUE(WriteAddressBook(Location(), Lock(), Store(), krakow));
+    const std::string utf8 =
+        "\xEF\xBB\xBF"
+        "Jos\u00e9 Mar\u00edn^5 Caf\u00e9 Rd^^Reno^NV^89501^0^1\r\n"
+        "\u0160imon^1 A St^^Ames^IA^50010^1^1\r\n"
+        "\u0141ukasz \u017b\u00f3\u0142w^ul. Floria\u0144ska 1^^Krak\u00f3w^^31-019^2^1^PL\r\n";
+    EXPECT_EQ(BookBytes(), utf8);
+    EXPECT_EQ(test::ReadBytes(folder.File("Addresses.bak")), western);
+
+    // Read back whole, and rewritten unchanged by a load.
+    std::vector<AddresseeRecord> read;
+    ASSERT_TRUE(ReadAddressBook(Location().Path(), read));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(FormOf(read[2]).Street, "ul. Floria\u0144ska 1");
+    EXPECT_TRUE(LoadAddressBook(Location(), &Lock(), Store()));
+    EXPECT_EQ(BookBytes(), utf8);
 }
 
 TEST_F(AddressBookTest, SaveOfAPickedRecordReplacesIt) {

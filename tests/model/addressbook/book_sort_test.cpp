@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "text/encoding.h"
 
 namespace qm {
 namespace {
@@ -22,8 +23,22 @@ void ExchangeFields(Fields& a, Fields& b) {
     }
 }
 
+// Books have always been sorted by their Windows-1252 bytes, with a-z, the
+// accented small letters 0xE0-0xFE (but 0xF7) and 0x9A, 0x9C, 0x9E, 0xFF in
+// capitals; the names below all fit that code page.
+std::string OldCapitals(const std::string& utf8) {
+    std::string bytes = Utf8ToCp1252(utf8);
+    for (char& c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+        if (u == 0x9A || u == 0x9C || u == 0x9E) c = static_cast<char>(u - 0x10);
+        if (u == 0xFF) c = '\x9F';
+    }
+    return bytes;
+}
+
 void ReferenceFileSort(std::vector<Fields>& v) {
-    auto key = [](const Fields& r) { return UpperCase(TrimSpaces(r[0])); };
+    auto key = [](const Fields& r) { return OldCapitals(TrimSpaces(r[0])); };
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (size_t i = 0; i + 1 < v.size(); ++i) {
@@ -37,7 +52,7 @@ void ReferenceFileSort(std::vector<Fields>& v) {
 }
 
 void ReferenceMemorySort(std::vector<Fields>& v) {
-    auto key = [](const Fields& r) { return TrimSpaces(r[0]); };
+    auto key = [](const Fields& r) { return Utf8ToCp1252(TrimSpaces(r[0])); };
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (size_t i = 0; i + 1 < v.size(); ++i) {
@@ -50,28 +65,10 @@ void ReferenceMemorySort(std::vector<Fields>& v) {
 }
 
 std::vector<Fields> RandomBook(std::mt19937& rng, size_t size) {
-    const std::vector<std::string> names = {"bob",
-                                            "Bob",
-                                            "BOB",
-                                            " bob ",
-                                            "alice",
-                                            "Alice",
-                                            "  carol",
-                                            "",
-                                            "   ",
-                                            "\xE9mile",
-                                            "\xC9MILE",
-                                            "zed",
-                                            "Zed ",
-                                            "al",
-                                            "ALICE2",
-                                            "\x9A"
-                                            "ta",
-                                            "\x8A"
-                                            "TA",
-                                            "\tTab",
-                                            "m\xFF",
-                                            "M\x9F"};
+    const std::vector<std::string> names = {"bob",      "Bob",      "BOB",   " bob ",      "alice",      "Alice",
+                                            "  carol",  "",         "   ",   "\u00e9mile", "\u00c9MILE", "stra\u00dfe",
+                                            "STRASSE",  "\u00b5m",  "zed",   "Zed ",       "al",         "ALICE2",
+                                            "\u0161ta", "\u0160TA", "\tTab", "m\u00ff",    "M\u0178",    "\u20ac5"};
     std::vector<Fields> book(size);
     for (size_t i = 0; i < size; ++i) {
         book[i][0] = names[rng() % names.size()];

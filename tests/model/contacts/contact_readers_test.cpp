@@ -298,11 +298,14 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
          C("Ned", "1 Broadway", "", "Manhattan", "NY", "10115", "", "", ""), "Ned^1 Broadway^^Manhattan^NY^10115", ""},
         {"the database's Apo is the card's APO", C("Sgt Ray", "Unit 1 Box 2", "", "APO", "", "96278", "", "", ""),
          "Sgt Ray^Unit 1 Box 2^^APO^AP^96278", ""},
-        // A name the book keeps no letter of would print as "???".
-        {"a name in Chinese only", C("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", "1 A St", "", "", "", "50010", "", "", ""),
-         "", "a name with no letter an envelope can print (\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E)"},
-        {"an accented name keeps its letters", C("\xC3\x89mile", "1 A St", "", "", "", "50010", "", "", ""),
-         "\xC9mile^1 A St^^AMES^IA^50010", ""},
+        // A name in any script is filed as it is written; "???" reaches nobody.
+        {"a name in Chinese", C("\u738b\u5c0f\u660e", "1 A St", "", "", "", "50010", "", "", ""),
+         "\u738b\u5c0f\u660e^1 A St^^AMES^IA^50010", ""},
+        {"a Polish name keeps every letter",
+         C("\u0141ukasz \u017b\u00f3\u0142w", "1 A St", "", "", "", "50010", "", "", ""),
+         "\u0141ukasz \u017b\u00f3\u0142w^1 A St^^AMES^IA^50010", ""},
+        {"a name with no letter", C("?!?", "1 A St", "", "", "", "50010", "", "", ""), "",
+         "a name with no letter (?!?)"},
         {"a card that could not be read", C("", "", "", "", "", "", "", "card 2 (line 9)", "the card is never ended"),
          "", "the card is never ended"},
     };
@@ -346,26 +349,24 @@ TEST(ContactImport, OnlyUsAddressesAreFiledAndTheZipDatabaseFillsTheRest) {
               "skipped 0\n");
 }
 
-// Each entry as Thunderbird, Evolution and abook export it.
-// A name in a script the book cannot hold gives way to a Latin one the card
-// writes it by, and that is said; with none, the contact is skipped.
-TEST(ContactImport, ANameTheBookCannotHoldGivesWayToOneTheCardWritesInLatin) {
-    const std::string wang = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E";
+// A card whose name is in another script files that name, whatever other
+// names the card also gives.
+TEST(ContactImport, ANameInAnyScriptIsFiledAsTheCardWritesIt) {
     const std::string adr = "ADR:;;1 A St;Ames;IA;50010;\n";
     const struct {
         const char* what;
         std::string card;
-        std::string filedAs;  // empty: skipped
+        std::string filedAs;
     } cases[] = {
-        {"its N", "FN:" + wang + "\nN:Wang;Xiaoming;;;\n", "Xiaoming Wang"},
-        {"a phone's phonetic name, before a N in the same script",
-         "FN:" + wang +
-             "\nN:\xE7\x8E\x8B;\xE5\xB0\x8F\xE6\x98\x8E;;;\nX-PHONETIC-FIRST-NAME:Xiaoming\n"
-             "X-PHONETIC-LAST-NAME:Wang\n",
-         "Xiaoming Wang"},
-        {"the sort string of vCard 4", "FN:" + wang + "\nN;SORT-AS=\"Wang,Xiaoming\":\xE7\x8E\x8B;;;;\n",
-         "Wang Xiaoming"},
-        {"none", "FN:" + wang + "\nN:\xE7\x8E\x8B;;;;\n", ""},
+        {"Chinese, with a Latin N", "FN:\u738b\u5c0f\u660e\nN:Wang;Xiaoming;;;\n", "\u738b\u5c0f\u660e"},
+        {"Greek",
+         "FN:\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 "
+         "\u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2\n",
+         "\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 "
+         "\u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
+        {"Arabic", "FN:\u0645\u062d\u0645\u062f \u0639\u0644\u064a\n", "\u0645\u062d\u0645\u062f \u0639\u0644\u064a"},
+        {"Hindi", "FN:\u0905\u0928\u093f\u0932 \u0936\u0930\u094d\u092e\u093e\n",
+         "\u0905\u0928\u093f\u0932 \u0936\u0930\u094d\u092e\u093e"},
     };
     for (const auto& c : cases) {
         std::vector<Contact> contacts;
@@ -373,17 +374,9 @@ TEST(ContactImport, ANameTheBookCannotHoldGivesWayToOneTheCardWritesInLatin) {
             ReadContacts("BEGIN:VCARD\nVERSION:4.0\n" + c.card + adr + "END:VCARD\n", ContactFormat::VCard, contacts));
         ImportReport report;
         PlanImport("f", contacts, RecordStore{}, ZipTable{}, CountryTable{}, report);
-        if (c.filedAs.empty()) {
-            ASSERT_EQ(report.skipped.size(), 1u) << c.what;
-            EXPECT_EQ(report.skipped[0].what, "a name with no letter an envelope can print (" + wang + ")") << c.what;
-            continue;
-        }
         ASSERT_EQ(report.added.size(), 1u) << c.what;
         EXPECT_EQ(report.added[0].Name, c.filedAs) << c.what;
-        ASSERT_EQ(report.notes.size(), 1u) << c.what;
-        EXPECT_EQ(report.notes[0].what,
-                  "the name " + wang + " has no letter an envelope can print: filed as " + c.filedAs)
-            << c.what;
+        EXPECT_TRUE(report.notes.empty()) << c.what;
     }
 }
 

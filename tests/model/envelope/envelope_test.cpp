@@ -47,9 +47,9 @@ TEST(EnvelopeValue, AddresseeLines) {
         {"ZIP as typed", with([](auto& t) { t.Zip = "k1a 0b1"; }), "JOHN SMITH\n12 ELM ST\nAUSTIN TX  k1a 0b1"},
         {"empty name, accents", with([](auto& t) {
              t.Name = "";
-             t.City = "Sa\xEFnt \xE9tienne";
+             t.City = "Sa\u00efnt \u00e9tienne";
          }),
-         "\n12 ELM ST\nSA\xCFNT \xC9TIENNE TX  78701"},
+         "\n12 ELM ST\nSA\u00cfNT \u00c9TIENNE TX  78701"},
         {"ampersand", with([](auto& t) { t.Name = "Smith & Sons"; }), "SMITH & SONS\n12 ELM ST\nAUSTIN TX  78701"},
     };
     for (const Case& c : cases) EXPECT_EQ(Addressee(c.t), c.text) << c.what;
@@ -164,8 +164,8 @@ TEST(EnvelopeSizes, TheDefaultAddresseeSizeFollowsTheEnvelope) {
         const char* bookSize;
         int points;
     } cases[] = {
-        {"#10", "", 16},    {"9x12", "", 16}, {"A7", "", 12},   {"#9", "", 15}, {"A2", "", 10},
-        {"#6\xBE", "", 11}, {"A2", "16", 10}, {"A2", "20", 20}, {"C6", "", 11},
+        {"#10", "", 16},      {"9x12", "", 16}, {"A7", "", 12},   {"#9", "", 15}, {"A2", "", 10},
+        {"#6\u00be", "", 11}, {"A2", "16", 10}, {"A2", "20", 20}, {"C6", "", 11},
     };
     for (const auto& c : cases) {
         BookSettings book;
@@ -187,10 +187,10 @@ namespace {
 TEST(EnvelopeSizes, EachSizeReadsWithItsDimensionsShortSideFirst) {
     const std::pair<const char*, const char*> cases[] = {
         {"#10", "#10 (4 1/8 x 9 1/2 in)"},
-        {"#6\xBE", "#6\xBE (3 5/8 x 6 1/2 in)"},
+        {"#6\u00be", "#6\u00be (3 5/8 x 6 1/2 in)"},
         {"#12", "#12 (4 3/4 x 11 in)"},
         {"9x12", "9x12 (9 x 12 in)"},
-        {"Monarch (#7\xBE)", "Monarch (#7\xBE) (3 7/8 x 7 1/2 in)"},
+        {"Monarch (#7\u00be)", "Monarch (#7\u00be) (3 7/8 x 7 1/2 in)"},
         {"DL", "DL (110 x 220 mm)"},
         {"C6/C5", "C6/C5 (114 x 229 mm)"},
         {"B4", "B4 (250 x 353 mm)"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/encoding.h"
+
 #include "model/settings/app_state.h"
 #include "support/temp_folder.h"
 
@@ -160,14 +162,15 @@ TEST_F(BookSettingsTest, TheEnvelopeSizeIsWrittenOnlyWhenItIsNotTheDefault) {
     SaveBookSettings(App(), Book(), form);
     EXPECT_EQ(ReadBytes(Path()).find("Envelope Size"), std::string::npos);
 
-    for (const char* size : {"A7", "DL", "#6\xBE", "Monarch (#7\xBE)"}) {
+    for (const char* size : {"A7", "DL", "#6\u00be", "Monarch (#7\u00be)"}) {
         Book().EnvelopeSize = size;
         SaveBookSettings(App(), Book(), form);
         BookSettings read;
         std::string folderRead;
         ASSERT_TRUE(ReadBookSettings(Path(), read, folderRead));
         EXPECT_EQ(read.EnvelopeSize, size);
-        EXPECT_NE(ReadBytes(Path()).find(std::string("Envelope Size = ") + size + "\r\n"), std::string::npos) << size;
+        // The file stays in the Western code page, as it always was.
+        EXPECT_NE(ReadBytes(Path()).find("Envelope Size = " + Utf8ToCp1252(size) + "\r\n"), std::string::npos) << size;
     }
     Book().EnvelopeSize = "#10";
     SaveBookSettings(App(), Book(), form);

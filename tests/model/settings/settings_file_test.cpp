@@ -148,59 +148,53 @@ TEST_F(SettingsFileTest, UnchangedFileIsNotRewritten) {
 }
 
 TEST_F(SettingsFileTest, Utf8FileRoundTripsWithItsPreamble) {
-    // "Zoë" in UTF-8, and a character outside the code page.
+    // "Zoë" in UTF-8, and a character outside the Western code page.
     WriteBytes(Path(), "\xEF\xBB\xBF[A]\r\nName = Zo\xC3\xAB\r\nOther = \xE4\xB8\xAD\r\n");
     ASSERT_TRUE(file.OpenForUpdate(Path()));
     file.SelectGroup("A");
-    EXPECT_EQ(file.ReadText("Name", ""), "Zo\xEB");
-    EXPECT_EQ(file.ReadText("Other", ""), "?");
-    file.WriteText("Name", "Ren\xE9");
+    EXPECT_EQ(file.ReadText("Name", ""), "Zo\xC3\xAB");
+    EXPECT_EQ(file.ReadText("Other", ""), "\xE4\xB8\xAD");
+    file.WriteText("Name", "Ren\xC3\xA9");
     file.CloseSettings();
-    // A value nobody changed keeps the bytes it was read as, even where the code page has no letter for them.
     EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nName = Ren\xC3\xA9\r\nOther = \xE4\xB8\xAD\r\n");
+    EXPECT_FALSE(test::Exists(Path() + ".orig"));
 }
 
-// Text the code page cannot hold that a rewrite would lose (an edited value,
-// a comment) is kept first: the file as it was, in PATH.orig, never replaced.
-TEST_F(SettingsFileTest, AUtf8FileWhoseTextARewriteWouldLoseIsKeptAsItWas) {
-    (void)SettingsFile::TakeKeptOriginals();
-    const std::string chinese = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", greek = "\xCE\xA9\xCE\xBC";
-    const std::string original = "\xEF\xBB\xBF[A]\r\nName = " + chinese + " " + greek + "\r\nCity = Reno\r\n";
+// A file in the Western code page stays in it, byte for byte, while every
+// character fits; the first that does not makes it UTF-8, every letter kept.
+TEST_F(SettingsFileTest, AFileBecomesUtf8OnlyWhenItsTextNeedsIt) {
+    const std::string chinese = "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", polish = "Zo\xC5\x9B";
+    const std::string western = "[A]\r\nName = Zo\xEB\r\nCity = Reno\r\n";
     const struct {
         const char* what;
         std::string file;
         std::string key, value;  // what is written
-        bool kept;
+        std::string after;
     } cases[] = {
-        {"nothing of it changed", original, "City", "Reno", false},
-        {"another value changed", original, "City", "Ames", false},
-        {"the value holding it edited", original, "Name", "Pat", true},
-        {"a comment holding it", "\xEF\xBB\xBF; " + greek + "\r\n[A]\r\nCity = Reno\r\n", "City", "Ames", true},
+        {"a value of the code page changed", western, "City", "Ames", "[A]\r\nName = Zo\xEB\r\nCity = Ames\r\n"},
+        {"a value of the code page written in full", western, "City", "G\xC3\xB6rlitz",
+         "[A]\r\nName = Zo\xEB\r\nCity = G\xF6rlitz\r\n"},
+        {"a Polish letter", western, "City", polish,
+         "\xEF\xBB\xBF\r\n[A]\r\nName = Zo\xC3\xAB\r\nCity = " + polish + "\r\n"},
+        {"Chinese in a UTF-8 file, another value changed",
+         "\xEF\xBB\xBF[A]\r\nName = " + chinese + "\r\nCity = Reno\r\n", "City", "Ames",
+         "\xEF\xBB\xBF\r\n[A]\r\nName = " + chinese + "\r\nCity = Ames\r\n"},
+        {"a UTF-8 file whose every letter fits stays UTF-8", "\xEF\xBB\xBF[A]\r\nCity = Reno\r\n", "City", "Ames",
+         "\xEF\xBB\xBF\r\n[A]\r\nCity = Ames\r\n"},
     };
     for (const auto& c : cases) {
         WriteBytes(Path(), c.file);
-        std::filesystem::remove(Path() + ".orig");
         ASSERT_TRUE(file.OpenForUpdate(Path()));
         file.SelectGroup("A");
         file.WriteText(c.key, c.value);
         file.CloseSettings();
-        EXPECT_EQ(test::Exists(Path() + ".orig"), c.kept) << c.what;
-        if (c.kept) {
-            EXPECT_EQ(ReadBytes(Path() + ".orig"), c.file) << c.what;
-            EXPECT_EQ(SettingsFile::TakeKeptOriginals(), std::vector<std::string>{Path() + ".orig"}) << c.what;
-        } else {
-            EXPECT_NE(ReadBytes(Path()).find(chinese + " " + greek), std::string::npos) << c.what;
-            EXPECT_TRUE(SettingsFile::TakeKeptOriginals().empty()) << c.what;
-        }
+        EXPECT_EQ(ReadBytes(Path()), c.after) << c.what;
+        ASSERT_TRUE(file.OpenForReading(Path()));
+        file.SelectGroup("A");
+        EXPECT_EQ(file.ReadText(c.key, ""), c.value) << c.what;
+        file.CloseSettings();
+        EXPECT_FALSE(test::Exists(Path() + ".orig")) << c.what;
     }
-    // A kept file is never replaced: the next loss keeps nothing more.
-    WriteBytes(Path(), original);
-    ASSERT_TRUE(file.OpenForUpdate(Path()));
-    file.SelectGroup("A");
-    file.WriteText("Name", "Lee");
-    file.CloseSettings();
-    EXPECT_TRUE(SettingsFile::TakeKeptOriginals().empty());
-    EXPECT_NE(ReadBytes(Path() + ".orig").find(greek + "\r\n[A]"), std::string::npos);  // still the comment case's
 }
 
 TEST_F(SettingsFileTest, PathsInAUtf8FileAreTheBytesAfterTheMark) {
@@ -210,9 +204,9 @@ TEST_F(SettingsFileTest, PathsInAUtf8FileAreTheBytesAfterTheMark) {
     ASSERT_TRUE(file.OpenForUpdate(Path()));
     file.SelectGroup("A");
     EXPECT_EQ(file.ReadPath("Dir", ""), bookFolder);
-    EXPECT_EQ(file.ReadText("Dir", ""), "/home/jos\xE9/books/");  // as program text
+    EXPECT_EQ(file.ReadText("Dir", ""), bookFolder);  // as program text
     file.WritePath("Dir", bookFolder);
-    file.WriteText("Name", file.ReadText("Name", ""));  // "?" shown, "?" saved: nobody edited it
+    file.WriteText("Name", file.ReadText("Name", ""));
     file.CloseSettings();
     EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF\r\n[A]\r\nDir = " + bookFolder + "\r\nName = \xE7\x8E\x8B\r\n");
 }

@@ -26,6 +26,10 @@
 #include "support/temp_folder.h"
 #include "text/encoding.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <regex>
 
 namespace qm {
@@ -307,6 +311,85 @@ TEST_F(BatchTest, ExportThenImportGivesTheSameRecords) {
     const BatchRun toStdout = Batch({"export", "--book", Book("Clients.adb"), "--csv", "-"});
     EXPECT_EQ(toStdout.out.substr(0, 34), "Name,Street,Suite,City,State,ZIP\r\n");
     EXPECT_NE(toStdout.out.find("Jos\xC3\xA9 Mar\xC3\xADn,\"5 Caf\xC3\xA9 Rd, Unit 2\""), std::string::npos);  // UTF-8
+}
+
+// The letters of a text as a PDF's text layer gives them back: compatibility
+// forms composed (Arabic presentation forms, CJK radicals), case folded,
+// letters only (the vowel signs of Indic scripts and the spaces pdftotext
+// puts or leaves out do not count).
+std::u32string PrintedLetters(const std::string& utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text = icu::Normalizer2::getNFKCInstance(status)->normalize(
+        icu::UnicodeString::fromUTF8(utf8), status);
+    text.foldCase();
+    std::u32string letters;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UChar32 c = text.char32At(i);
+        if (U_GET_GC_MASK(c) & U_GC_L_MASK) letters += static_cast<char32_t>(c);
+    }
+    return letters;
+}
+
+// Names and addresses in many scripts go from a contact file into the book,
+// back out through list and both exports, and onto the envelopes.
+TEST_F(BatchTest, EveryLetterOfEveryScriptGoesThroughTheBookToThePage) {
+    struct Person {
+        const char* name;
+        const char* street;
+        const char* city;
+        const char* country;  // the card's country; empty: the United States
+        const char* zip;
+    };
+    const Person people[] = {
+        {"\u0141ukasz \u017b\u00f3\u0142w", "ul. Floria\u0144ska 1", "Krak\u00f3w", "Poland", "31-019"},
+        {"Ji\u0159\u00ed Dvo\u0159\u00e1k", "N\u00e1m\u011bst\u00ed M\u00edru 7", "Praha", "Czechia", "120 00"},
+        {"Ay\u015fe G\u00fcne\u015f", "\u0130stiklal Cd. 10", "Beyo\u011flu/\u0130stanbul", "Turkey", "34430"},
+        {"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u039d\u03b9\u03ba\u03bf\u03bb\u03ac\u03bf\u03c5", "1 Main St", "Austin", "", "78701"},
+        {"\u0414\u043c\u0438\u0442\u0440\u0438\u0439 \u0418\u0432\u0430\u043d\u043e\u0432",
+         "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 1", "\u041c\u043e\u0441\u043a\u0432\u0430", "Russia", "125009"},
+        {"\u0645\u062d\u0645\u062f \u0639\u0644\u064a", "2 Main St", "Austin", "", "78701"},
+        {"\u05d3\u05d5\u05d3 \u05db\u05d4\u05df", "3 Main St", "Austin", "", "78701"},
+        {"\u0905\u0928\u093f\u0932 \u0915\u0941\u092e\u093e\u0930", "4 Main St", "Austin", "", "78701"},
+        {"\u0e2a\u0e21\u0e0a\u0e32\u0e22 \u0e43\u0e08\u0e14\u0e35", "5 Main St", "Austin", "", "78701"},
+        {"\u738b\u5c0f\u660e", "6 Main St", "Austin", "", "78701"},
+        {"\u5c71\u7530\u592a\u90ce", "7 Main St", "Austin", "", "78701"},
+        {"\uae40\ubbfc\uc900", "8 Main St", "Austin", "", "78701"},
+    };
+    std::string cards;
+    for (const Person& p : people) {
+        cards += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:") + p.name + "\r\nADR:;;" + p.street + ";" + p.city +
+                 ";" + (p.country[0] ? "" : "TX") + ";" + p.zip + ";" + p.country + "\r\nEND:VCARD\r\n";
+    }
+    test::WriteBytes(folder.File("people.vcf"), cards);
+    const std::string book = Book("World.adb");
+    const BatchRun imported = Batch({"import", "--book", book, folder.File("people.vcf")});
+    ASSERT_EQ(imported.code, kBatchDone) << imported.err;
+    EXPECT_EQ(imported.out, "added 12, already present 0, skipped 0\n");
+    EXPECT_TRUE(test::ReadBytes(book).starts_with("\xEF\xBB\xBF"));
+
+    const std::string listed = Batch({"list", "--book", book}).out;
+    const std::string csv = folder.File("out.csv"), vcf = folder.File("out.vcf");
+    ASSERT_EQ(Batch({"export", "--book", book, "--csv", csv}).code, kBatchDone);
+    ASSERT_EQ(Batch({"export", "--book", book, "--vcard", vcf}).code, kBatchDone);
+    const std::string pdf = folder.File("world.pdf");
+    const BatchRun printed = Batch({"print", "--book", book, "--pdf", pdf});
+    ASSERT_EQ(printed.code, kBatchDone) << printed.err;
+    const std::u32string pages = PrintedLetters(test::RunCommand("pdftotext " + test::Quote(pdf) + " -"));
+    for (const Person& p : people) {
+        for (const char* text : {p.name, p.street, p.city}) {
+            EXPECT_NE(listed.find(text), std::string::npos) << text;
+            EXPECT_NE(test::ReadBytes(csv).find(text), std::string::npos) << text;
+            EXPECT_NE(test::ReadBytes(vcf).find(text), std::string::npos) << text;
+            EXPECT_NE(pages.find(PrintedLetters(text)), std::u32string::npos) << text;
+        }
+    }
+    // The vCard export imports back to the same records.
+    const std::string copy = Book("Copy.adb");
+    ASSERT_EQ(Batch({"import", "--book", copy, vcf}).code, kBatchDone);
+    std::vector<AddresseeRecord> original, again;
+    ASSERT_TRUE(ReadAddressBook(book, original));
+    ASSERT_TRUE(ReadAddressBook(copy, again));
+    EXPECT_EQ(again, original);
 }
 
 TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {

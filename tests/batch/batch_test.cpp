@@ -319,8 +319,8 @@ TEST_F(BatchTest, ExportThenImportGivesTheSameRecords) {
 // puts or leaves out do not count).
 std::u32string PrintedLetters(const std::string& utf8) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text = icu::Normalizer2::getNFKCInstance(status)->normalize(
-        icu::UnicodeString::fromUTF8(utf8), status);
+    icu::UnicodeString text =
+        icu::Normalizer2::getNFKCInstance(status)->normalize(icu::UnicodeString::fromUTF8(utf8), status);
     text.foldCase();
     std::u32string letters;
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
@@ -344,9 +344,11 @@ TEST_F(BatchTest, EveryLetterOfEveryScriptGoesThroughTheBookToThePage) {
         {"\u0141ukasz \u017b\u00f3\u0142w", "ul. Floria\u0144ska 1", "Krak\u00f3w", "Poland", "31-019"},
         {"Ji\u0159\u00ed Dvo\u0159\u00e1k", "N\u00e1m\u011bst\u00ed M\u00edru 7", "Praha", "Czechia", "120 00"},
         {"Ay\u015fe G\u00fcne\u015f", "\u0130stiklal Cd. 10", "Beyo\u011flu/\u0130stanbul", "Turkey", "34430"},
-        {"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u039d\u03b9\u03ba\u03bf\u03bb\u03ac\u03bf\u03c5", "1 Main St", "Austin", "", "78701"},
+        {"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u039d\u03b9\u03ba\u03bf\u03bb\u03ac\u03bf\u03c5", "1 Main St",
+         "Austin", "", "78701"},
         {"\u0414\u043c\u0438\u0442\u0440\u0438\u0439 \u0418\u0432\u0430\u043d\u043e\u0432",
-         "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 1", "\u041c\u043e\u0441\u043a\u0432\u0430", "Russia", "125009"},
+         "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 1", "\u041c\u043e\u0441\u043a\u0432\u0430",
+         "Russia", "125009"},
         {"\u0645\u062d\u0645\u062f \u0639\u0644\u064a", "2 Main St", "Austin", "", "78701"},
         {"\u05d3\u05d5\u05d3 \u05db\u05d4\u05df", "3 Main St", "Austin", "", "78701"},
         {"\u0905\u0928\u093f\u0932 \u0915\u0941\u092e\u093e\u0930", "4 Main St", "Austin", "", "78701"},

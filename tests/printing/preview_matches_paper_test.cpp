@@ -63,8 +63,11 @@ LogoState RedLogo() {
     return logo;
 }
 
-Envelope SampleEnvelope(const char* sv, const char* sh, const char* av, const char* ah) {
+Envelope SampleEnvelope(const char* sv, const char* sh, const char* av, const char* ah, const char* name = nullptr,
+                        const char* street = nullptr) {
     EnvelopeTexts t = test::SampleTexts();
+    if (name) t.Name = name;
+    if (street) t.Street = street;
     t.SenderVertical = sv;
     t.SenderHorizontal = sh;
     t.AddresseeVertical = av;
@@ -105,11 +108,17 @@ TEST(PreviewMatchesPaper, EveryBlockWithinOnePercentOfTheEnvelopeWidth) {
     struct Case {
         const char *sv, *sh, *av, *ah;
         const char* picture;
+        const char* name = nullptr;  // the sample's when none
+        const char* street = nullptr;
     };
+    // The last: a name in Chinese and a street in Arabic, drawn with the
+    // fonts the fallback finds for them, right to left where Arabic is.
     for (const Case& c : {Case{"0", "0", "0", "0", "preview-and-paper-0-0-0-0.png"},
-                          Case{"75", "75", "8", "12", "preview-and-paper-75-75-8-12.png"}}) {
+                          Case{"75", "75", "8", "12", "preview-and-paper-75-75-8-12.png"},
+                          Case{"0", "0", "0", "0", "preview-and-paper-scripts.png", "\u738b\u5c0f\u660e",
+                               "\u0634\u0627\u0631\u0639 \u0627\u0644\u0646\u064a\u0644 5"}}) {
         SCOPED_TRACE(c.picture);
-        const Envelope envelope = SampleEnvelope(c.sv, c.sh, c.av, c.ah);
+        const Envelope envelope = SampleEnvelope(c.sv, c.sh, c.av, c.ah, c.name, c.street);
         platform::PrintSystem system;
         platform::PrintPack& pack = platform::Printing();
 

@@ -25,6 +25,7 @@
 #include "model/addressbook/pasted_address.h"
 #include "model/zip/zip_table.h"
 #include "os/clock.h"
+#include "text/letters.h"
 
 namespace qm {
 
@@ -101,10 +102,11 @@ void PasteInto(Program& program, int field, PasteBy by) {
     }
     const bool addressee = field >= AddresseeNameField && field <= AddresseeZipField;
     std::string line = PastedLine(text, !addressee);
-    const size_t held = by == PasteBy::Menu ? 0 : platform::ControlText(window, field).size();
+    // A field's bound counts characters, whatever their script.
+    const size_t held = by == PasteBy::Menu ? 0 : CharacterCount(platform::ControlText(window, field));
     const size_t room = held < platform::kMaxFieldLength ? platform::kMaxFieldLength - held : 0;
-    if (line.size() > room) {
-        line.resize(room);
+    if (CharacterCount(line) > room) {
+        line = FirstCharacters(line, room);
         ShowHintText(program, kPasteCutHint);
         program.ui.hintShownAt = platform::MillisecondClock();
     }

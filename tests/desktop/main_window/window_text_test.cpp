@@ -272,9 +272,21 @@ TEST_F(WindowTextTest, AFieldHoldsAThousandCharactersAndUnreadableSettingsAreSai
     Pump();
     EXPECT_EQ(Text(SenderNameField), std::string(1000, 'x'));
     EXPECT_EQ(Text(HintLine), kPasteCutHint);
-    Focus(SenderStreetField);  // saves the book settings
+    // The bound counts characters, not their bytes: 1000 Polish letters fit.
+    auto repeated = [](const std::string& letter, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += letter;
+        return text;
+    };
+    platform::SetClipboardText(repeated("\u017c", 1500));
+    Focus(SenderStreetField);
+    Command(MenuPaste);
+    Pump();
+    EXPECT_EQ(Text(SenderStreetField), repeated("\u017c", 1000));
+    Focus(SenderNameField);  // saves the book settings
     Restart();
     EXPECT_EQ(Text(SenderNameField), std::string(1000, 'x'));  // read back as written
+    EXPECT_EQ(Text(SenderStreetField), repeated("\u017c", 1000));
 
     StopProgram(program);
     const std::string settings = DataFolder() + "Addresses.inf";

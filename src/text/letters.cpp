@@ -1,6 +1,8 @@
 #include "text/letters.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uscript.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -95,16 +97,26 @@ std::string KeyOf(std::string_view text, bool caseless) {
     return key;
 }
 
-// Takes accents off and Latin letters to their plain forms, in capitals;
-// made once for each thread that folds.
-const icu::Transliterator* Folding() {
-    thread_local const std::unique_ptr<icu::Transliterator> folding = [] {
+// Latin letters to their plain forms ("ø" to "o", "ß" to "ss", "ł" to "l"),
+// made once for each thread that needs it.
+const icu::Transliterator* LatinToAscii() {
+    thread_local const std::unique_ptr<icu::Transliterator> latin = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            "NFD; [:Nonspacing Mark:] Remove; NFC; Latin-ASCII; Any-Upper", UTRANS_FORWARD, status));
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
-    return folding.get();
+    return latin.get();
+}
+
+// Whether a letter of the Latin script beyond ASCII is left.
+bool HasLatinBeyondAscii(const icu::UnicodeString& text) {
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UChar32 c = text.char32At(i);
+        UErrorCode status = U_ZERO_ERROR;
+        if (c >= 0x80 && uscript_getScript(c, &status) == USCRIPT_LATIN) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -125,13 +137,23 @@ std::string UpperCase(std::string_view text, std::string_view language) {
 
 std::string FoldedText(std::string_view text) {
     if (IsAscii(text)) return UpperCase(text);
-    icu::UnicodeString unicode = Unicode(text);
-    if (const icu::Transliterator* folding = Folding()) {
-        folding->transliterate(unicode);
-    } else {
-        unicode.toUpper(icu::Locale::getRoot());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return UpperCase(text);
+    // The accents go: decomposed, without their marks, composed again.
+    const icu::UnicodeString decomposed = nfd->normalize(Unicode(text), status);
+    icu::UnicodeString plain;
+    for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) plain.append(c);
     }
-    return Utf8(unicode);
+    icu::UnicodeString folded = nfc->normalize(plain, status);
+    if (HasLatinBeyondAscii(folded)) {
+        if (const icu::Transliterator* latin = LatinToAscii()) latin->transliterate(folded);
+    }
+    folded.toUpper(icu::Locale::getRoot());
+    return Utf8(folded);
 }
 
 std::string FoldedLetters(std::string_view text) {

@@ -46,7 +46,8 @@ std::string TrimSpaces(std::string_view text);
 // True when the text holds nothing but spaces (or nothing at all).
 bool IsBlank(std::string_view text);
 
-// Removes spaces and tabs at both ends.
+// Removes white space of every kind at both ends: spaces, tabs, line breaks,
+// no-break and ideographic spaces.
 std::string TrimBlanks(std::string_view text);
 
 // ASCII letters A-Z to a-z; every other byte stays.

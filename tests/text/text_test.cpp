@@ -179,6 +179,8 @@ TEST(TextHelpers, Utf8CheckTrimAndSplit) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
     EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+    EXPECT_EQ(TrimBlanks("\u00a0\u3000\u738b \u5c0f\u3000\r\n"), "\u738b \u5c0f");
+    EXPECT_EQ(TrimBlanks("\u00a0"), "");
     EXPECT_EQ(AsciiLower("ABC \xC9"), "abc \xC9");
     EXPECT_EQ(SplitOn("a;;b", ';'), (std::vector<std::string>{"a", "", "b"}));
 }

@@ -41,6 +41,13 @@ size_t DecodeUtf8(std::string_view text, char32_t& cp) {
     return length;
 }
 
+// How many bytes from `from` on are ASCII.
+size_t AsciiRun(std::string_view text, size_t from) {
+    size_t end = from;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    return end - from;
+}
+
 bool IsAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -53,6 +60,10 @@ bool IsAscii(std::string_view text) {
 template <typename Each>
 bool ForEachCodePoint(std::string_view text, Each each) {
     for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            if (!each(static_cast<char32_t>(text[i++]))) return false;
+            continue;
+        }
         char32_t cp = 0;
         const size_t length = DecodeUtf8(text.substr(i), cp);
         if (!each(length == 0 ? static_cast<char32_t>(-1) : cp)) return false;
@@ -98,8 +109,13 @@ std::string ValidUtf8(std::string_view text) {
 
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size();) {
+        const size_t ascii = AsciiRun(text, i);
+        out.append(text.substr(i, ascii));
+        i += ascii;
+        if (i < text.size()) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(text[i++])));
+    }
     return out;
 }
 
@@ -117,14 +133,19 @@ bool FitsCp1252(std::string_view utf8) {
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
-    if (IsAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
-    ForEachCodePoint(text, [&out](char32_t cp) {
-        const int byte = cp == static_cast<char32_t>(-1) ? -1 : Cp1252Byte(cp);
+    for (size_t i = 0; i < text.size();) {
+        const size_t ascii = AsciiRun(text, i);
+        out.append(text.substr(i, ascii));
+        i += ascii;
+        if (i == text.size()) break;
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text.substr(i), cp);
+        const int byte = length == 0 ? -1 : Cp1252Byte(cp);
         out += byte < 0 ? '?' : static_cast<char>(byte);
-        return true;
-    });
+        i += length == 0 ? 1 : length;
+    }
     return out;
 }
 

@@ -145,7 +145,7 @@ TEST_F(ZipTableTest, LoaderReadsLinesAsTheyCome) {
     EXPECT_EQ(FindZip("55555")->City, "Partial");
     EXPECT_EQ(FindZip("55555")->State, "PP");
     ASSERT_NE(FindZip("33333"), nullptr);
-    EXPECT_EQ(FindZip("33333")->State, std::string("D\xFB", 2));
+    EXPECT_EQ(FindZip("33333")->State, "D\u00fb");  // the Western code page, read as program text
     ASSERT_NE(FindZip("A1"), nullptr);
     EXPECT_EQ(Zips().Bucket(0).size(), 1u);  // A1 alone
     ASSERT_NE(FindZip("77777"), nullptr);

@@ -30,10 +30,11 @@ std::vector<CityLineField> FieldsOf(const Country& country, const AddressParts& 
             {'Z', country.postalCalled, parts.zip}};
 }
 
-// The city is printed for every country, on a line of its own where the
-// format has none for it.
+// Only the fields the country's format prints are asked for: a city the
+// format has no place for (Singapore, the Emirates, Japan's Latin form) is
+// not printed.
 bool Uses(const Country& country, char letter) {
-    return letter == 'C' || country.format.find(std::string{'%', letter}) != std::string::npos;
+    return country.format.find(std::string{'%', letter}) != std::string::npos;
 }
 
 bool Requires(const Country& country, char letter) { return country.required.find(letter) != std::string::npos; }

@@ -2,6 +2,9 @@
 
 #include <unicode/locid.h>
 #include <unicode/regex.h>
+#include <unicode/udata.h>
+#include <unicode/unistr.h>
+#include <unicode/ures.h>
 
 #include <algorithm>
 #include <memory>
@@ -37,13 +40,57 @@ std::optional<Country> CountryOfLine(std::string_view line) {
     return c;
 }
 
+// One of CLDR's English names of a region in ICU's data: `table` is
+// "Countries", or its "%short" or "%variant" alternatives; empty when none.
+std::string CldrEnglish(UResourceBundle* english, const char* table, const std::string& code) {
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* names = ures_getByKey(english, table, nullptr, &status);
+    int32_t length = 0;
+    const UChar* name = ures_getStringByKey(names, code.c_str(), &length, &status);
+    std::string out;
+    if (U_SUCCESS(status)) icu::UnicodeString(name, length).toUTF8String(out);
+    ures_close(names);
+    return out;
+}
+
+// The name a person writes on mail: CLDR's English name ("Taiwan", "Moldova",
+// "British Virgin Islands"), or its variant where that name tells two apart
+// by a city ("Congo - Kinshasa" is written "Congo (DRC)"), or its short form
+// where the name qualifies the place ("Hong Kong SAR China" as "Hong Kong",
+// "Myanmar (Burma)" as "Myanmar"). Empty when CLDR has no name for the code.
+std::string NameOnMail(UResourceBundle* english, const std::string& code) {
+    const std::string name = CldrEnglish(english, "Countries", code);
+    if (name.find(" - ") != std::string::npos) {
+        if (std::string variant = CldrEnglish(english, "Countries%variant", code); !variant.empty()) return variant;
+    }
+    if (name.find(" SAR ") != std::string::npos || name.find(" (") != std::string::npos) {
+        if (std::string shortName = CldrEnglish(english, "Countries%short", code); !shortName.empty()) return shortName;
+    }
+    return name;
+}
+
 }  // namespace
+
+void CountryTable::NameForMail() {
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* english = ures_open(U_ICUDATA_NAME "-region", "en", &status);
+    if (U_FAILURE(status)) return;  // the data's English names stand
+    for (Country& c : countries_) {
+        std::string name = NameOnMail(english, c.code);
+        if (name.empty()) continue;
+        // CLDR's "&" is written out on mail ("Trinidad and Tobago").
+        for (size_t at; (at = name.find(" & ")) != std::string::npos;) name.replace(at, 3, " and ");
+        c.name = UpperCase(name);
+    }
+    ures_close(english);
+}
 
 Outcome CountryTable::Load(const std::string& path) {
     byName_.clear();
+    indexed_ = false;
     if (Outcome read = ReadDeliveredItems(path, kCountryData, CountryOfLine, countries_); !read) return read;
     SortByCode();
-    IndexNames();
+    NameForMail();
     return Outcome::Done();
 }
 
@@ -53,7 +100,9 @@ void CountryTable::Read(std::string_view content) {
         if (std::optional<Country> c = CountryOfLine(line)) countries_.push_back(std::move(*c));
     }
     SortByCode();
-    IndexNames();
+    NameForMail();
+    byName_.clear();
+    indexed_ = false;
 }
 
 void CountryTable::SortByCode() {
@@ -71,12 +120,14 @@ std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const
     const std::string wanted = FoldedLetters(name);
     if (wanted.empty()) return std::nullopt;
     if (wanted.size() == 2 && Find(wanted)) return wanted;
+    if (!indexed_) IndexNames();
     const auto found = byName_.find(wanted);
     if (found == byName_.end() || found->second.empty()) return std::nullopt;
     return found->second;
 }
 
-void CountryTable::IndexNames() {
+void CountryTable::IndexNames() const {
+    indexed_ = true;
     byName_.clear();
     // The English names first: they are the program's own and always win.
     for (const Country& c : countries_) byName_[FoldedLetters(c.name)] = c.code;
@@ -109,8 +160,12 @@ struct Piece {
     std::string text;
 };
 
-std::string FieldValue(char field, const AddressParts& p) {
+// A field's value; `street` is what the street field ('A') stands for on
+// the line being made.
+std::string FieldValue(char field, const AddressParts& p, const std::string& street) {
     switch (field) {
+        case 'N': return p.name;
+        case 'A': return street;
         case 'C': return p.city;
         case 'S': return p.state;
         case 'Z': return p.zip;
@@ -120,7 +175,7 @@ std::string FieldValue(char field, const AddressParts& p) {
 
 // A line's pieces with each field's value; a field without a value takes the
 // literal text before it along (or, at the start, the text after it).
-std::string LineOf(const std::vector<Piece>& pieces, const AddressParts& parts) {
+std::string LineOf(const std::vector<Piece>& pieces, const AddressParts& parts, const std::string& street = {}) {
     std::vector<std::string> out;
     bool dropNextLiteral = false;
     for (const Piece& piece : pieces) {
@@ -129,7 +184,7 @@ std::string LineOf(const std::vector<Piece>& pieces, const AddressParts& parts) 
             dropNextLiteral = false;
             continue;
         }
-        const std::string value = TrimBlanks(FieldValue(piece.field, parts));
+        const std::string value = TrimBlanks(FieldValue(piece.field, parts, street));
         if (value.empty()) {
             if (!out.empty()) out.pop_back();  // its separator goes with it
             dropNextLiteral = out.empty();
@@ -165,34 +220,46 @@ bool HasField(const std::vector<Piece>& line, char field) {
     return std::any_of(line.begin(), line.end(), [field](const Piece& p) { return p.field == field; });
 }
 
+// The lines a format line gives. The street field stands for the street and
+// the suite, each on its line: what the format writes before it goes on the
+// first, what it writes after it on the last.
+void AddFormatLine(const std::vector<Piece>& line, const AddressParts& parts, std::vector<std::string>& lines) {
+    std::vector<std::string> streets;
+    for (const std::string* s : {&parts.street, &parts.suite}) {
+        if (!IsBlank(*s)) streets.push_back(TrimBlanks(*s));
+    }
+    if (!HasField(line, 'A') || streets.size() < 2) {
+        lines.push_back(LineOf(line, parts, streets.empty() ? std::string() : streets[0]));
+        return;
+    }
+    const auto street = std::find_if(line.begin(), line.end(), [](const Piece& p) { return p.field == 'A'; });
+    lines.push_back(LineOf({line.begin(), street + 1}, parts, streets.front()));
+    for (size_t i = 1; i + 1 < streets.size(); ++i) lines.push_back(streets[i]);
+    lines.push_back(LineOf({street, line.end()}, parts, streets.back()));
+}
+
+// Whether the format's own text already names the country on a line of its
+// own, in full or as the start of its name ("ÅLAND" of "ÅLAND ISLANDS").
+bool FormatNamesTheCountry(const std::vector<std::vector<Piece>>& format, const std::string& name,
+                           const std::string& language) {
+    const std::string country = UpperCase(name, language);
+    for (const std::vector<Piece>& line : format) {
+        if (line.size() != 1 || line[0].field) continue;
+        const std::string text = UpperCase(TrimBlanks(line[0].text), language);
+        if (!text.empty() && country.starts_with(text)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts) {
-    std::vector<std::string> lines{parts.name, parts.street, parts.suite};
     const std::vector<std::vector<Piece>> format = FormatLines(country.format);
-    const bool cityKnown = std::any_of(format.begin(), format.end(), [](const auto& l) { return HasField(l, 'C'); });
-    for (const std::vector<Piece>& line : format) {
-        if (HasField(line, 'N') || HasField(line, 'O')) continue;  // the name stands first, as on every envelope
-        if (HasField(line, 'A')) {
-            // The street lines stand above; a format that writes the city
-            // among them has it here, with what follows on the line.
-            std::vector<Piece> rest;
-            bool after = false;
-            for (const Piece& p : line) {
-                if (after) rest.push_back(p);
-                after = after || p.field == 'A';
-            }
-            if (!cityKnown) rest.insert(rest.begin(), Piece{'C', {}});
-            if (!rest.empty()) lines.push_back(LineOf(rest, parts));
-            continue;
-        }
-        lines.push_back(LineOf(line, parts));
-    }
-    if (!cityKnown && std::none_of(format.begin(), format.end(), [](const auto& l) { return HasField(l, 'A'); }))
-        lines.push_back(parts.city);
-    lines.push_back(country.name);
-    std::vector<std::string> printed;
+    std::vector<std::string> lines;
+    for (const std::vector<Piece>& line : format) AddFormatLine(line, parts, lines);
     const std::string language = LanguageOf(country);
+    if (!FormatNamesTheCountry(format, country.name, language)) lines.push_back(country.name);
+    std::vector<std::string> printed;
     for (const std::string& line : lines) {
         if (!IsBlank(line)) printed.push_back(UpperCase(TrimBlanks(line), language));
     }

@@ -20,7 +20,7 @@ namespace qm {
 
 struct Country {
     std::string code;                         // "DE"
-    std::string name;                         // "GERMANY"
+    std::string name;                         // "GERMANY": CLDR's English name, as written on mail
     std::string format;                       // libaddressinput's: "%N%n%O%n%A%n%Z %C"
     std::string postalPattern;                // an ECMAScript pattern of the whole code; empty: none known
     std::vector<std::string> otherNames;      // "DEU", "Deutschland", "Allemagne"...
@@ -32,7 +32,7 @@ struct Country {
 };
 
 inline constexpr const char* kCountryFile = "countries.dat";
-inline constexpr DeliveredKind kCountryData{"countries", 1};
+inline constexpr DeliveredKind kCountryData{"countries", 2};
 
 class CountryTable {
 public:
@@ -56,9 +56,16 @@ public:
 
 private:
     void SortByCode();
-    void IndexNames();
-    std::vector<Country> countries_;                       // by code
-    std::unordered_map<std::string, std::string> byName_;  // folded name -> code; empty for a name two share
+    // Each country's name becomes the one its mail is addressed with, from
+    // CLDR's English names in ICU; the data's own names stay names it is
+    // known by.
+    void NameForMail();
+    // The names are indexed on the first look-up, not at start-up: folding
+    // every name in every language takes longer than the window takes to show.
+    void IndexNames() const;
+    std::vector<Country> countries_;                               // by code
+    mutable std::unordered_map<std::string, std::string> byName_;  // folded name -> code; empty for a name two share
+    mutable bool indexed_ = false;
 };
 
 // The language most written in the country ("tr" for TR, "el" for GR), as

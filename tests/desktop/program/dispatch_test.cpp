@@ -295,7 +295,7 @@ TEST_F(DispatchTest, DamagedCountryDataIsSaidAtTheStart) {
     Start();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text, "Quillmark cannot read its file " + delivered.File("countries.dat") +
-                                              ": its format is version 7, this Quillmark reads version 1; reinstall "
+                                              ": its format is version 7, this Quillmark reads version 2; reinstall "
                                               "Quillmark.\rAddresses abroad print without their country's format and "
                                               "name.");
     EXPECT_TRUE(program.countries.Empty());

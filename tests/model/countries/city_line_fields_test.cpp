@@ -42,7 +42,7 @@ TEST(CityLineFields, EachCountryNamesItsFieldsAndWhatItsPostRequires) {
          {"Street"},
          "Postal code like 26133 or 53225"},
         {"JP",
-         "City (optional), Prefecture, Postal code",
+         "Prefecture, Postal code",
          {"Taro Yamada", "1-1 Chiyoda", "", "", "", "100-8994"},
          {"Prefecture"},
          "Postal code like 154-0023 or 350-1106"},
@@ -51,7 +51,7 @@ TEST(CityLineFields, EachCountryNamesItsFieldsAndWhatItsPostRequires) {
          {"Ravi Rao", "12 MG Road", "", "", "Karnataka", "560001"},
          {"City"},
          "PIN code like 110034 or 110001"},
-        {"AE", "City (optional), Emirate", {"Omar Ali", "Villa 3", "", "Dubai", "Dubai", ""}, {}, ""},
+        {"AE", "Emirate", {"Omar Ali", "Villa 3", "", "Dubai", "Dubai", ""}, {}, ""},
     };
     for (const auto& c : cases) {
         const Country* country = table.Find(c.code);

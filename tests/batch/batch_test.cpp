@@ -394,6 +394,29 @@ TEST_F(BatchTest, EveryLetterOfEveryScriptGoesThroughTheBookToThePage) {
     EXPECT_EQ(again, original);
 }
 
+// A sheet typed in a spreadsheet names its columns its own way: each is read
+// by its words, and an address column that is not read is named.
+TEST_F(BatchTest, ASheetTypedByHandIsReadByItsColumnsWords) {
+    test::WriteBytes(folder.File("calc.csv"),
+                     "Name,Street,City,State/Region,Postal code,Country\r\n"
+                     "Mario Rossi,Via Roma 1,Napoli,NA,80100,Italy\r\n"
+                     "Ana Cruz,1 Calle Luna,San Juan,,00901,Puerto Rico\r\n"
+                     "Bo Li,2 Main St,Springfield,IL,62701,\r\n");
+    test::WriteBytes(folder.File("two.csv"),
+                     "Name,Street,City,County,Postcode,Postcode 2,Country\r\nAnn Hill,1 High St,Leeds,West Yorkshire,"
+                     "LS1 1AA,LS2 2BB,England\r\n");
+    const std::string book = Book("Sheet.adb");
+    const BatchRun calc = Batch({"import", "--book", book, folder.File("calc.csv")});
+    EXPECT_EQ(calc.out, "added 3, already present 0, skipped 0\n");
+    EXPECT_EQ(test::ReadBytes(book),
+              "Ana Cruz^1 Calle Luna^^San Juan^PR^00901^0^1\r\nBo Li^2 Main St^^Springfield^IL^62701^1^1\r\n"
+              "Mario Rossi^Via Roma 1^^Napoli^NA^80100^2^1^IT\r\n");
+    const BatchRun two = Batch({"import", "--dry-run", "--book", Book("Two.adb"), folder.File("two.csv")});
+    EXPECT_EQ(two.out, "note: " + folder.File("two.csv") +
+                           ", line 2, Ann Hill: the column \"Postcode 2\" looks like part of an address and is not "
+                           "read\nwould add 1, already present 0, skipped 0\n");
+}
+
 TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {
     test::WriteBytes(Book("Clients.adb"), kThree);
     test::WriteBytes(folder.File("broken.csv"), "Name,Street,ZIP\r\nAnn,\"1 Open St,12345\r\n");

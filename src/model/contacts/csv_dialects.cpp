@@ -218,6 +218,7 @@ struct Dialect {
     Reader read;
     bool (*addressed)(const Columns&);  // the header has an address column of this export's own
     std::set<std::string> columns;      // every column the export writes that the reader reads
+    bool typedByHand = false;           // a sheet a person made: it has no other columns of an address
 };
 
 const std::vector<Dialect>& Dialects() {
@@ -244,29 +245,52 @@ const std::vector<Dialect>& Dialects() {
          Vocabulary({"Home ", "Work "}, {"Address", "Address 2", "City", "State", "ZipCode", "Country"},
                     {"Display Name", "First Name", "Last Name", "Name", "Organization"})},
         {PlainContact, [](const Columns& c) { return c.Has("Name") && (c.Has("Street") || c.Has("ZIP")); },
-         Vocabulary({}, {}, {"Name", "Street", "Suite", "City", "State", "ZIP", "Country", "Company"})},
+         Vocabulary({}, {}, {"Name", "Street", "Suite", "City", "State", "ZIP", "Country", "Company"}), true},
     };
     return dialects;
 }
 
+// The header's columns that look like part of an address but that the
+// dialect does not read.
+std::vector<std::string> UnreadAddressColumns(const Dialect& dialect, const std::vector<std::string>& header) {
+    std::vector<std::string> unread;
+    for (const std::string& column : header) {
+        if (LooksLikeAddressColumn(column) && !dialect.columns.count(Shape(column)))
+            unread.push_back(TrimBlanks(column));
+    }
+    return unread;
+}
+
 // Of the exports that have an address column in the header, the one that
-// reads most of its columns (the first of equals).
-Reader ReaderFor(const std::vector<std::string>& header) {
+// reads most of its columns (the first of equals). A sheet typed by hand
+// with address columns of other names ("State/Region", "Postal code") is
+// read by its columns' words instead.
+const Dialect* DialectFor(const std::vector<std::string>& header) {
     const Columns columns(header);
-    Reader best = nullptr;
+    const Dialect* best = nullptr;
     size_t bestScore = 0;
     for (const Dialect& dialect : Dialects()) {
         if (!dialect.addressed(columns)) continue;
+        if (dialect.typedByHand && !UnreadAddressColumns(dialect, header).empty()) continue;
         const auto score =
             static_cast<size_t>(std::count_if(header.begin(), header.end(), [&](const std::string& column) {
                 return dialect.columns.count(Shape(column));
             }));
         if (!best || score > bestScore) {
-            best = dialect.read;
+            best = &dialect;
             bestScore = score;
         }
     }
     return best;
+}
+
+// What is said of address columns not read, once, with the first contact.
+std::string UnreadNote(const std::vector<std::string>& unread) {
+    if (unread.empty()) return {};
+    std::string names;
+    for (const std::string& column : unread) names += (names.empty() ? "\"" : ", \"") + column + "\"";
+    return (unread.size() == 1 ? "the column " + names + " looks like part of an address and is not read"
+                               : "the columns " + names + " look like parts of an address and are not read");
 }
 
 constexpr size_t kHeaderSearchLines = 10;
@@ -319,9 +343,13 @@ struct CsvContactReader::Header {
     Reader read = nullptr;                 // a known export, or
     std::optional<GenericLayout> generic;  // columns known by their words
     std::optional<Columns> columns;
+    mutable std::string unreadNote;  // said with the first contact read
     Contact ContactOf(const CsvRow& row) const {
         Contact contact = read ? read(*columns, row) : GenericContact(*generic, row);
         contact.where = "line " + std::to_string(row.line);
+        if (!unreadNote.empty()) {
+            contact.note = JoinNonEmpty({contact.note, std::exchange(unreadNote, std::string())}, "; ");
+        }
         return contact;
     }
 };
@@ -336,10 +364,11 @@ void CsvContactReader::Decide(bool last) {
     decided_ = true;
     const size_t searched = std::min(waiting_.size(), kHeaderSearchLines);
     for (size_t row = 0; row < searched; ++row) {
-        if (const Reader read = ReaderFor(waiting_[row].fields)) {
+        if (const Dialect* dialect = DialectFor(waiting_[row].fields)) {
             header_ = std::make_unique<Header>();
-            header_->read = read;
+            header_->read = dialect->read;
             header_->columns.emplace(waiting_[row].fields);
+            header_->unreadNote = UnreadNote(UnreadAddressColumns(*dialect, waiting_[row].fields));
             waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(row) + 1);
             return;
         }
@@ -352,6 +381,7 @@ void CsvContactReader::Decide(bool last) {
         if (HoldsData(fields)) continue;
         if (std::optional<GenericLayout> layout = GenericLayoutOf(waiting_[row].fields)) {
             header_ = std::make_unique<Header>();
+            header_->unreadNote = UnreadNote(layout->unread);
             header_->generic = layout;
             waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(row) + 1);
             return;

@@ -80,9 +80,9 @@ const Phrases& ZipWords() {
 }
 
 const Phrases& StateWords() {
-    static const Phrases phrases{"state",       "bundesland",  "région",      "region",     "provincia", "province",
-                                 "prov",        "état",        "etat",        "estado",     "stato",     "provincie",
-                                 "województwo", "wojewodztwo", "département", "departement"};
+    static const Phrases phrases{"state",       "bundesland",  "région",      "region",      "provincia", "province",
+                                 "prov",        "état",        "etat",        "estado",      "stato",     "provincie",
+                                 "województwo", "wojewodztwo", "département", "departement", "county",    "prefecture"};
     return phrases;
 }
 
@@ -164,6 +164,11 @@ std::string Cell(const CsvRow& row, int column) {
 
 }  // namespace
 
+bool LooksLikeAddressColumn(const std::string& header) {
+    const Words w = WordsOf(header);
+    return !w.empty() && !IsMailOrPhone(w) && FieldOf(w) >= 0;
+}
+
 std::optional<GenericLayout> GenericLayoutOf(const std::vector<std::string>& header) {
     GenericLayout layout;
     for (auto& kind : layout.columns) std::fill(std::begin(kind), std::end(kind), -1);
@@ -178,7 +183,11 @@ std::optional<GenericLayout> GenericLayoutOf(const std::vector<std::string>& hea
         }
         if (const int field = FieldOf(w); field >= 0) {
             int& slot = layout.columns[KindOf(w)][field];
-            if (slot < 0) slot = column;
+            if (slot < 0) {
+                slot = column;
+            } else {
+                layout.unread.push_back(TrimBlanks(header[i]));
+            }
             layout.homeNamed = layout.homeNamed || HomeWords().HeldBy(w);
             layout.anyAddress = true;
             contactColumn = true;

@@ -20,8 +20,13 @@ struct GenericLayout {
     int displayName = -1, firstName = -1, lastName = -1, company = -1;
     int columns[kKinds][FieldCount];
     bool anyAddress = false;
-    bool homeNamed = false;  // an address column says it is the home address
+    bool homeNamed = false;           // an address column says it is the home address
+    std::vector<std::string> unread;  // address columns past the first of their kind ("Postcode 2")
 };
+
+// Whether a column's words say it holds part of an address ("State/Region",
+// "Postal code", "County", "Ville").
+bool LooksLikeAddressColumn(const std::string& header);
 
 // The layout of the header, or none when no column names a contact's name,
 // e-mail, phone or address.

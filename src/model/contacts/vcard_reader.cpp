@@ -167,24 +167,46 @@ bool Preferred(const Property& p) {
 }
 
 struct CardAddress {
-    std::vector<std::string> parts;  // the seven ADR components
+    std::vector<std::string> parts;   // the seven ADR components
+    std::vector<std::string> firsts;  // the first value of each (before an unescaped comma)
     bool preferred = false, home = false, work = false, us = false;
     bool stated = false;  // the state is given, not left to the ZIP database
 };
 
+// The parts between each unescaped `separator`, their escapes kept.
+std::vector<std::string> RawParts(std::string_view value, char separator) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            parts.back() += value.substr(i, 2);
+            ++i;
+        } else if (value[i] == separator) {
+            parts.emplace_back();
+        } else {
+            parts.back() += value[i];
+        }
+    }
+    return parts;
+}
+
 CardAddress ReadAddress(const Property& p) {
     CardAddress a;
-    a.parts = Components(p.value, ';');
-    a.parts.resize(7);
+    // An unescaped comma parts the values of a component; an escaped one is
+    // part of the text ("Korea\, Republic of").
+    std::vector<std::string> raw = RawParts(p.value, ';');
+    raw.resize(7);
+    for (const std::string& part : raw) {
+        a.parts.push_back(Components(part, '\0')[0]);
+        a.firsts.push_back(TrimBlanks(Components(RawParts(part, ',')[0], '\0')[0]));
+    }
     a.preferred = Preferred(p);
     a.home = p.Has("TYPE", "home");
     a.work = p.Has("TYPE", "work");
-    auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
-    std::string state = first(a.parts[4]), zip = first(a.parts[5]);
+    std::string state = a.firsts[4], zip = a.firsts[5];
     PartStateFromZip(state, zip);
-    a.parts[4] = state;
-    a.parts[5] = zip;
-    a.us = IsUsAddress(first(a.parts[6]), state, zip);
+    a.parts[4] = a.firsts[4] = state;
+    a.parts[5] = a.firsts[5] = zip;
+    a.us = IsUsAddress(a.firsts[6], state, zip);
     a.stated = !IsBlank(state);
     return a;
 }
@@ -236,6 +258,7 @@ Contact CardContact(const std::vector<Property>& card) {
             if (p.name != "LABEL") continue;
             CardAddress label;
             label.parts.assign(7, "");
+            label.firsts.assign(7, "");
             label.parts[2] = Components(p.value, '\x01')[0];
             label.work = p.Has("TYPE", "work");
             addresses.push_back(std::move(label));
@@ -245,7 +268,6 @@ Contact CardContact(const std::vector<Property>& card) {
     if (const CardAddress* address = ChooseAddress(addresses)) {
         contact.workAddress = address->work && !address->home;
         const std::vector<std::string>& parts = address->parts;
-        auto first = [](const std::string& component) { return TrimBlanks(Components(component, ',')[0]); };
         std::string street = Components(parts[2], '\x01')[0];
         std::string extended = parts[1], box = parts[0];
         if (TrimBlanks(street).empty()) street = std::exchange(box, std::string());       // a PO box alone
@@ -253,12 +275,13 @@ Contact CardContact(const std::vector<Property>& card) {
         // A street put where the extended address goes, and the flat where
         // the street goes; a company or building name in the street's place
         // stays above the street, as it is written.
-        if (IsSecondaryUnit(street) && !IsSecondaryUnit(extended)) std::swap(street, extended);
+        // A military address's "Unit 2050 Box 4190" is its street.
+        if (IsSecondaryUnit(street) && !IsBlank(extended) && !IsSecondaryUnit(extended)) std::swap(street, extended);
         SetStreet(contact, street, JoinNonEmpty({extended, box}, ", "));  // a box beside a street goes below it
-        contact.city = first(parts[3]);
-        contact.state = first(parts[4]);
-        contact.zip = first(parts[5]);
-        contact.country = first(parts[6]);
+        contact.city = address->firsts[3];
+        contact.state = address->firsts[4];
+        contact.zip = address->firsts[5];
+        contact.country = address->firsts[6];
     }
     return contact;
 }

@@ -1,5 +1,6 @@
 #include "model/countries/countries.h"
 
+#include <unicode/locdspnm.h>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/udata.h>
@@ -26,7 +27,7 @@ std::optional<Country> CountryOfLine(std::string_view line) {
     c.name = fields[1];
     c.format = fields[2];
     c.postalPattern = fields[3];
-    if (fields.size() > 4) c.otherNames = SplitOn(fields[4], ';');
+    if (fields.size() > 4) c.otherNames = fields[4];
     if (fields.size() > 5) c.required = fields[5];
     if (fields.size() > 6) {
         const std::vector<std::string> called = SplitOn(fields[6], ',');
@@ -116,14 +117,62 @@ const Country* CountryTable::Find(std::string_view code) const {
     return it != countries_.end() && it->code == wanted ? &*it : nullptr;
 }
 
+namespace {
+
+// The words of a name but its abbreviations ("P.R.", "SAR", "R.O.C."): a
+// word with a dot, or of three capitals at most.
+std::string WithoutAbbreviations(std::string_view name) {
+    std::string kept;
+    for (const std::string& word : SplitOn(name, ' ')) {
+        const std::string letters = FoldedLetters(word);
+        const bool dotted = word.find('.') != std::string::npos;
+        const bool capitals = !letters.empty() && letters.size() <= 3 && UpperCase(word) == word;
+        if (!dotted && !capitals) kept += (kept.empty() ? "" : " ") + word;
+    }
+    return kept;
+}
+
+// The name without what it puts in parentheses ("Taiwan (R.O.C.)").
+std::string WithoutParentheses(std::string_view name) {
+    std::string kept;
+    int depth = 0;
+    for (const char c : name) {
+        depth += c == '(' ? 1 : 0;
+        if (depth == 0) kept += c;
+        depth -= c == ')' && depth > 0 ? 1 : 0;
+    }
+    return kept;
+}
+
+}  // namespace
+
 std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const {
     const std::string wanted = FoldedLetters(name);
     if (wanted.empty()) return std::nullopt;
     if (wanted.size() == 2 && Find(wanted)) return wanted;
     if (!indexed_) IndexNames();
-    const auto found = byName_.find(wanted);
-    if (found == byName_.end() || found->second.empty()) return std::nullopt;
-    return found->second;
+    auto lookUp = [this](const std::string& folded) -> std::optional<std::string> {
+        const auto found = byName_.find(folded);
+        if (found == byName_.end() || found->second.empty()) return std::nullopt;
+        return found->second;
+    };
+    if (std::optional<std::string> code = lookUp(wanted)) return code;
+    // As people write them: "Taiwan (R.O.C.)", "P.R. China", "Hong Kong SAR".
+    for (const std::string& plainer : {WithoutParentheses(name), WithoutAbbreviations(WithoutParentheses(name))}) {
+        if (std::optional<std::string> code = lookUp(FoldedLetters(plainer)); code && !FoldedLetters(plainer).empty())
+            return code;
+    }
+    // The start of one country's name, and of no other's ("Hong Kong SAR"
+    // of "Hong Kong SAR China").
+    constexpr size_t kShortestStart = 6;
+    if (wanted.size() < kShortestStart) return std::nullopt;
+    std::optional<std::string> only;
+    for (const auto& [folded, code] : byName_) {
+        if (code.empty() || !folded.starts_with(wanted)) continue;
+        if (only && *only != code) return std::nullopt;
+        only = code;
+    }
+    return only;
 }
 
 void CountryTable::IndexNames() const {
@@ -132,13 +181,29 @@ void CountryTable::IndexNames() const {
     // The English names first: they are the program's own and always win.
     for (const Country& c : countries_) byName_[FoldedLetters(c.name)] = c.code;
     std::unordered_map<std::string, std::string> others;
+    // A name two countries share in some language says neither.
+    auto add = [this, &others](const std::string& name, const std::string& code) {
+        const std::string folded = FoldedLetters(name);
+        if (folded.empty() || byName_.count(folded)) return;
+        const auto [at, added] = others.emplace(folded, code);
+        if (!added && at->second != code) at->second.clear();
+    };
     for (const Country& c : countries_) {
-        for (const std::string& other : c.otherNames) {
-            const std::string folded = FoldedLetters(other);
-            if (folded.empty() || byName_.count(folded)) continue;
-            // A name two countries share in some language says neither.
-            const auto [at, added] = others.emplace(folded, c.code);
-            if (!added && at->second != c.code) at->second.clear();
+        for (const std::string& other : SplitOn(c.otherNames, ';')) add(other, c.code);
+    }
+    // CLDR's names in every language ICU carries ("Česko", "Suomi", "Việt Nam").
+    int32_t count = 0;
+    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (locales[i].getCountry()[0] != '\0' || locales[i].getScript()[0] != '\0') continue;  // one per language
+        const std::unique_ptr<icu::LocaleDisplayNames> names(icu::LocaleDisplayNames::createInstance(locales[i]));
+        if (!names) continue;
+        for (const Country& c : countries_) {
+            icu::UnicodeString name;
+            names->regionDisplayName(c.code.c_str(), name);
+            std::string text;
+            name.toUTF8String(text);
+            if (text != c.code) add(text, c.code);
         }
     }
     byName_.merge(others);

@@ -23,7 +23,7 @@ struct Country {
     std::string name;                         // "GERMANY": CLDR's English name, as written on mail
     std::string format;                       // libaddressinput's: "%N%n%O%n%A%n%Z %C"
     std::string postalPattern;                // an ECMAScript pattern of the whole code; empty: none known
-    std::vector<std::string> otherNames;      // "DEU", "Deutschland", "Allemagne"...
+    std::string otherNames;                   // "DEU;Deutschland;Allemagne;...": apart by ";", split when indexed
     std::string required;                     // the format's letters of the fields its post requires: "ACZ"
     std::string cityCalled = "city";          // what it calls its city ("post_town"), its region
     std::string regionCalled = "province";    // ("county", "state") and its postal code
@@ -36,7 +36,7 @@ inline constexpr DeliveredKind kCountryData{"countries", 2};
 
 class CountryTable {
 public:
-    // Reads the file (at most 1 MiB). A file that is missing, of another
+    // Reads the file (at most 8 MiB). A file that is missing, of another
     // format version, cut short or with a record that does not read is
     // refused whole: the table is then empty and the outcome says why.
     Outcome Load(const std::string& path);

@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-constexpr uint64_t kMostBytes = 1 << 20;
+constexpr uint64_t kMostBytes = 8 << 20;
 
 // The reinstall advice every refusal ends with.
 constexpr const char* kReinstall = "; reinstall Quillmark";

@@ -26,7 +26,7 @@ struct DeliveredKind {
     int format;
 };
 
-// Reads the file (at most 1 MiB) as program text: Windows-1252, or UTF-8
+// Reads the file (at most 8 MiB) as program text: Windows-1252, or UTF-8
 // after its mark. Failed with the system's reason.
 Outcome ReadDeliveredFile(const std::string& path, std::string& content);
 

@@ -155,6 +155,18 @@ TEST(VCardContacts, EachFormGivesNameAndPostalAddress) {
              "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xFCller;Hans\n"
              "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;1 Caf=E9=\n Rd;Reno;NV;89501;\nEND:VCARD\n",
              {"Hans M\xC3\xBCller|1 Caf\xC3\xA9 Rd||Reno|NV|89501|"}},
+            // As people abroad and in the forces write their addresses.
+            {"the flat where the street goes, the street where the extended address goes",
+             "BEGIN:VCARD\nVERSION:3.0\nFN:Chan Tai Man\nADR:;25 Harbour Road;Flat 5A\\, 18/F;Wan Chai;;;Hong "
+             "Kong\nEND:VCARD\n",
+             {"Chan Tai Man|25 Harbour Road|Flat 5A, 18/F|Wan Chai|||Hong Kong"}},
+            {"a military address: its unit and box are its street",
+             "BEGIN:VCARD\nVERSION:3.0\nFN:Sgt Lee\nADR:;;Unit 2050 Box 4190;APO;AP;96278-2050;USA\nEND:VCARD\n",
+             {"Sgt Lee|Unit 2050 Box 4190||APO|AP|96278-2050|USA"}},
+            {"an escaped comma in the country is part of its name; an unescaped one parts two values",
+             "BEGIN:VCARD\nVERSION:3.0\nFN:Kim Min-jun\nADR:;;1 Sejong-daero;Seoul,Jung-gu;;04524;Korea\\, "
+             "Republic of\nEND:VCARD\n",
+             {"Kim Min-jun|1 Sejong-daero||Seoul||04524|Korea, Republic of"}},
             {"4.0: escaped comma in the name, the company when there is no name",
              "BEGIN:VCARD\nVERSION:4.0\nFN:Ola \\, Wiktor\nADR:;;9 Home Ln;Trenton;NJ;08608;US\nEND:VCARD\n"
              "BEGIN:VCARD\nVERSION:4.0\nORG:Widgets Unlimited;Sales\nADR:;Suite 210;77 Commerce St;New "

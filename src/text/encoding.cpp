@@ -157,7 +157,12 @@ std::string DecodeStoredText(std::string bytes) {
 
 std::string EncodeStoredText(std::string text) {
     if (IsAscii(text)) return text;
-    if (FitsCp1252(text)) return Utf8ToCp1252(text);
+    // A text whose code page bytes would begin as the mark does ("ï»¿...")
+    // is written as UTF-8, so that it reads back as it was.
+    if (FitsCp1252(text)) {
+        std::string bytes = Utf8ToCp1252(text);
+        if (!bytes.starts_with(kUtf8Mark)) return bytes;
+    }
     return std::string(kUtf8Mark) + text;
 }
 

@@ -105,8 +105,8 @@ TEST_F(RealDriverTest, EachDriverSaysTheSizesItTakes) {
     // Of the program's envelope sizes, those each printer does not take as its own.
     for (const auto& [queue, refused] :
          {std::pair{kLaser, std::vector<std::string>{"9x12", "10x13", "C4", "B4"}},
-          std::pair{kInkjet,
-                    std::vector<std::string>{"A6", "A7", "A9", "6x9", "6x9\xBD", "9x12", "10x13", "C4", "B4", "B6"}}}) {
+          std::pair{kInkjet, std::vector<std::string>{"A6", "A7", "A9", "6x9", "6x9\u00bd", "9x12", "10x13", "C4", "B4",
+                                                      "B6"}}}) {
         const PrinterMedia media = platform::MediaOfPrinter(queue);
         std::vector<std::string> found;
         for (const EnvelopeSize& size : EnvelopeSizes()) {

@@ -133,6 +133,7 @@ TEST(StoredText, WesternCodePageUntilATextNeedsMore) {
         {"a Polish letter", "Zo\u0105", "\xEF\xBB\xBFZo\u0105"},
         {"Chinese", "\u738b", "\xEF\xBB\xBF\u738b"},
         {"the unassigned bytes of the code page", "\u0081\u008d\u008f\u0090\u009d", "\x81\x8D\x8F\x90\x9D"},
+        {"a text that would begin as the mark does", "\u00ef\u00bb\u00bfAnn", "\xEF\xBB\xBF\u00ef\u00bb\u00bfAnn"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeStoredText(c.text), c.bytes) << c.what;

@@ -60,7 +60,7 @@ std::string CldrEnglish(UResourceBundle* english, const char* table, const std::
 // where the name qualifies the place ("Hong Kong SAR China" as "Hong Kong",
 // "Myanmar (Burma)" as "Myanmar"). Empty when CLDR has no name for the code.
 std::string NameOnMail(UResourceBundle* english, const std::string& code) {
-    const std::string name = CldrEnglish(english, "Countries", code);
+    std::string name = CldrEnglish(english, "Countries", code);
     if (name.find(" - ") != std::string::npos) {
         if (std::string variant = CldrEnglish(english, "Countries%variant", code); !variant.empty()) return variant;
     }

@@ -55,6 +55,12 @@ TEST_F(AddressBookTest, LoadReadsOddFilesAndRewritesThemClean) {
          "\xE9mile\r\nEve\r\n\xC9lise\r\n",
          {"Eve^^^^^^0^", "\u00c9lise^^^^^^1^", "\u00e9mile^^^^^^2^"},
          "Eve^^^^^^0^\r\n\xC9lise^^^^^^1^\r\n\xE9mile^^^^^^2^\r\n"},
+        // Its Western bytes would begin as the UTF-8 mark does: written as
+        // UTF-8, it reads back the same.
+        {"a first name that would read as the mark",
+         "\n\xEF\xBB\xBF",
+         {"\u00ef\u00bb\u00bf^^^^^^0^"},
+         "\xEF\xBB\xBF\u00ef\u00bb\u00bf^^^^^^0^\r\n"},
         {"a 1 MB line", bigName + "^^^^^^0^1", {bigName + "^^^^^^0^1"}, bigName + "^^^^^^0^1\r\n"},
         // A ninth field is a country: a code is kept in capitals, the United
         // States and anything that is no code are written as eight fields.

@@ -2,6 +2,8 @@
 
 #include "printing/printer_sizes.h"
 #include "model/envelope/feed_placement.h"
+#include "printing/fit_text.h"
+#include "text/text.h"
 #include <algorithm>
 #include <cmath>
 
@@ -22,9 +24,24 @@ void DrawLogo(platform::PrintPack& pack, const Envelope& e) {
     pack.DrawPicture(e.logo->picture, e.senderHorizontal, e.senderVertical + offset, kLogoWidth, height);
 }
 
+// The addressee block made to fit `width`, at the smallest size the
+// envelope's fonts take at least; `font` gets the size it is drawn at.
+std::string FittedAddressee(platform::PrintPack& pack, const Envelope& e, double width, EnvelopeFont& font) {
+    const LineMeasure measure = [&pack, &font](int points, const std::string& line) {
+        pack.SelectFont(font.face, points, StyleBits(font.style));
+        return pack.MeasureTextBox(0, 0, 0, 0, line).w;
+    };
+    const FittedBlock fitted =
+        ShrinkThenWrap(SplitOn(e.addressee, '\n'), width, e.addresseeFont.points, kSmallestFontSize, measure);
+    font.points = fitted.points;
+    std::string text;
+    for (const std::string& line : fitted.lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 }  // namespace
 
-void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
+EnvelopeDrawn DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
     using namespace layout;
     SelectEnvelopeFont(pack, e.senderFont);
     const double gap = e.logo ? kPrintLogoGap : 0;
@@ -35,17 +52,30 @@ void DrawEnvelope(platform::PrintPack& pack, const Envelope& e) {
 
     if (e.logo) DrawLogo(pack, e);
 
-    SelectEnvelopeFont(pack, e.addresseeFont);
+    EnvelopeDrawn drawn;
+    EnvelopeFont font = e.addresseeFont;
+    SelectEnvelopeFont(pack, font);
     const double ha = e.addresseeHorizontal, va = e.addresseeVertical;
     const AddresseePlace& place = e.addresseePlace;
-    const platform::BoxF m = pack.MeasureTextBox(kAddresseeStepX * ha + place.left, kAddresseeStepY * va + place.top,
-                                                 kAddresseeMeasureWidth, kAddresseeMeasureHeight, e.addressee);
+    const double left = kAddresseeStepX * ha + place.left, top = kAddresseeStepY * va + place.top;
+    std::string text = e.addressee;
+    platform::BoxF m = pack.MeasureTextBox(left, top, kAddresseeMeasureWidth, kAddresseeMeasureHeight, text);
     double x = m.x + kAddresseeStepX * ha, y = m.y + kAddresseeStepY * va;
+    // A bounded block moves left to end at its bound, as far as the page's
+    // edge; an unbounded one stays where it is put.
+    const double room = place.bounded ? place.right : place.edge - x;
+    if (place.edge > 0 && m.w > room && room > 0) {
+        text = FittedAddressee(pack, e, room, font);
+        SelectEnvelopeFont(pack, font);
+        m = pack.MeasureTextBox(left, top, kAddresseeMeasureWidth, kAddresseeMeasureHeight, text);
+        drawn.addresseeFitted = true;
+    }
     if (place.bounded) {
         x = std::min(x, std::round(place.right - m.w));
         y = std::min(y, std::round(place.bottom - m.h));
     }
-    pack.DrawTextBox(x, y, m.w, m.h, e.addressee);
+    pack.DrawTextBox(x, y, m.w, m.h, text);
+    return drawn;
 }
 
 Outcome OpenEnvelopePrinter(platform::PrintPack& pack, const std::string& printer, const std::string& sizeName,

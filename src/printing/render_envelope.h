@@ -14,9 +14,17 @@ namespace qm {
 // Selects the font (face, points, style) for the text drawn next.
 void SelectEnvelopeFont(platform::PrintPack& pack, const EnvelopeFont& font);
 
+// What drawing changed so that the envelope's words stay on it.
+struct EnvelopeDrawn {
+    bool addresseeFitted = false;  // the address was made smaller or a line broken to fit
+};
+
 // Draws the sender block, the logo and the addressee block on the open page
-// or preview picture. Changes nothing.
-void DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope);
+// or preview picture. An addressee block that would pass the printable area's
+// right edge is made smaller as a whole, down to the smallest size, then its
+// too-wide lines broken at a comma or space (see ShrinkThenWrap); a block
+// that fits is drawn as it always was. Changes nothing.
+EnvelopeDrawn DrawEnvelope(platform::PrintPack& pack, const Envelope& envelope);
 
 // The page settings of a landscape #10 envelope.
 inline constexpr const char* kEnvelopePageSettings = "Orientation=2,Papersize=20";

@@ -25,6 +25,7 @@
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/encoding.h"
+#include "text/letters.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -415,6 +416,33 @@ TEST_F(BatchTest, ASheetTypedByHandIsReadByItsColumnsWords) {
     EXPECT_EQ(two.out, "note: " + folder.File("two.csv") +
                            ", line 2, Ann Hill: the column \"Postcode 2\" looks like part of an address and is not "
                            "read\nwould add 1, already present 0, skipped 0\n");
+}
+
+// No word leaves the envelope: a block too wide is made smaller as a whole,
+// then broken at a comma or space; a block that fits is drawn as before.
+TEST_F(BatchTest, ALineTooWideForTheEnvelopeIsMadeToFit) {
+    const std::string street = "Flat 5A, 18/F, Harbour Centre, 25 Harbour Road, Wan Chai Waterfront District";
+    test::WriteBytes(Book("Wide.adb"), "Chan Tai Man^" + street + "^^Wan Chai^^^0^1^HK\r\n");
+    test::WriteBytes(Book("Narrow.adb"), "Chan Tai Man^25 Harbour Road^^Wan Chai^^^0^1^HK\r\n");
+    for (const char* size : {"#10", "DL", "C6"}) {
+        SCOPED_TRACE(size);
+        const std::string wide = folder.File(std::string("wide") + size + ".pdf");
+        ASSERT_EQ(Batch({"print", "--book", Book("Wide.adb"), "--pdf", wide, "--size", size}).code, kBatchDone);
+        const std::vector<test::PdfWord> words = test::PdfWords(wide);
+        const double pageWidth = std::stod(test::PdfPageSize(wide));  // "684 x 297 pts"
+        std::string read;
+        for (const test::PdfWord& w : words) {
+            EXPECT_LE(w.xMax, pageWidth - 18) << w.text;  // inside the quarter inch every printer leaves
+            read += (read.empty() ? "" : " ") + w.text;
+        }
+        EXPECT_NE(read.find(UpperCase(street)), std::string::npos) << read;
+    }
+    // A block that fits is the same with or without the fitting.
+    const std::string narrow = folder.File("narrow.pdf");
+    ASSERT_EQ(Batch({"print", "--book", Book("Narrow.adb"), "--pdf", narrow}).code, kBatchDone);
+    const test::PdfWord* road = test::FindWord(test::PdfWords(narrow), "HARBOUR");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NEAR(road->yMax - road->yMin, 16 * 1.15, 3);  // drawn at the 16 points asked
 }
 
 TEST_F(BatchTest, FailuresAndBadUsageSayWhyInOneLine) {

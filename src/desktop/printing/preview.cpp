@@ -6,14 +6,18 @@
 
 namespace qm {
 
-std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer) {
+std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer,
+                                            bool* fitted) {
     platform::PrintPack& pack = platform::Printing();
     const Envelope envelope = BuildEnvelope(fields, program.book, program.logo, program.countries);
     const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
     if (!OpenEnvelopePrinter(pack, printer, program.book.EnvelopeSize, feed))
         return std::nullopt;  // the box stays empty
     pack.SetUnit(0);
-    if (pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight) != 0) DrawEnvelope(pack, envelope);
+    if (pack.StartPreview(layout::kPreviewWidth, layout::kPreviewHeight) != 0) {
+        const EnvelopeDrawn drawn = DrawEnvelope(pack, envelope);
+        if (fitted) *fitted = drawn.addresseeFitted;
+    }
     pack.StopPreview();
     return pack.PreviewPicture(0);
 }
@@ -33,7 +37,9 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::
     const std::string description = PreviewDescription(program, fields);
     platform::DescribeControls(window, {{PreviewBox, "PreviewBox", "Envelope preview", description.c_str()},
                                         {PreviewNotice, "PreviewNotice", "", ""}});
-    const std::optional<Picture> picture = RenderPreviewPicture(program, fields, printer);
+    bool fitted = false;
+    const std::optional<Picture> picture = RenderPreviewPicture(program, fields, printer, &fitted);
+    if (fitted) platform::SetControlText(window, PreviewNotice, kFittedNotice);
     platform::SetControlPicture(window, PreviewBox, picture ? &*picture : nullptr);
     platform::RunModal(window, [](const platform::Event& e) { return e.kind != platform::EventKind::Close; });
     if (!platform::WindowExists(window)) return;

@@ -21,8 +21,14 @@ void OpenPrintPreview(Program& program, const EnvelopeTexts& fields, const std::
 
 // Renders the preview picture alone (the window's content): the printer's
 // envelope page fitted into the 684 x 297 box, none when the printer (empty:
-// the system's default) cannot be opened.
-std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer);
+// the system's default) cannot be opened. `fitted`, when given, says whether
+// the address was made smaller or broken to stay on the envelope.
+std::optional<Picture> RenderPreviewPicture(Program& program, const EnvelopeTexts& fields, const std::string& printer,
+                                            bool* fitted = nullptr);
+
+// The preview's notice when the address was made to fit the envelope.
+inline constexpr const char* kFittedNotice =
+    "The address is made smaller to fit the envelope. Actual Placement on Printed envelopes may vary";
 
 // What the preview shows, in words, at the book's envelope size.
 std::string PreviewDescription(const Program& program, const EnvelopeTexts& fields);

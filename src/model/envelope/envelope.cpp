@@ -24,9 +24,10 @@ bool IsDefaultSize(const EnvelopeSize& size) { return std::string_view(size.name
 AddresseePlace PlaceAddressee(const EnvelopeSize& size) {
     using namespace layout;
     AddresseePlace place{kAddresseeLeft, kAddresseeTop};
+    const double width = size.width.deviceUnits(), height = size.height.deviceUnits();
+    place.edge = width - 2 * kNominalMargin;
     if (IsDefaultSize(size)) return place;
     const EnvelopeSize& ten = EnvelopeSizeNamed(kDefaultEnvelopeSize);
-    const double width = size.width.deviceUnits(), height = size.height.deviceUnits();
     const double tenWidth = ten.width.deviceUnits(), tenHeight = ten.height.deviceUnits();
     // From the centre, in printable-area pixels.
     const double fromCentreX = kAddresseeLeft - (tenWidth / 2 - kNominalMargin);

@@ -81,11 +81,13 @@ struct AddresseePlace {
     double left = layout::kAddresseeLeft, top = layout::kAddresseeTop;
     bool bounded = false;
     double right = 0, bottom = 0;
+    double edge = 0;  // the printable area's right edge: no word goes past it
 };
 
 // The #10 block's place relative to the envelope's centre, scaled by the
 // envelope's size: on #10 exactly kAddresseeLeft, kAddresseeTop, unbounded;
 // elsewhere bounded 1/2 in from the right edge and 5/8 in from the bottom.
+// On every size no word passes the printable area's right edge.
 AddresseePlace PlaceAddressee(const EnvelopeSize& size);
 
 // The default addressee size on the envelope: 16 points on #10 and larger,

@@ -96,6 +96,34 @@ TEST_F(PreviewTest, ShowsTheEnvelopeUntilClosedAndDropsEverythingElse) {
     EXPECT_EQ(Text(AddresseeNameField), "John Smith");  // the form is left as it was
 }
 
+// The preview shows an address too wide for the envelope as it prints:
+// smaller and broken, every word inside the printable area, and says so.
+TEST_F(PreviewTest, AnAddressTooWideIsShownAsItWillFit) {
+    Start();
+    auto ToImage = [](const qm::Picture& p) {
+        QImage image(p.width, p.height, QImage::Format_ARGB32);
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.pixels[static_cast<size_t>(y * p.width + x)]);
+        }
+        return image;
+    };
+    for (const bool wide : {false, true}) {
+        EnvelopeTexts texts;
+        texts.Name = "Chan Tai Man";
+        texts.Street =
+            wide ? "Flat 5A, 18/F, Harbour Centre, 25 Harbour Road, Wan Chai Waterfront District" : "25 Harbour Road";
+        texts.City = "Wan Chai";
+        texts.Country = "HK";
+        bool fitted = !wide;
+        const std::optional<qm::Picture> picture = RenderPreviewPicture(program, texts, "Save as PDF", &fitted);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(fitted, wide);
+        const QImage image = ToImage(*picture);
+        EXPECT_EQ(Ink(image, QRect(684 - 18, 0, 18, 297)), 0) << "wide: " << wide;  // past the printable area
+        EXPECT_GT(Ink(image, QRect(319, 120, 340, 80)), 20) << "wide: " << wide;
+    }
+}
+
 TEST_F(PreviewTest, UsesThePrinterTheListShows) {
     Start();
     test::RecordingPack pack;

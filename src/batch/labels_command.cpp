@@ -85,13 +85,6 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
         return kBatchDone;
     }
     const LabelFit fit = FitLabels(pack, *sheet, labels);
-    if (!fit.tooLong.empty()) {
-        std::string names;
-        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + std::string(who);
-        return Fail(io, "the text of " + std::to_string(fit.tooLong.size()) + " label(s) does not fit a " +
-                            sheet->name + " label even at " + std::to_string(kSmallestLabelPoints) +
-                            " points: " + names + "; nothing was printed");
-    }
     const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
     if (const Outcome done =
             PrintLabelSheets(pack, "Quillmark - " + book.name + " labels", *sheet, labels, fit, start, feed);
@@ -102,6 +95,13 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     const int pages = SheetsFor(*sheet, labels.size(), start);
     report << labels.size() << (labels.size() == 1 ? " label" : " labels") << " on " << pages
            << (pages == 1 ? " sheet" : " sheets") << " of " << sheet->name << " printed to " << destination << "\n";
+    if (!fit.shortened.empty()) {
+        std::string names;
+        for (const std::string& who : fit.shortened) names += (names.empty() ? "" : ", ") + who;
+        io.err << "quillmark-batch: warning: the text of " << fit.shortened.size()
+               << (fit.shortened.size() == 1 ? " label" : " labels") << " did not fit " << WithArticle(sheet->name)
+               << " label even at " << kSmallestLabelPoints << " points and was shortened: " << names << "\n";
+    }
     return kBatchDone;
 }
 

@@ -1,5 +1,7 @@
 #include "printing/render_labels.h"
 
+#include "printing/fit_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,24 +101,63 @@ std::string SheetPageSettings(const LabelSheet& sheet) {
 
 }  // namespace
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+}  // namespace
+
 LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels) {
     LabelFit fit;
     pack.SetUnit(0);
     const Inner inner = InnerOf(sheet);
     for (const LabelContent& label : labels) {
         const double width = TextWidth(label, inner);
-        int points = std::max(label.font.points, kSmallestLabelPoints);
-        for (;; --points) {
+        const LineMeasure measure = [&pack, &label](int points, const std::string& line) {
             SelectAt(pack, label.font, points);
-            const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, label.text);
-            if ((box.w <= width && box.h <= inner.h) || points <= kSmallestLabelPoints) {
-                if (box.w > width || box.h > inner.h) fit.tooLong.push_back(label.who);
-                break;
+            return pack.MeasureTextBox(0, 0, 0, 0, line).w;
+        };
+        const std::vector<std::string> lines = SplitOn(label.text, '\n');
+        int points = std::max(label.font.points, kSmallestLabelPoints);
+        std::string text;
+        for (;; --points) {
+            bool cut = false;
+            std::vector<std::string> wrapped;
+            for (const std::string& line : lines) {
+                for (std::string& part : WrapLine(line, width, points, measure, cut))
+                    wrapped.push_back(std::move(part));
             }
+            text = Joined(wrapped);
+            SelectAt(pack, label.font, points);
+            const bool fits = !cut && pack.MeasureTextBox(0, 0, 0, 0, text).h <= inner.h;
+            if (fits) break;
+            if (points > kSmallestLabelPoints) continue;
+            // At the smallest size: the broken lines when they are not too
+            // many, else the lines as they are, each cut to the width.
+            if (pack.MeasureTextBox(0, 0, 0, 0, text).h > inner.h) {
+                std::vector<std::string> cutLines;
+                for (const std::string& line : lines) {
+                    bool cutOne = false;
+                    cutLines.push_back(WrapLine(line, width, points, measure, cutOne).front());
+                }
+                text = Joined(cutLines);
+            }
+            fit.shortened.push_back(label.who);
+            break;
         }
         fit.points.push_back(points);
+        fit.texts.push_back(text);
     }
     return fit;
+}
+
+std::string WithArticle(const std::string& name) {
+    const char first = name.empty() ? ' ' : name[0];
+    return (std::string("AEIOUaeiou").find(first) != std::string::npos ? "an " : "a ") + name;
 }
 
 Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, const LabelSheet& sheet) {
@@ -151,7 +192,9 @@ void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const st
     for (size_t i = 0; i < places.size(); ++i) {
         if (places[i].sheet != page) continue;
         const int number = places[i].number;
-        DrawLabel(pack, sheet, labels[i], fit.points[i], corner.x + sheet.X(number).deviceUnits(),
+        LabelContent fitted = labels[i];
+        fitted.text = fit.texts[i];
+        DrawLabel(pack, sheet, fitted, fit.points[i], corner.x + sheet.X(number).deviceUnits(),
                   corner.y + sheet.Y(number).deviceUnits());
     }
 }

@@ -26,15 +26,24 @@ struct LabelContent {
     std::optional<EnvelopeLogo> logo;  // drawn left of the text, as high as the label allows
 };
 
-// The points each label's text is drawn at, and the labels whose text does
-// not fit even at the smallest size (by `who`): those are named before
-// anything prints.
+// The points each label's text is drawn at and its lines, and the labels
+// whose text had to be shortened to fit even at the smallest size (by `who`):
+// the job says which they are.
 struct LabelFit {
     std::vector<int> points;
-    std::vector<std::string> tooLong;
+    std::vector<std::string> texts;  // each label's lines, broken to fit
+    std::vector<std::string> shortened;
 };
-// Measures with the fonts of the open printer (or preview).
+// A long line never stops a sheet: a line too wide for its label is broken
+// at a space (a comma stays at the end of its line), then the text made
+// smaller, down to the smallest size; a text that still does not fit prints
+// at that size with its too-wide lines cut to the label's width. Every other
+// label prints as it would. Measures with the fonts of the open printer (or
+// preview).
 LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels);
+
+// "a" or "an" before the name, as it is said ("an Avery 5160", "a Herma 4464").
+std::string WithArticle(const std::string& name);
 
 // Opens the printer (or the PDF file) on the sheet's paper, upright. Fails
 // before anything prints when the printer does not take that paper.

@@ -863,7 +863,7 @@ TEST_F(BatchTest, EachLineIsCentredOnARoundLabel) {
             at->second.first = std::min(at->second.first, w.xMin);
             at->second.second = std::max(at->second.second, w.xMax);
         }
-        ASSERT_EQ(lines.size(), 3u) << c.sheet;
+        ASSERT_GE(lines.size(), 3u) << c.sheet;  // a long line may be broken in two
         std::vector<double> centres, lefts;
         for (const auto& [top, box] : lines) {
             centres.push_back((box.first + box.second) / 2);

@@ -39,6 +39,12 @@ protected:
         const double bottom = top + sheet.labelHeight.mm() * kPointsPerMm;
         return word.xMin >= left && word.xMax <= right && word.yMin >= top && word.yMax <= bottom;
     }
+    static bool InsideALabel(const test::PdfWord& word, const LabelSheet& sheet) {
+        for (int number = 1; number <= sheet.Count(); ++number) {
+            if (Inside(word, sheet, number)) return true;
+        }
+        return false;
+    }
 
     test::TempFolder folder;
     LabelCatalogue sheets;
@@ -119,29 +125,50 @@ TEST_F(LabelsTest, ReturnAddressLabelsFillTheSheetFromTheStartOn) {
     EXPECT_EQ(numbers, wanted);
 }
 
-TEST_F(LabelsTest, ALongTextShrinksAndOneThatCannotFitIsNamedBeforeAnythingPrints) {
+// A long line never stops a sheet: it is broken at a space, then made
+// smaller; one that cannot fit even so prints shortened and is named.
+TEST_F(LabelsTest, ALongLineNeverStopsASheet) {
     test::WriteBytes(book,
                      "Al Short^1 A St^^Austin^TX^78701^0^1\r\n"
-                     "Bartholomew Maximilian Fitzgerald-Worthington III^1 A St^^Austin^TX^78701^1^1\r\n");
-    const std::string pdf = folder.File("long.pdf");
-    std::string said;
-    ASSERT_EQ(Batch({"labels", "--sheet", "Avery 5160", "--book", book, "--pdf", pdf}, said), kBatchDone) << said;
-    const std::vector<test::PdfWord> words = test::PdfWords(pdf);
-    const test::PdfWord* shortName = test::FindWord(words, "SHORT");
-    const test::PdfWord* longName = test::FindWord(words, "FITZGERALD-WORTHINGTON");
-    ASSERT_TRUE(shortName && longName);
-    EXPECT_LT(longName->yMax - longName->yMin, shortName->yMax - shortName->yMin);  // a smaller size
-    EXPECT_TRUE(Inside(*longName, *sheets.Find("Avery 5160"), 2));
-
+                     "Bartholomew Maximilian Fitzgerald-Worthington III^1 A St^^Austin^TX^78701^1^1\r\n"
+                     "Consolidated Amalgamated International Widget Manufacturers of North America^2 B St^^Austin^TX^"
+                     "78701^2^1\r\n");
+    const std::string company = "Consolidated Amalgamated International Widget Manufacturers of North America";
+    const struct {
+        const char* name;
+        bool companyShortened;  // five lines do not fit half an inch even at 6 points
+    } cases[] = {{"Avery 5160", false}, {"Avery L7160", false}, {"Avery 5167", true}};
+    for (const auto& c : cases) {
+        const char* name = c.name;
+        SCOPED_TRACE(name);
+        const std::string pdf = folder.File(std::string(name) + ".pdf");
+        std::string said;
+        ASSERT_EQ(Batch({"labels", "--sheet", name, "--book", book, "--pdf", pdf}, said), kBatchDone) << said;
+        EXPECT_EQ(said.find("was shortened: " + company) != std::string::npos, c.companyShortened) << said;
+        const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+        std::string read;
+        for (const test::PdfWord& w : words) {
+            read += w.text + " ";
+            EXPECT_TRUE(InsideALabel(w, *sheets.Find(name))) << w.text;
+        }
+        for (const char* word : {"SHORT", "BARTHOLOMEW", "FITZGERALD-WORTHINGTON", "CONSOLIDATED", "AUSTIN"})
+            EXPECT_NE(read.find(word), std::string::npos) << word << " in " << read;
+        EXPECT_EQ(read.find("AMERICA") == std::string::npos, c.companyShortened) << read;
+    }
+    // A word wider than the label even at 6 points is cut, and said.
     test::WriteBytes(
         book, "Al Short^1 A St^^Austin^TX^78701^0^1\r\n" + std::string(120, 'W') + "^1 A St^^Austin^TX^78701^1^1\r\n");
-    const std::string none = folder.File("none.pdf");
-    EXPECT_EQ(Batch({"labels", "--sheet", "Avery 5167", "--book", book, "--pdf", none}, said), kBatchFailed);
-    EXPECT_NE(said.find("the text of 1 label(s) does not fit a Avery 5167 label even at 6 points: " +
-                        std::string(120, 'W') + "; nothing was printed"),
+    const std::string cut = folder.File("cut.pdf");
+    std::string said;
+    EXPECT_EQ(Batch({"labels", "--sheet", "Avery 5167", "--book", book, "--pdf", cut}, said), kBatchDone);
+    EXPECT_NE(said.find("warning: the text of 1 label did not fit an Avery 5167 label even at 6 points and was "
+                        "shortened: " +
+                        std::string(120, 'W')),
               std::string::npos)
         << said;
-    EXPECT_FALSE(test::Exists(none));
+    const std::vector<test::PdfWord> words = test::PdfWords(cut);
+    ASSERT_NE(test::FindWord(words, "SHORT"), nullptr);  // every other label prints as it would
+    for (const test::PdfWord& w : words) EXPECT_TRUE(InsideALabel(w, *sheets.Find("Avery 5167"))) << w.text;
 }
 
 TEST_F(LabelsTest, ASheetOrStartItDoesNotKnowIsSaid) {

@@ -73,14 +73,6 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
         return;
     }
     const LabelFit fit = FitLabels(pack, sheet, labels);
-    if (!fit.tooLong.empty()) {
-        std::string names;
-        for (const std::string& who : fit.tooLong) names += (names.empty() ? "" : ", ") + who;
-        Say("Labels", "The text of " + Count(fit.tooLong.size(), "label", "labels") + " does not fit a " + sheet.name +
-                          " label even at " + NumberToText(kSmallestLabelPoints) + " points: " + names +
-                          ". Nothing was printed.");
-        return;
-    }
     const Outcome done = PrintLabelSheets(pack, "Quillmark - " + program.app.BookName + " labels", sheet, labels, fit,
                                           start, ReadPrinterFeed(program.app.DataFolder, printer));
     if (!done) {
@@ -90,6 +82,13 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
     std::string text = Count(labels.size(), "label", "labels") + " on " +
                        Count(static_cast<size_t>(SheetsFor(sheet, labels.size(), start)), "sheet", "sheets") + " of " +
                        sheet.name + " printed to " + printer + ".";
+    if (!fit.shortened.empty()) {
+        std::string names;
+        for (const std::string& who : fit.shortened) names += (names.empty() ? "" : ", ") + who;
+        text += "\rThe text of " + Count(fit.shortened.size(), "label", "labels") + " did not fit " +
+                WithArticle(sheet.name) + " label even at " + NumberToText(kSmallestLabelPoints) +
+                " points and was shortened: " + names + ".";
+    }
     if (!pack.LastPdfFile().empty()) {
         text += "\rSaved to " + platform::DisplayPath(pack.LastPdfFile());
         program.ui.savedPdf = pack.LastPdfFile();

@@ -1,8 +1,9 @@
 // Labels from the desktop program: address labels from the print list and
 // return-address labels from the Options menu, previewed as whole sheets with
 // each label's outline and printed as one job of whole sheets on the printer
-// the main window's list shows. A label whose text does not fit even at the
-// smallest size is named, and nothing prints.
+// the main window's list shows. A long line never stops a sheet: a label whose
+// text does not fit even at the smallest size prints shortened, and the
+// message after printing names it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "text/letters.h"
 
+#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uscript.h>
@@ -190,6 +191,19 @@ std::string FirstCharacters(std::string_view text, size_t count) {
         U8_NEXT(bytes, i, length, cp);
     }
     return std::string(text.substr(0, static_cast<size_t>(i)));
+}
+
+std::string CollationKey(std::string_view text) {
+    thread_local const std::unique_ptr<icu::Collator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!collator) return SortKey(text);
+    const icu::UnicodeString unicode = Unicode(text);
+    std::string key(static_cast<size_t>(collator->getSortKey(unicode, nullptr, 0)), '\0');
+    collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    return key;
 }
 
 std::string SortKey(std::string_view text) { return KeyOf(text, false); }

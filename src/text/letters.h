@@ -39,6 +39,10 @@ size_t CharacterCount(std::string_view text);
 // The text cut to its first `count` characters, never inside one.
 std::string FirstCharacters(std::string_view text, size_t count);
 
+// A key whose byte order is the order people read lists in, by ICU's
+// collation of every script ("CÔTE D’IVOIRE" among the C's, before "CROATIA").
+std::string CollationKey(std::string_view text);
+
 // Keys whose byte order is the order of names in a book: plain ASCII first,
 // then the letters of the Western European code page in that code page's
 // order (the order books have always been kept in), then every other

@@ -1,5 +1,6 @@
 #include "widgets/qt_controls.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -115,6 +116,26 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+void DropDown::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool searching = sinceTyped_.isValid() && sinceTyped_.elapsed() < QApplication::keyboardInputInterval();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint() && (text != QLatin1String(" ") || searching) &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!typing) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    typed_ = searching ? typed_ + text : text;
+    sinceTyped_.start();
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(typed_, Qt::CaseInsensitive)) {
+            setCurrentIndex(i);
+            break;
+        }
+    }
+    event->accept();
 }
 
 CleaningValidator::CleaningValidator(QString refused, int window, int id, QObject* parent)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTreeView>
@@ -109,6 +111,22 @@ private:
 
 // A text field: a paste by the keyboard or the context menu is reported as
 // an event, so the program decides what a pasted text fills in.
+// A drop-down list whose entries are found by typing their start, spaces
+// and all ("united k" finds UNITED KINGDOM): a Space typed while a search
+// is under way is part of it, not the key that opens the list.
+class DropDown final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDown(QWidget* parent) : QComboBox(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString typed_;
+    QElapsedTimer sinceTyped_;
+};
+
 class TextField final : public QLineEdit {
     Q_OBJECT
 public:

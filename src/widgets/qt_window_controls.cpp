@@ -98,7 +98,7 @@ void AddPictureBox(int window, int id, Rect box) {
 void AddDropDown(int window, int id, Rect box, const std::vector<std::string>& items, int selected) {
     Window* w = Find(window);
     if (!w) return;
-    auto* combo = new QComboBox(w->area);
+    auto* combo = new DropDown(w->area);
     combo->setEditable(false);
     for (const std::string& item : items) combo->addItem(ToQt(item));
     combo->setCurrentIndex(items.empty() ? -1 : selected);
@@ -201,6 +201,12 @@ void SetBuddy(int window, int labelId, int fieldId) {
     auto* label = Control<QLabel>(window, labelId);
     QWidget* field = Control(window, fieldId);
     if (label && field) label->setBuddy(field);
+}
+
+void PlaceInTabOrderAfter(int window, int id, int afterId) {
+    QWidget* control = Control(window, id);
+    QWidget* after = Control(window, afterId);
+    if (control && after) QWidget::setTabOrder(after, control);
 }
 
 void SetControlGeometry(int window, int id, Rect box) {

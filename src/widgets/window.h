@@ -168,6 +168,9 @@ void SetControlClickable(int window, int id, bool clickable);
 // The label names the field for a screen reader (its buddy).
 void SetBuddy(int window, int labelId, int fieldId);
 
+// Moves the control in the window's Tab order to right after `afterId`.
+void PlaceInTabOrderAfter(int window, int id, int afterId);
+
 // Moves and resizes a control.
 void SetControlGeometry(int window, int id, Rect box);
 Rect ControlGeometry(int window, int id);

@@ -7,6 +7,7 @@
 #include "desktop/state/controls.h"
 #include "model/countries/city_line_fields.h"
 #include "model/countries/countries.h"
+#include "text/letters.h"
 #include "text/text.h"
 #include "widgets/window.h"
 
@@ -48,7 +49,8 @@ void AddCountryField(int window, const CountryTable& countries) {
     for (const Country& c : countries.All()) {
         if (c.code != "US") names.push_back(c.name);
     }
-    std::sort(names.begin() + 1, names.end());
+    std::sort(names.begin() + 1, names.end(),
+              [](const std::string& a, const std::string& b) { return CollationKey(a) < CollationKey(b); });
     platform::AddLabel(window, CountryLabel, {352, 90, 48, 18}, "Country", platform::Align::Right);
     platform::AddDropDown(window, CountryList, {402, 88, 158, 20}, names, 0);
     platform::SetBuddy(window, CountryLabel, CountryList);

@@ -223,7 +223,10 @@ void AddControls(int w, BookSettings& book, const CountryTable& countries) {
     AddPrintAndRecordControls(w, book);
     AddLabelsAndStatusLines(w);
     AddPositionsAndFonts(w, book);
-    AddCountryField(w, countries);  // last in the Tab order: the window's own order stays as it was
+    AddCountryField(w, countries);
+    // The country is chosen right after the ZIP code, before the city and
+    // state it decides the meaning of.
+    platform::PlaceInTabOrderAfter(w, CountryList, AddresseeZipField);
     platform::DescribeControls(w, {std::begin(kMainControls), std::end(kMainControls)});
     platform::MarkStatusLines(w, {HintLine, PrinterStateLine, BookPathLine, EnvelopeSizeLine});
     const std::pair<int, int> buddies[] = {

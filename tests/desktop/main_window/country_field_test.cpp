@@ -4,7 +4,9 @@
 // into the book and onto the envelope.
 #include "desktop/main_window/country_field.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -38,8 +40,20 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     EXPECT_EQ(CityLine(), "City, State, Zipcode");
 
     Countries()->setFocus();
-    QTest::keyClicks(Countries(), "ger");
-    Pump();
+    // A name typed spaces and all, and a name that begins with an accented letter.
+    const struct {
+        const char* typed;
+        const char* found;
+    } typings[] = {{"united k", "UNITED KINGDOM"}, {"c\u00f4te", "C\u00d4TE D\u2019IVOIRE"}, {"ger", "GERMANY"}};
+    for (const auto& t : typings) {
+        for (const QChar c : QString::fromUtf8(t.typed)) {  // as a keyboard of any language sends it
+            QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Countries(), &press);
+        }
+        Pump();
+        EXPECT_EQ(Countries()->currentText().toStdString(), t.found) << t.typed;
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // the next name is typed afresh
+    }
     EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY");
     EXPECT_EQ(CityLine(), "City, Postal code");
     EXPECT_EQ(Text(HintLine), "GERMANY: Postal code like 26133 or 53225");

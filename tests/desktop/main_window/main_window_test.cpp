@@ -223,14 +223,15 @@ TEST_F(MainWindowTest, TabRunsThroughTheSenderThenTheAddresseeWithZipBeforeCity)
     Start();
     Focus(SenderNameField);
     std::vector<int> order{platform::FocusedControl(MainWindow())};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         Pump();
         order.push_back(platform::FocusedControl(MainWindow()));
     }
+    // The country follows the ZIP code, before the city and state it decides.
     EXPECT_EQ(order, (std::vector<int>{SenderNameField, SenderStreetField, SenderCityStateZipField, AddresseeNameField,
-                                       AddresseeStreetField, AddresseeSuiteField, AddresseeZipField, AddresseeCityField,
-                                       AddresseeStateField, PrinterList}));
+                                       AddresseeStreetField, AddresseeSuiteField, AddresseeZipField, CountryList,
+                                       AddresseeCityField, AddresseeStateField, PrinterList}));
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {

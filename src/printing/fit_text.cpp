@@ -29,7 +29,9 @@ std::vector<std::string> WrapLine(const std::string& line, double width, int poi
     std::string current;
     for (std::string word : SplitOn(line, ' ')) {
         if (word.empty()) continue;
-        const std::string longer = current.empty() ? word : current + " " + word;
+        std::string longer = current;
+        if (!longer.empty()) longer += ' ';
+        longer += word;
         if (measure(points, longer) <= width) {
             current = longer;
             continue;

@@ -48,13 +48,6 @@ size_t AsciiRun(std::string_view text, size_t from) {
     return end - from;
 }
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // Calls `each` with every code point of the UTF-8 text, a malformed byte as
 // -1; stops when it returns false.
 template <typename Each>
@@ -73,6 +66,13 @@ bool ForEachCodePoint(std::string_view text, Each each) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -93,7 +93,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    return ForEachCodePoint(text, [](char32_t cp) { return cp != static_cast<char32_t>(-1); });
+    for (size_t i = 0; i < text.size();) {
+        i += AsciiRun(text, i);
+        if (i == text.size()) break;
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text.substr(i), cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 std::string ValidUtf8(std::string_view text) {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // Appends the code point as UTF-8 (one to four bytes).
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Whether every byte is ASCII (below 0x80).
+bool IsAscii(std::string_view text);
+
 // Whether the bytes are well-formed UTF-8 (plain ASCII is).
 bool IsValidUtf8(std::string_view text);
 

@@ -45,12 +45,14 @@ std::string JoinedWithAnd(const std::vector<std::string>& words) {
 }  // namespace
 
 void AddCountryField(int window, const CountryTable& countries) {
-    std::vector<std::string> names{""};
+    // Sorted as people read a list: by each name's collation key, made once.
+    std::vector<std::pair<std::string, std::string>> keyed;
     for (const Country& c : countries.All()) {
-        if (c.code != "US") names.push_back(c.name);
+        if (c.code != "US") keyed.emplace_back(CollationKey(c.name), c.name);
     }
-    std::sort(names.begin() + 1, names.end(),
-              [](const std::string& a, const std::string& b) { return CollationKey(a) < CollationKey(b); });
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names{""};
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
     platform::AddLabel(window, CountryLabel, {352, 90, 48, 18}, "Country", platform::Align::Right);
     platform::AddDropDown(window, CountryList, {402, 88, 158, 20}, names, 0);
     platform::SetBuddy(window, CountryLabel, CountryList);

@@ -70,8 +70,9 @@ Outcome LoadZipTable(const std::string& startFolder, ZipTable& table) try {
         if (!header) {
             // A line that decodes to nothing is no entry: it could never be found.
             // Its text is in the Western code page, as the database has always been.
-            const std::string text = DecodeBase64Line(std::string_view(content).substr(pos, end - pos));
-            if (!text.empty()) table.AddEntryText(Cp1252ToUtf8(text));
+            std::string text = DecodeBase64Line(std::string_view(content).substr(pos, end - pos));
+            if (!IsAscii(text)) text = Cp1252ToUtf8(text);
+            if (!text.empty()) table.AddEntryText(text);
             if (table.Size() > kMaxZipEntries) {
                 table.Clear();
                 return Outcome::Failed(path, "the file holds too many entries");

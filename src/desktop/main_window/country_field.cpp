@@ -69,12 +69,38 @@ void ShowCountry(const Program& program, const std::string& code) {
     ShowCityLineLabel(program);
 }
 
+namespace {
+
+// "Addressee postal code": what a screen reader calls a field of the
+// country's city line, in the country's own words.
+std::string SpokenField(const std::string& called) {
+    std::string label = FieldLabel(called);
+    if (label.size() > 1 && label[1] >= 'a' && label[1] <= 'z' && label[0] >= 'A' && label[0] <= 'Z')
+        label[0] = static_cast<char>(label[0] - 'A' + 'a');
+    return "Addressee " + label;
+}
+
+// The city line's fields are spoken as the country calls them.
+void SpeakCityLineFields(const Program& program, const Country* country) {
+    const std::string city = country ? SpokenField(country->cityCalled) : "Addressee city";
+    const std::string state = country ? SpokenField(country->regionCalled) : "Addressee state";
+    const std::string zip = country ? SpokenField(country->postalCalled) : "Addressee ZIP code";
+    platform::DescribeControls(program.ui.window, {{AddresseeCityField, "AddresseeCityField", city.c_str(), ""},
+                                                   {AddresseeStateField, "AddresseeStateField", state.c_str(), ""},
+                                                   {AddresseeZipField, "AddresseeZipField", zip.c_str(),
+                                                    country ? "" : "Leaving it fills in city and state"}});
+}
+
+}  // namespace
+
 void ShowCityLineLabel(const Program& program) {
     const Country* country = CountryShown(program);
     std::string label = kUsCityLine;
     if (country) label = CityLineLabel(*country);
-    if (platform::ControlText(program.ui.window, CityStateZipHintLabel) != label)
+    if (platform::ControlText(program.ui.window, CityStateZipHintLabel) != label) {
         platform::SetControlText(program.ui.window, CityStateZipHintLabel, label);
+        SpeakCityLineFields(program, country);
+    }
 }
 
 std::string PostalCodeHint(const Program& program) {
@@ -82,7 +108,8 @@ std::string PostalCodeHint(const Program& program) {
     const std::string code = platform::ControlText(program.ui.window, AddresseeZipField);
     if (!country || code.empty() || PostalCodeFits(*country, code)) return {};
     // A code too long to be any country's is named by its start.
-    const std::string named = code.size() <= kLongestPostalCode ? code : TrimBlanks(code.substr(0, 10)) + "...";
+    const std::string named =
+        CharacterCount(code) <= kLongestPostalCode ? code : TrimBlanks(FirstCharacters(code, 10)) + "...";
     std::string hint = named + " is not a postal code of " + country->name + " as its post writes them";
     if (const std::string example = PostalCodeExample(*country); !example.empty()) hint += ": " + example;
     return hint;

@@ -56,6 +56,8 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     }
     EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY");
     EXPECT_EQ(CityLine(), "City, Postal code");
+    // A screen reader hears the fields as the country calls them.
+    EXPECT_EQ(Widget(AddresseeZipField)->accessibleName().toStdString(), "Addressee postal code");
     EXPECT_EQ(Text(HintLine), "GERMANY: Postal code like 26133 or 53225");
 
     // 10115 is a New York ZIP: abroad, the city is not filled from it.

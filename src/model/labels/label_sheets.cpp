@@ -1,6 +1,9 @@
 #include "model/labels/label_sheets.h"
 
 #include <cmath>
+#include <numeric>
+
+#include <cmath>
 
 #include "model/data/delivered_file.h"
 #include "text/text.h"
@@ -68,12 +71,25 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
 // Names compared as people write them: letters and digits, in capitals.
 std::string Folded(std::string_view name) { return FoldedLetters(name); }
 
+// Inches as the maker writes them: in eighths, thirds or sixteenths, the
+// first that gives the size exactly ("1 1/3" for 5162, "2/3" for 8195); the
+// nearest eighth when none does.
 std::string Inches(Length length) {
-    const long long eighths = std::llround(length.inches() * 8);
-    const long long whole = eighths / 8, rest = eighths % 8;
-    static const char* const kFractions[] = {"", "1/8", "1/4", "3/8", "1/2", "5/8", "3/4", "7/8"};
+    const double inches = length.inches();
+    long long denominator = 8, parts = std::llround(inches * 8);
+    for (const long long d : {8LL, 3LL, 16LL}) {
+        const long long n = std::llround(inches * static_cast<double>(d));
+        if (std::abs(static_cast<double>(n) / static_cast<double>(d) - inches) < 0.004) {
+            denominator = d;
+            parts = n;
+            break;
+        }
+    }
+    const long long whole = parts / denominator, rest = parts % denominator;
     if (rest == 0) return NumberToText(whole);
-    return (whole > 0 ? NumberToText(whole) + " " : std::string()) + kFractions[rest];
+    const long long common = std::gcd(rest, denominator);
+    const std::string fraction = NumberToText(rest / common) + "/" + NumberToText(denominator / common);
+    return whole > 0 ? NumberToText(whole) + " " + fraction : fraction;
 }
 
 }  // namespace

@@ -64,7 +64,17 @@ TEST(LabelSheets, TheCatalogueAgreesWithTheMakersPublishedSheets) {
     EXPECT_TRUE(IsRound(catalogue.Find("Avery 5195")->shape));
     EXPECT_EQ(catalogue.Find("avery l7160")->name, "Avery L7160");  // as people type it
     EXPECT_EQ(catalogue.Find("Avery 8160")->sameAs, "Avery 5160");
-    EXPECT_EQ(catalogue.Find("Avery 5160")->Summary(), "Avery 5160: Address Labels, 30 on US Letter (2 5/8 x 1 in)");
+    // Each size as the maker gives it: eighths, thirds, millimetres on metric sheets.
+    const struct {
+        const char* name;
+        const char* summary;
+    } summaries[] = {
+        {"Avery 5160", "Avery 5160: Address Labels, 30 on US Letter (2 5/8 x 1 in)"},
+        {"Avery 5162", "Avery 5162: Address Labels, 14 on US Letter (4 x 1 1/3 in)"},
+        {"Avery 5164", "Avery 5164: Shipping Labels, 6 on US Letter (4 x 3 1/3 in)"},
+        {"Avery L7160", "Avery L7160: Mailing labels, 21 on A4 (64 x 38.1 mm)"},  // the database's 64, not 63.5
+    };
+    for (const auto& c : summaries) EXPECT_EQ(catalogue.Find(c.name)->Summary(), c.summary) << c.name;
     EXPECT_EQ(catalogue.Find("Avery 9999"), nullptr);
 }
 

@@ -62,6 +62,14 @@ void DrawOutline(platform::PrintPack& pack, const LabelSheet& sheet, double x, d
     }
 }
 
+// The preview's mark on a label whose text was shortened: its top right
+// corner hatched across.
+void MarkShortened(platform::PrintPack& pack, const LabelSheet& sheet, double x, double y) {
+    const double right = x + sheet.labelWidth.deviceUnits();
+    const double size = std::min(sheet.labelWidth, sheet.labelHeight).deviceUnits() / 3;
+    for (double step = 0; step <= size; step += size / 6) pack.DrawLine(right - size + step, y, right, y + size - step);
+}
+
 void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelContent& label, int points, double x,
                double y) {
     const Inner inner = InnerOf(sheet);
@@ -147,10 +155,13 @@ LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std
                 text = Joined(cutLines);
             }
             fit.shortened.push_back(label.who);
+            fit.cut.resize(fit.points.size() + 1, false);
+            fit.cut.back() = true;
             break;
         }
         fit.points.push_back(points);
         fit.texts.push_back(text);
+        fit.cut.resize(fit.points.size(), false);
     }
     return fit;
 }
@@ -194,6 +205,10 @@ void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const st
         const int number = places[i].number;
         LabelContent fitted = labels[i];
         fitted.text = fit.texts[i];
+        if (outlines && i < fit.cut.size() && fit.cut[i]) {
+            MarkShortened(pack, sheet, corner.x + sheet.X(number).deviceUnits(),
+                          corner.y + sheet.Y(number).deviceUnits());
+        }
         DrawLabel(pack, sheet, fitted, fit.points[i], corner.x + sheet.X(number).deviceUnits(),
                   corner.y + sheet.Y(number).deviceUnits());
     }

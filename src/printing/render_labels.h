@@ -33,6 +33,7 @@ struct LabelFit {
     std::vector<int> points;
     std::vector<std::string> texts;  // each label's lines, broken to fit
     std::vector<std::string> shortened;
+    std::vector<bool> cut;  // by label: its text was shortened (the preview marks it)
 };
 // A long line never stops a sheet: a line too wide for its label is broken
 // at a space (a comma stays at the end of its line), then the text made
@@ -54,7 +55,8 @@ Outcome OpenSheetPdfFile(platform::PrintPack& pack, const std::string& path, con
 int SheetsFor(const LabelSheet& sheet, size_t labels, int start);
 
 // Draws sheet `page` (from 0) of the labels placed from `start`: each
-// label's content, and with `outlines` each label's edge (the preview).
+// label's content, and with `outlines` each label's edge and a hatched top
+// right corner on each label whose text was shortened (the preview).
 void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels,
                     const LabelFit& fit, int start, int page, const PrinterFeed& feed, bool outlines);
 

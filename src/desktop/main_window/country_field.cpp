@@ -115,6 +115,26 @@ std::string PostalCodeHint(const Program& program) {
     return hint;
 }
 
+std::string CountryFieldHint(const Program& program, int control) {
+    const Country* country = CountryShown(program);
+    if (!country) return {};
+    const auto printed = [country](char letter) {
+        return country->format.find(std::string{'%', letter}) != std::string::npos;
+    };
+    std::string hint;
+    if (control == AddresseeZipField) {
+        const std::string example = PostalCodeExample(*country);
+        hint = printed('Z') ? (example.empty() ? FieldLabel(country->postalCalled) : example) : "no postal code";
+    } else if (control == AddresseeCityField) {
+        hint = printed('C') ? FieldLabel(country->cityCalled) : "the city is not printed; write it with the street";
+    } else if (control == AddresseeStateField) {
+        hint = printed('S') ? FieldLabel(country->regionCalled) : "not printed";
+    } else {
+        return {};
+    }
+    return country->name + ": " + hint;
+}
+
 void ShowCountryChosen(Program& program) {
     ShowCityLineLabel(program);
     const Country* country = CountryShown(program);

@@ -28,6 +28,11 @@ void ShowCityLineLabel(const Program& program);
 // when it is one, or for the United States.
 std::string PostalCodeHint(const Program& program);
 
+// The hint of the city line's field `control` for the country shown, in its
+// own words ("GERMANY: Postal code like 26133 or 53225", "JAPAN: the city is
+// not printed; write it with the street"); empty for the United States.
+std::string CountryFieldHint(const Program& program, int control);
+
 // Another country chosen: the city line's label, and a hint of how its
 // postal codes are written.
 void ShowCountryChosen(Program& program);

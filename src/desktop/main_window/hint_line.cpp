@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "desktop/state/controls.h"
+#include "desktop/main_window/country_field.h"
 #include "desktop/main_window/main_window.h"
 #include "os/clock.h"
 #include "widgets/window.h"
@@ -53,7 +54,9 @@ void ShowFieldHint(Program& program, int control, bool byProgram) {
     for (size_t i = 0; i < kHints.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         if (kHints[i].field == control && ui.hintId != id) {
-            ShowHintText(program, kHints[i].text);
+            // Abroad, the city line's fields are hinted in the country's words.
+            const std::string abroad = CountryFieldHint(program, control);
+            ShowHintText(program, abroad.empty() ? kHints[i].text : abroad);
             ui.hintId = id;
         }
     }

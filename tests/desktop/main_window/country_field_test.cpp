@@ -58,6 +58,14 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     EXPECT_EQ(CityLine(), "City, Postal code");
     // A screen reader hears the fields as the country calls them.
     EXPECT_EQ(Widget(AddresseeZipField)->accessibleName().toStdString(), "Addressee postal code");
+    // The fields' hints speak of the country, not of US states and ZIP codes.
+    Focus(AddresseeStateField);  // the word on the country chosen stays until the focus moves on
+    Focus(AddresseeCityField);
+    EXPECT_EQ(Text(HintLine), "GERMANY: City");
+    Focus(AddresseeStateField);
+    EXPECT_EQ(Text(HintLine), "GERMANY: not printed");
+    Focus(AddresseeZipField);
+    EXPECT_EQ(Text(HintLine), "GERMANY: Postal code like 26133 or 53225");
     EXPECT_EQ(Text(HintLine), "GERMANY: Postal code like 26133 or 53225");
 
     // 10115 is a New York ZIP: abroad, the city is not filled from it.

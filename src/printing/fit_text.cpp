@@ -23,6 +23,15 @@ std::string CutToFit(const std::string& word, double width, int points, const Li
 
 }  // namespace
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
 std::vector<std::string> WrapLine(const std::string& line, double width, int points, const LineMeasure& measure,
                                   bool& shortened) {
     std::vector<std::string> out;

@@ -28,6 +28,9 @@ struct FittedBlock {
 FittedBlock ShrinkThenWrap(const std::vector<std::string>& lines, double width, int points, int floor,
                            const LineMeasure& measure);
 
+// The lines as one text, apart by line feeds.
+std::string JoinedLines(const std::vector<std::string>& lines);
+
 // One line broken at its spaces (a comma before a space stays at the end of
 // its line) into lines no wider than `width`; a word wider than the width
 // is cut to what fits. `shortened` is set when a word was cut.

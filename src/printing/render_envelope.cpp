@@ -34,9 +34,7 @@ std::string FittedAddressee(platform::PrintPack& pack, const Envelope& e, double
     const FittedBlock fitted =
         ShrinkThenWrap(SplitOn(e.addressee, '\n'), width, e.addresseeFont.points, kSmallestFontSize, measure);
     font.points = fitted.points;
-    std::string text;
-    for (const std::string& line : fitted.lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
+    return JoinedLines(fitted.lines);
 }
 
 }  // namespace

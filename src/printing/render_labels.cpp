@@ -109,16 +109,6 @@ std::string SheetPageSettings(const LabelSheet& sheet) {
 
 }  // namespace
 
-namespace {
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
-}  // namespace
-
 LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels) {
     LabelFit fit;
     pack.SetUnit(0);
@@ -132,6 +122,7 @@ LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std
         const std::vector<std::string> lines = SplitOn(label.text, '\n');
         int points = std::max(label.font.points, kSmallestLabelPoints);
         std::string text;
+        bool shortened = false;
         for (;; --points) {
             bool cut = false;
             std::vector<std::string> wrapped;
@@ -139,29 +130,28 @@ LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std
                 for (std::string& part : WrapLine(line, width, points, measure, cut))
                     wrapped.push_back(std::move(part));
             }
-            text = Joined(wrapped);
+            text = JoinedLines(wrapped);
             SelectAt(pack, label.font, points);
-            const bool fits = !cut && pack.MeasureTextBox(0, 0, 0, 0, text).h <= inner.h;
-            if (fits) break;
+            const bool tooTall = pack.MeasureTextBox(0, 0, 0, 0, text).h > inner.h;
+            if (!cut && !tooTall) break;
             if (points > kSmallestLabelPoints) continue;
             // At the smallest size: the broken lines when they are not too
             // many, else the lines as they are, each cut to the width.
-            if (pack.MeasureTextBox(0, 0, 0, 0, text).h > inner.h) {
+            if (tooTall) {
                 std::vector<std::string> cutLines;
                 for (const std::string& line : lines) {
                     bool cutOne = false;
                     cutLines.push_back(WrapLine(line, width, points, measure, cutOne).front());
                 }
-                text = Joined(cutLines);
+                text = JoinedLines(cutLines);
             }
-            fit.shortened.push_back(label.who);
-            fit.cut.resize(fit.points.size() + 1, false);
-            fit.cut.back() = true;
+            shortened = true;
             break;
         }
+        if (shortened) fit.shortened.push_back(label.who);
         fit.points.push_back(points);
         fit.texts.push_back(text);
-        fit.cut.resize(fit.points.size(), false);
+        fit.cut.push_back(shortened);
     }
     return fit;
 }

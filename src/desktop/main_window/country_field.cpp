@@ -118,9 +118,7 @@ std::string PostalCodeHint(const Program& program) {
 std::string CountryFieldHint(const Program& program, int control) {
     const Country* country = CountryShown(program);
     if (!country) return {};
-    const auto printed = [country](char letter) {
-        return country->format.find(std::string{'%', letter}) != std::string::npos;
-    };
+    const auto printed = [country](char letter) { return FormatPrints(*country, letter); };
     std::string hint;
     if (control == AddresseeZipField) {
         const std::string example = PostalCodeExample(*country);

@@ -30,16 +30,16 @@ std::vector<CityLineField> FieldsOf(const Country& country, const AddressParts& 
             {'Z', country.postalCalled, parts.zip}};
 }
 
-// Only the fields the country's format prints are asked for: a city the
-// format has no place for (Singapore, the Emirates, Japan's Latin form) is
-// not printed.
-bool Uses(const Country& country, char letter) {
-    return country.format.find(std::string{'%', letter}) != std::string::npos;
-}
-
 bool Requires(const Country& country, char letter) { return country.required.find(letter) != std::string::npos; }
 
 }  // namespace
+
+// Only the fields the country's format prints are asked for: a city the
+// format has no place for (Singapore, the Emirates, Japan's Latin form) is
+// not printed.
+bool FormatPrints(const Country& country, char letter) {
+    return country.format.find(std::string{'%', letter}) != std::string::npos;
+}
 
 std::string FieldLabel(std::string_view called) {
     for (const auto& [word, label] : kLabels) {
@@ -57,7 +57,7 @@ std::string CityLineLabel(const Country& country) {
     std::string label;
     const AddressParts none;
     for (const CityLineField& field : FieldsOf(country, none)) {
-        if (!Uses(country, field.letter)) continue;
+        if (!FormatPrints(country, field.letter)) continue;
         if (!label.empty()) label += ", ";
         label += FieldLabel(field.called);
         if (!Requires(country, field.letter)) label += " (optional)";
@@ -69,7 +69,7 @@ std::vector<std::string> MissingFields(const Country& country, const AddressPart
     std::vector<std::string> missing;
     if (Requires(country, 'A') && IsBlank(parts.street)) missing.emplace_back("Street");
     for (const CityLineField& field : FieldsOf(country, parts)) {
-        if (Uses(country, field.letter) && Requires(country, field.letter) && IsBlank(field.value))
+        if (FormatPrints(country, field.letter) && Requires(country, field.letter) && IsBlank(field.value))
             missing.push_back(FieldLabel(field.called));
     }
     return missing;

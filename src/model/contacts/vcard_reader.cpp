@@ -227,23 +227,60 @@ const CardAddress* ChooseAddress(const std::vector<CardAddress>& addresses) {
     return addresses.empty() ? nullptr : &addresses.front();
 }
 
+// The name a structured N gives: given, additional and family names, with
+// the prefix before and the suffix after.
+std::string NameOfN(const std::string& value) {
+    const std::vector<std::string> parts = Components(value, ';');
+    std::vector<std::string> ordered;
+    if (parts.size() > 3) ordered.push_back(parts[3]);
+    if (parts.size() > 1) ordered.push_back(parts[1]);
+    if (parts.size() > 2) ordered.push_back(parts[2]);
+    ordered.push_back(parts[0]);
+    if (parts.size() > 4) ordered.push_back(parts[4]);
+    return JoinNonEmpty(ordered, " ");
+}
+
+// A delivery label, standing for an address of free text.
+std::optional<CardAddress> LabelAddress(const std::vector<Property>& card) {
+    for (const Property& p : card) {
+        if (p.name != "LABEL") continue;
+        CardAddress label;
+        label.parts.assign(7, "");
+        label.firsts.assign(7, "");
+        label.parts[2] = Components(p.value, '\x01')[0];
+        label.work = p.Has("TYPE", "work");
+        return label;
+    }
+    return std::nullopt;
+}
+
+// The chosen address's street lines, city, state, ZIP and country.
+void SetAddress(Contact& contact, const CardAddress& address) {
+    contact.workAddress = address.work && !address.home;
+    const std::vector<std::string>& parts = address.parts;
+    std::string street = Components(parts[2], '\x01')[0];
+    std::string extended = parts[1], box = parts[0];
+    if (TrimBlanks(street).empty()) street = std::exchange(box, std::string());       // a PO box alone
+    if (TrimBlanks(street).empty()) street = std::exchange(extended, std::string());  // the street put first
+    // A street put where the extended address goes, and the flat where
+    // the street goes; a company or building name in the street's place
+    // stays above the street, as it is written.
+    // A military address's "Unit 2050 Box 4190" is its street.
+    if (IsSecondaryUnit(street) && !IsBlank(extended) && !IsSecondaryUnit(extended)) std::swap(street, extended);
+    SetStreet(contact, street, JoinNonEmpty({extended, box}, ", "));  // a box beside a street goes below it
+    contact.city = address.firsts[3];
+    contact.state = address.firsts[4];
+    contact.zip = address.firsts[5];
+    contact.country = address.firsts[6];
+}
+
 Contact CardContact(const std::vector<Property>& card) {
     Contact contact;
     std::string fn, n, org;
     std::vector<CardAddress> addresses;
     for (const Property& p : card) {
         if (p.name == "FN" && fn.empty()) fn = TrimBlanks(Components(p.value, '\x01')[0]);
-        if (p.name == "N" && n.empty()) {
-            const std::vector<std::string> parts = Components(p.value, ';');
-            // given, additional, family
-            std::vector<std::string> ordered;
-            if (parts.size() > 3) ordered.push_back(parts[3]);
-            if (parts.size() > 1) ordered.push_back(parts[1]);
-            if (parts.size() > 2) ordered.push_back(parts[2]);
-            ordered.push_back(parts[0]);
-            if (parts.size() > 4) ordered.push_back(parts[4]);
-            n = JoinNonEmpty(ordered, " ");
-        }
+        if (p.name == "N" && n.empty()) n = NameOfN(p.value);
         if (p.name == "ORG" && org.empty()) org = TrimBlanks(Components(p.value, ';')[0]);
         // An ADR of empty parts is none.
         if (p.name == "ADR" && p.value.find_first_not_of("; ,\t") != std::string::npos) {
@@ -252,37 +289,10 @@ Contact CardContact(const std::vector<Property>& card) {
     }
     contact.name = !fn.empty() ? fn : !n.empty() ? n : org;
     if (contact.name != org) contact.company = org;
-    // A delivery label alone stands for an address of free text.
     if (addresses.empty()) {
-        for (const Property& p : card) {
-            if (p.name != "LABEL") continue;
-            CardAddress label;
-            label.parts.assign(7, "");
-            label.firsts.assign(7, "");
-            label.parts[2] = Components(p.value, '\x01')[0];
-            label.work = p.Has("TYPE", "work");
-            addresses.push_back(std::move(label));
-            break;
-        }
+        if (std::optional<CardAddress> label = LabelAddress(card)) addresses.push_back(std::move(*label));
     }
-    if (const CardAddress* address = ChooseAddress(addresses)) {
-        contact.workAddress = address->work && !address->home;
-        const std::vector<std::string>& parts = address->parts;
-        std::string street = Components(parts[2], '\x01')[0];
-        std::string extended = parts[1], box = parts[0];
-        if (TrimBlanks(street).empty()) street = std::exchange(box, std::string());       // a PO box alone
-        if (TrimBlanks(street).empty()) street = std::exchange(extended, std::string());  // the street put first
-        // A street put where the extended address goes, and the flat where
-        // the street goes; a company or building name in the street's place
-        // stays above the street, as it is written.
-        // A military address's "Unit 2050 Box 4190" is its street.
-        if (IsSecondaryUnit(street) && !IsBlank(extended) && !IsSecondaryUnit(extended)) std::swap(street, extended);
-        SetStreet(contact, street, JoinNonEmpty({extended, box}, ", "));  // a box beside a street goes below it
-        contact.city = address->firsts[3];
-        contact.state = address->firsts[4];
-        contact.zip = address->firsts[5];
-        contact.country = address->firsts[6];
-    }
+    if (const CardAddress* address = ChooseAddress(addresses)) SetAddress(contact, *address);
     return contact;
 }
 

@@ -440,7 +440,8 @@ TEST_F(BatchTest, ALineTooWideForTheEnvelopeIsMadeToFit) {
     // A block that fits is the same with or without the fitting.
     const std::string narrow = folder.File("narrow.pdf");
     ASSERT_EQ(Batch({"print", "--book", Book("Narrow.adb"), "--pdf", narrow}).code, kBatchDone);
-    const test::PdfWord* road = test::FindWord(test::PdfWords(narrow), "HARBOUR");
+    const std::vector<test::PdfWord> narrowWords = test::PdfWords(narrow);
+    const test::PdfWord* road = test::FindWord(narrowWords, "HARBOUR");
     ASSERT_NE(road, nullptr);
     EXPECT_NEAR(road->yMax - road->yMin, 16 * 1.15, 3);  // drawn at the 16 points asked
 }

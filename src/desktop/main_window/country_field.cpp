@@ -15,8 +15,9 @@ namespace qm {
 
 namespace {
 
-// The label the city line has always had, for the United States.
+// The labels the city and suite lines have always had, for the United States.
 constexpr const char* kUsCityLine = "City, State, Zipcode";
+constexpr const char* kUsSuiteLine = "Optional Suite, Apt";
 
 const Country* CountryShown(const Program& program) {
     const std::string name = platform::ControlText(program.ui.window, CountryList);
@@ -80,25 +81,34 @@ std::string SpokenField(const std::string& called) {
     return "Addressee " + label;
 }
 
-// The city line's fields are spoken as the country calls them.
+// The city line's fields, and the suite line where it holds the district,
+// are spoken as the country calls them.
 void SpeakCityLineFields(const Program& program, const Country* country) {
     const std::string city = country ? SpokenField(country->cityCalled) : "Addressee city";
     const std::string state = country ? SpokenField(country->regionCalled) : "Addressee state";
     const std::string zip = country ? SpokenField(country->postalCalled) : "Addressee ZIP code";
-    platform::DescribeControls(program.ui.window, {{AddresseeCityField, "AddresseeCityField", city.c_str(), ""},
-                                                   {AddresseeStateField, "AddresseeStateField", state.c_str(), ""},
-                                                   {AddresseeZipField, "AddresseeZipField", zip.c_str(),
-                                                    country ? "" : "Leaving it fills in city and state"}});
+    const bool district = country && SuiteIsDistrict(*country);
+    const std::string suite = district ? SpokenField(country->districtCalled) : "Addressee suite";
+    platform::DescribeControls(
+        program.ui.window,
+        {{AddresseeSuiteField, "AddresseeSuiteField", suite.c_str(),
+          district ? "Optional, printed where the post reads it" : "Optional suite or apartment"},
+         {AddresseeCityField, "AddresseeCityField", city.c_str(), ""},
+         {AddresseeStateField, "AddresseeStateField", state.c_str(), ""},
+         {AddresseeZipField, "AddresseeZipField", zip.c_str(), country ? "" : "Leaving it fills in city and state"}});
 }
 
 }  // namespace
 
 void ShowCityLineLabel(const Program& program) {
     const Country* country = CountryShown(program);
-    std::string label = kUsCityLine;
-    if (country) label = CityLineLabel(*country);
-    if (platform::ControlText(program.ui.window, CityStateZipHintLabel) != label) {
-        platform::SetControlText(program.ui.window, CityStateZipHintLabel, label);
+    const std::string label = country ? CityLineLabel(*country) : kUsCityLine;
+    const std::string suite =
+        country && SuiteIsDistrict(*country) ? "Optional " + FieldLabel(country->districtCalled) : kUsSuiteLine;
+    const int w = program.ui.window;
+    if (platform::ControlText(w, CityStateZipHintLabel) != label || platform::ControlText(w, SuiteHintLabel) != suite) {
+        platform::SetControlText(w, CityStateZipHintLabel, label);
+        platform::SetControlText(w, SuiteHintLabel, suite);
         SpeakCityLineFields(program, country);
     }
 }
@@ -127,6 +137,9 @@ std::string CountryFieldHint(const Program& program, int control) {
         hint = printed('C') ? FieldLabel(country->cityCalled) : "the city is not printed; write it with the street";
     } else if (control == AddresseeStateField) {
         hint = printed('S') ? FieldLabel(country->regionCalled) : "not printed";
+    } else if (control == AddresseeSuiteField && SuiteIsDistrict(*country)) {
+        hint = FieldLabel(country->districtCalled) +
+               ", printed where the post reads it; a flat or suite goes with the street";
     } else {
         return {};
     }

@@ -1,9 +1,9 @@
 // The main window's Country list: where the addressee lives. Empty is the
 // United States, and the window then reads as it always has; another country
-// renames the city line's fields to what that country calls them, its postal
-// code is checked against the country's pattern and its required fields are
-// asked for (hints, never a refusal). The ZIP autofill is for the United
-// States only.
+// renames the city line's fields (and the suite line, where it holds the
+// district) to what that country calls them, its postal code is checked
+// against the country's pattern and its required fields are asked for (hints,
+// never a refusal). The ZIP autofill is for the United States only.
 #pragma once
 
 #include <string>

@@ -105,6 +105,15 @@ const Phrases& StreetWords() {
     return phrases;
 }
 
+// A second address line: a suite or flat, or the district where a country's
+// post writes one.
+const Phrases& SuiteWords() {
+    static const Phrases phrases{
+        "suite",        "apt",           "apartment", "unit",     "flat",     "district", "suburb",
+        "neighborhood", "neighbourhood", "colonia",   "barangay", "quartier", "bairro",   "extended address"};
+    return phrases;
+}
+
 const Phrases& DisplayNameWords() {
     static const Phrases phrases{
         "display name", "anzeigename",      "nom à afficher",     "nombre para mostrar", "nome visualizzato",
@@ -154,6 +163,7 @@ int FieldOf(const Words& w) {
         const bool second = !w.empty() && (w.back() == "2" || w.back() == "3");
         return second ? GenericLayout::Street2 : GenericLayout::Street;
     }
+    if (SuiteWords().HeldBy(w)) return GenericLayout::Street2;
     return -1;
 }
 

@@ -109,9 +109,16 @@ void AddOnce(const std::string& fileName, const Contact& c, AddresseeForm form, 
     report.added.push_back(std::move(form));
 }
 
-// Files a contact abroad as it is given, with its country's code.
+// Files a contact abroad as it is given, with its country's code. Where the
+// country's suite line is its district, a flat or unit the card gives there
+// goes before the street ("Unit 5, 18 Rizal St"), and the line is left to
+// the district.
 void AddAbroad(const std::string& fileName, const Contact& c, const Country& country, ImportReport& report) {
     AddresseeForm form = BookFormOf(c, country.code);
+    if (SuiteIsDistrict(country) && IsSecondaryUnit(form.Suite)) {
+        form.Street = TrimBlanks(form.Suite) + ", " + TrimBlanks(form.Street);
+        form.Suite.clear();
+    }
     if (!IsBlank(form.Zip) && !PostalCodeFits(country, form.Zip)) {
         report.notes.push_back(
             {fileName, c.where, form.Zip + " is not a postal code of " + country.name + " as its post writes them"});

@@ -10,12 +10,13 @@ namespace qm {
 namespace {
 
 // libaddressinput's words whose label is not the word itself, capitalised.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLabels{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLabels{{
     {"postal", "Postal code"},
     {"zip", "ZIP code"},
     {"pin", "PIN code"},
     {"do_si", "Do/Si"},
     {"post_town", "Post town"},
+    {"village_township", "Village or township"},
 }};
 
 struct CityLineField {

@@ -31,11 +31,12 @@ std::optional<Country> CountryOfLine(std::string_view line) {
     if (fields.size() > 5) c.required = fields[5];
     if (fields.size() > 6) {
         const std::vector<std::string> called = SplitOn(fields[6], ',');
-        if (called.size() == 3) {
+        if (called.size() == 3 || called.size() == 4) {
             c.cityCalled = called[0];
             c.regionCalled = called[1];
             c.postalCalled = called[2];
         }
+        if (called.size() == 4) c.districtCalled = called[3];
     }
     if (fields.size() > 7 && !fields[7].empty()) c.postalExamples = SplitOn(fields[7], ',');
     return c;
@@ -209,6 +210,8 @@ void CountryTable::IndexNames() const {
     byName_.merge(others);
 }
 
+bool SuiteIsDistrict(const Country& country) { return country.format.find("%D") != std::string::npos; }
+
 std::string LanguageOf(const Country& country) {
     // ICU's likely-subtags data names the language most written there.
     UErrorCode status = U_ZERO_ERROR;
@@ -226,15 +229,16 @@ struct Piece {
 };
 
 // A field's value; `street` is what the street field ('A') stands for on
-// the line being made.
+// the line being made. Where the format has a district, the suite line holds it.
 std::string FieldValue(char field, const AddressParts& p, const std::string& street) {
     switch (field) {
         case 'N': return p.name;
         case 'A': return street;
+        case 'D': return p.suite;
         case 'C': return p.city;
         case 'S': return p.state;
         case 'Z': return p.zip;
-        default: return {};  // organisation, district, sorting code: not in a record
+        default: return {};  // organisation, sorting code: not in a record
     }
 }
 
@@ -286,13 +290,13 @@ bool HasField(const std::vector<Piece>& line, char field) {
 }
 
 // The lines a format line gives. The street field stands for the street and
-// the suite, each on its line: what the format writes before it goes on the
-// first, what it writes after it on the last.
-void AddFormatLine(const std::vector<Piece>& line, const AddressParts& parts, std::vector<std::string>& lines) {
+// the suite (unless the suite is the district), each on its line: what the
+// format writes before it goes on the first, what it writes after it on the last.
+void AddFormatLine(const std::vector<Piece>& line, const AddressParts& parts, bool suiteIsDistrict,
+                   std::vector<std::string>& lines) {
     std::vector<std::string> streets;
-    for (const std::string* s : {&parts.street, &parts.suite}) {
-        if (!IsBlank(*s)) streets.push_back(TrimBlanks(*s));
-    }
+    if (!IsBlank(parts.street)) streets.push_back(TrimBlanks(parts.street));
+    if (!suiteIsDistrict && !IsBlank(parts.suite)) streets.push_back(TrimBlanks(parts.suite));
     if (!HasField(line, 'A') || streets.size() < 2) {
         lines.push_back(LineOf(line, parts, streets.empty() ? std::string() : streets[0]));
         return;
@@ -321,7 +325,8 @@ bool FormatNamesTheCountry(const std::vector<std::vector<Piece>>& format, const 
 std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts) {
     const std::vector<std::vector<Piece>> format = FormatLines(country.format);
     std::vector<std::string> lines;
-    for (const std::vector<Piece>& line : format) AddFormatLine(line, parts, lines);
+    const bool suiteIsDistrict = SuiteIsDistrict(country);
+    for (const std::vector<Piece>& line : format) AddFormatLine(line, parts, suiteIsDistrict, lines);
     const std::string language = LanguageOf(country);
     if (!FormatNamesTheCountry(format, country.name, language)) lines.push_back(country.name);
     std::vector<std::string> printed;

@@ -27,7 +27,8 @@ struct Country {
     std::string required;                     // the format's letters of the fields its post requires: "ACZ"
     std::string cityCalled = "city";          // what it calls its city ("post_town"), its region
     std::string regionCalled = "province";    // ("county", "state") and its postal code
-    std::string postalCalled = "postal";      // ("eircode", "zip"), in libaddressinput's words
+    std::string postalCalled = "postal";      // ("eircode", "zip"), in libaddressinput's words,
+    std::string districtCalled = "suburb";    // and its district ("neighborhood", "townland")
     std::vector<std::string> postalExamples;  // "EC1Y 8SY", "GIR 0AA"
 };
 
@@ -72,11 +73,17 @@ private:
 // ICU's likely-subtags data gives it; its rules put the address in capitals.
 std::string LanguageOf(const Country& country);
 
+// Whether the country's format has a district (Thailand's "SUTHEP, MUEANG
+// CHIANG MAI", Mexico's colonia): the record's suite line then holds the
+// district, printed where the format puts it, not as a street line.
+bool SuiteIsDistrict(const Country& country);
+
 // The addressee block of a record abroad, in capitals by the rules of the
-// country's language (LanguageOf): the name, the street
-// and suite lines, the country's own city lines (the city, its state or
-// province and postal code where and as its post reads them) and the
-// country's name alone on the last line. Blank lines are left out.
+// country's language (LanguageOf): the name, the street and suite lines (the
+// suite printed as the district where the format has one), the country's own
+// city lines (the city, its state or province and postal code where and as
+// its post reads them) and the country's name alone on the last line. Blank
+// lines are left out.
 struct AddressParts {
     std::string name, street, suite, city, state, zip;
 };

@@ -109,6 +109,30 @@ TEST_F(CountryFieldTest, TypingFindsTheCountryAndTheRecordGoesAbroadWithIt) {
     EXPECT_EQ(CityLine(), "City, State, Zipcode");
 }
 
+TEST_F(CountryFieldTest, WhereTheFormatHasADistrictTheSuiteLineHoldsIt) {
+    Start();
+    const struct {
+        const char* country;
+        const char* label;
+        const char* spoken;
+    } cases[] = {{"THAILAND", "Optional Suburb", "Addressee suburb"},
+                 {"MEXICO", "Optional Neighborhood", "Addressee neighborhood"},
+                 {"GERMANY", "Optional Suite, Apt", "Addressee suite"},
+                 {"", "Optional Suite, Apt", "Addressee suite"}};
+    for (const auto& c : cases) {
+        platform::SelectDropDownEntry(MainWindow(), CountryList, c.country);
+        ShowCountryChosen(program);
+        EXPECT_EQ(Text(SuiteHintLabel), c.label) << c.country;
+        EXPECT_EQ(Widget(AddresseeSuiteField)->accessibleName().toStdString(), c.spoken) << c.country;
+    }
+    platform::SelectDropDownEntry(MainWindow(), CountryList, "THAILAND");
+    ShowCountryChosen(program);
+    Focus(AddresseeCityField);
+    Focus(AddresseeSuiteField);
+    EXPECT_EQ(Text(HintLine),
+              "THAILAND: Suburb, printed where the post reads it; a flat or suite goes with the street");
+}
+
 TEST_F(CountryFieldTest, ARequiredFieldLeftEmptyIsAskedForAndTheRecordIsStillSaved) {
     Start();
     platform::SelectDropDownEntry(MainWindow(), CountryList, "UNITED KINGDOM");

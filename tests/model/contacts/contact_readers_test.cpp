@@ -549,6 +549,15 @@ TEST(CsvContacts, ACompanyBesideOneUnlabelledAddressIsFiledWithIt) {
          "Anna;Smith;Smith LLC;12 Elm St;78701;Austin;Vereinigte Staaten\r\n",
          {"Kai Becker^Becker GmbH^Invalidenstr. 117^Berlin^^10115^DE",
           "Anna Smith^Smith LLC^12 Elm St^Austin^TX^78701^"}},
+        // Where the suite line is the district, a flat goes with the street.
+        {"a district abroad",
+         "Name,Street,Suite,City,State/Region,Postal code,Country\r\n"
+         "Juan Cruz,123 Rizal St,Unit 5,Pasig,Metro Manila,1605,Philippines\r\n"
+         "Somchai Dee,239 Huay Kaew Rd,Suthep,Mueang Chiang Mai,Chiang Mai,50200,Thailand\r\n"
+         "Tan Wei,1 Raffles Place,Unit 20-61,,,048616,Singapore\r\n",
+         {"Juan Cruz^Unit 5, 123 Rizal St^^Pasig^Metro Manila^1605^PH",
+          "Somchai Dee^239 Huay Kaew Rd^Suthep^Mueang Chiang Mai^Chiang Mai^50200^TH",
+          "Tan Wei^1 Raffles Place^Unit 20-61^^^048616^SG"}},
         {"a home address beside a company stays the person's",
          "Name,Company,Home Street,Home City,Home State,Home ZIP\r\n"
          "Lee Home,Acme Tools Inc,9 Oak St,Austin,TX,78702\r\n",

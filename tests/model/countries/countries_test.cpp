@@ -72,9 +72,21 @@ TEST(Countries, EachCountrysBlockReadsAsItsPostPrintsIt) {
         {"AU",
          {"Ann Lee", "1 Macquarie St", "", "Sydney", "NSW", "2000"},
          {"ANN LEE", "1 MACQUARIE ST", "SYDNEY NSW 2000", "AUSTRALIA"}},
+        // Where the format has a district, the suite line holds it and it
+        // is printed where the format puts it: Mexico's colonia on its own
+        // line, Thailand's and the Philippines' before the city.
         {"MX",
-         {"Ana Ruiz", "Av. Reforma 222", "Piso 3", "Ciudad de M\u00e9xico", "CDMX", "06600"},
-         {"ANA RUIZ", "AV. REFORMA 222", "PISO 3", "06600 CIUDAD DE M\u00c9XICO, CDMX", "MEXICO"}},
+         {"Ana Ruiz", "Av. Reforma 222", "Col. Ju\u00e1rez", "Ciudad de M\u00e9xico", "CDMX", "06600"},
+         {"ANA RUIZ", "AV. REFORMA 222", "COL. JU\u00c1REZ", "06600 CIUDAD DE M\u00c9XICO, CDMX", "MEXICO"}},
+        {"TH",
+         {"Somchai Dee", "239 Huay Kaew Rd", "Suthep", "Mueang Chiang Mai", "Chiang Mai", "50200"},
+         {"SOMCHAI DEE", "239 HUAY KAEW RD", "SUTHEP, MUEANG CHIANG MAI", "CHIANG MAI 50200", "THAILAND"}},
+        {"TH",
+         {"Somchai Dee", "239 Huay Kaew Rd", "", "Mueang Chiang Mai", "Chiang Mai", "50200"},
+         {"SOMCHAI DEE", "239 HUAY KAEW RD", "MUEANG CHIANG MAI", "CHIANG MAI 50200", "THAILAND"}},
+        {"PH",
+         {"Juan Cruz", "123 Rizal St", "Barangay San Antonio", "Pasig", "Metro Manila", "1605"},
+         {"JUAN CRUZ", "123 RIZAL ST", "BARANGAY SAN ANTONIO, PASIG", "1605 METRO MANILA", "PHILIPPINES"}},
         {"BR",
          {"Jo\u00e3o Silva", "Av. Paulista, 1578", "", "S\u00e3o Paulo", "SP", "01310-200"},
          {"JO\u00c3O SILVA", "AV. PAULISTA, 1578", "S\u00c3O PAULO-SP", "01310-200", "BRAZIL"}},

@@ -90,6 +90,17 @@ def deliberate_differences():
     return listed
 
 
+def print_book(batch, data, book, folder):
+    """The lines pdftotext reads off each page of the book's envelopes."""
+    pdf = os.path.join(folder, "envelopes.pdf")
+    # The book's own order: by name.
+    subprocess.run([batch, "print", "--book", book, "--pdf", pdf], cwd=data, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    text = subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True, text=True).stdout
+    pages = [[comparable(line) for line in page.split("\n") if comparable(line)] for page in text.split("\f")]
+    return [page for page in pages if page]
+
+
 def printed_pages(batch, data, addresses):
     with tempfile.TemporaryDirectory() as folder:
         book = os.path.join(folder, "World.adb")
@@ -100,13 +111,19 @@ def printed_pages(batch, data, addresses):
             lines.append("^".join(fields))
         with open(book, "wb") as f:
             f.write(b"\xef\xbb\xbf" + "\r\n".join(lines).encode("utf-8") + b"\r\n")
-        pdf = os.path.join(folder, "world.pdf")
-        # The book's own order: by name, all alike, so the file order stays.
-        subprocess.run([batch, "print", "--book", book, "--pdf", pdf], cwd=data, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        text = subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True, text=True).stdout
-    pages = text.split("\f")
-    return [[comparable(line) for line in page.split("\n") if comparable(line)] for page in pages[: len(addresses)]]
+        # All are named alike, so the file order stays.
+        return print_book(batch, data, book, folder)
+
+
+def compare(code, want, printed, listed):
+    """Whether an envelope matches the formatter but for the listed
+    differences: (block right, country line right)."""
+    instead = listed.get(code, (None,))[0]
+    if instead == "-":  # no country line of its own
+        printed = printed + [want[-1]]
+    block_ok = printed[:-1] == want[:-1]
+    country_ok = printed[-1:] == want[-1:] or (instead not in (None, "-") and printed[-1:] == [instead])
+    return block_ok, country_ok
 
 
 def main():
@@ -119,14 +136,10 @@ def main():
     right = wrong_block = wrong_country = 0
     failures = []
     for code, address, printed in zip(codes, addresses, pages):
-        want = expected_lines(address)
-        instead = listed.get(code, (None,))[0]
-        if instead == "*":
+        if listed.get(code, (None,))[0] == "*":
             continue
-        if instead == "-":  # no country line of its own
-            printed = printed + [want[-1]]
-        block_ok = printed[:-1] == want[:-1]
-        country_ok = printed[-1:] == want[-1:] or (instead not in (None, "-") and printed[-1:] == [instead])
+        want = expected_lines(address)
+        block_ok, country_ok = compare(code, want, printed, listed)
         if block_ok and country_ok:
             right += 1
             continue

@@ -198,8 +198,13 @@ void PlanContact(const std::string& fileName, Contact c, const ZipTable& zips, c
         if (const std::optional<std::string> code = countries.CodeOfName(c.country); code && *code == "US")
             c.country = "USA";
     }
-    // A territory named as the country is the state of a US address.
-    if (const std::string territory = UsTerritoryCode(c.country); !territory.empty()) {
+    // A territory named as the country, by any name the country data knows,
+    // is the state of a US address.
+    std::string territory = UsTerritoryCode(c.country);
+    if (const std::optional<std::string> code = countries.CodeOfName(c.country);
+        territory.empty() && code && IsUsTerritoryCode(*code))
+        territory = *code;
+    if (!territory.empty()) {
         if (IsBlank(c.state)) c.state = territory;
         c.country.clear();
     }

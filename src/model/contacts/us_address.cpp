@@ -111,16 +111,14 @@ constexpr std::array<std::pair<const char*, const char*>, 9> kTerritoryNames = {
     {"PR", "commonwealth of puerto rico"},
 }};
 
-// The territories' and freely associated states' codes: those the Postal
-// Service serves with ZIP codes that a contact program names as a country.
-bool IsTerritoryCode(std::string_view code) {
+}  // namespace
+
+bool IsUsTerritoryCode(std::string_view code) {
     for (const char* territory : {"AS", "GU", "MP", "PR", "VI", "FM", "MH", "PW"}) {
         if (code == territory) return true;
     }
     return false;
 }
-
-}  // namespace
 
 bool IsSecondaryUnit(std::string_view text) {
     const std::string t = TrimBlanks(text);
@@ -141,7 +139,7 @@ std::string UsTerritoryCode(std::string_view country) {
     const std::string words = NameWords(country);
     if (words.empty()) return {};
     for (const auto& [code, name] : kStates) {
-        if (IsTerritoryCode(code) && words == name) return code;
+        if (IsUsTerritoryCode(code) && words == name) return code;
     }
     for (const auto& [code, name] : kTerritoryNames) {
         if (words == name) return code;

@@ -30,6 +30,10 @@ void PartStateFromZip(std::string& state, std::string& zip);
 // any letter case, with or without a period) or with "#".
 bool IsSecondaryUnit(std::string_view text);
 
+// Whether the code is one of a territory or freely associated state the
+// Postal Service serves with ZIP codes (AS, GU, MP, PR, VI, FM, MH, PW).
+bool IsUsTerritoryCode(std::string_view code);
+
 // The state code of a US territory or freely associated state that the
 // Postal Service serves with ZIP codes, named as a country ("Puerto Rico",
 // "U.S. Virgin Islands", "Micronesia": PR, VI, FM); empty for any other name.

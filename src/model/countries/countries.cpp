@@ -39,6 +39,7 @@ std::optional<Country> CountryOfLine(std::string_view line) {
         if (called.size() == 4) c.districtCalled = called[3];
     }
     if (fields.size() > 7 && !fields[7].empty()) c.postalExamples = SplitOn(fields[7], ',');
+    if (fields.size() > 8) c.englishNames = fields[8];
     return c;
 }
 
@@ -179,16 +180,23 @@ std::optional<std::string> CountryTable::CodeOfName(std::string_view name) const
 void CountryTable::IndexNames() const {
     indexed_ = true;
     byName_.clear();
-    // The English names first: they are the program's own and always win.
+    // The names the envelope prints first: they are the program's own and always win.
     for (const Country& c : countries_) byName_[FoldedLetters(c.name)] = c.code;
-    std::unordered_map<std::string, std::string> others;
-    // A name two countries share in some language says neither.
-    auto add = [this, &others](const std::string& name, const std::string& code) {
+    // Then the other English names, then the names in other languages; a name
+    // two countries share at one step says neither, and no step takes a name
+    // an earlier one has.
+    std::unordered_map<std::string, std::string> step;
+    auto add = [this, &step](const std::string& name, const std::string& code) {
         const std::string folded = FoldedLetters(name);
         if (folded.empty() || byName_.count(folded)) return;
-        const auto [at, added] = others.emplace(folded, code);
+        const auto [at, added] = step.emplace(folded, code);
         if (!added && at->second != code) at->second.clear();
     };
+    for (const Country& c : countries_) {
+        for (const std::string& english : SplitOn(c.englishNames, ';')) add(english, c.code);
+    }
+    byName_.merge(step);
+    step.clear();
     for (const Country& c : countries_) {
         for (const std::string& other : SplitOn(c.otherNames, ';')) add(other, c.code);
     }
@@ -207,7 +215,7 @@ void CountryTable::IndexNames() const {
             if (text != c.code) add(text, c.code);
         }
     }
-    byName_.merge(others);
+    byName_.merge(step);
 }
 
 bool SuiteIsDistrict(const Country& country) { return country.format.find("%D") != std::string::npos; }

@@ -23,7 +23,8 @@ struct Country {
     std::string name;                         // "GERMANY": CLDR's English name, as written on mail
     std::string format;                       // libaddressinput's: "%N%n%O%n%A%n%Z %C"
     std::string postalPattern;                // an ECMAScript pattern of the whole code; empty: none known
-    std::string otherNames;                   // "DEU;Deutschland;Allemagne;...": apart by ";", split when indexed
+    std::string englishNames;                 // "DEU;Federal Republic of Germany;...": apart by ";", split when indexed
+    std::string otherNames;                   // "Deutschland;Allemagne;...": in other languages, likewise
     std::string required;                     // the format's letters of the fields its post requires: "ACZ"
     std::string cityCalled = "city";          // what it calls its city ("post_town"), its region
     std::string regionCalled = "province";    // ("county", "state") and its postal code
@@ -48,8 +49,10 @@ public:
     const Country* Find(std::string_view code) const;
     // The code of the country a contact names: by code or by any of its names
     // in any language the data carries (official and short forms), without
-    // regard to case, accents, dots or spaces ("Deutschland", "U.S.A."); a
-    // name two countries share in some language names neither.
+    // regard to case, accents, dots or spaces ("Deutschland", "U.S.A."). The
+    // envelope's names come first, then the other English names, then those
+    // of other languages; a name two countries share at one of those steps
+    // names neither.
     // "US" for the United States; none when no country has that name.
     std::optional<std::string> CodeOfName(std::string_view name) const;
     const std::vector<Country>& All() const { return countries_; }

@@ -558,6 +558,11 @@ TEST(CsvContacts, ACompanyBesideOneUnlabelledAddressIsFiledWithIt) {
          {"Juan Cruz^Unit 5, 123 Rizal St^^Pasig^Metro Manila^1605^PH",
           "Somchai Dee^239 Huay Kaew Rd^Suthep^Mueang Chiang Mai^Chiang Mai^50200^TH",
           "Tan Wei^1 Raffles Place^Unit 20-61^^^048616^SG"}},
+        // A US territory by a name only the country data knows is a US state.
+        {"a territory by another name",
+         "Name,Street,City,State,ZIP,Country\r\n"
+         "Kun Lee,1 Harbour Road,Kolonia,,96941,MICRONESIA (Federated State of)\r\n",
+         {"Kun Lee^1 Harbour Road^^Kolonia^FM^96941^"}},
         {"a home address beside a company stays the person's",
          "Name,Company,Home Street,Home City,Home State,Home ZIP\r\n"
          "Lee Home,Acme Tools Inc,9 Oak St,Austin,TX,78702\r\n",

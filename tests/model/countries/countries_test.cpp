@@ -141,6 +141,12 @@ TEST(Countries, ContactsNameTheirCountryInManyWays) {
         {"\u0420\u043e\u0441\u0441\u0438\u044f", "RU"},
         {"\u65e5\u672c", "JP"},
         {"Korea, Republic of", "KR"},
+        // An English name beats another language's: ISO's "Congo" is the
+        // Republic; Google's names are known; a name two places share says neither.
+        {"Congo", "CG"},
+        {"CONGO (DEM. REP.)", "CD"},
+        {"PALESTINIAN TERRITORY", "PS"},
+        {"Channel Islands", std::nullopt},
         {"Narnia", std::nullopt},
         {"", std::nullopt},
     };

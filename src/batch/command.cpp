@@ -38,6 +38,7 @@ CountryTable DeliveredCountries(BatchStreams& io) {
         io.err << "quillmark-batch: the country data " << read.path << " cannot be read: " << std::string(read.reason)
                << "; addresses abroad have no country's format and name\n";
     }
+    countries.SetHome(ReadHomeCountry(DataFolderFromEnvironment(platform::ProcessEnvironment())));
     return countries;
 }
 

@@ -203,7 +203,7 @@ void Label::Refit() {
     int chosen = QFont::Unstretched;
     for (int stretch = QFont::Unstretched; stretch >= QFont::UltraCondensed; stretch -= 5) {
         fitted.setStretch(chosen = stretch);
-        if (WidestWord(fitted) <= width()) break;
+        if (WidestWord(fitted) <= width() && WrappedHeight(fitted) <= height()) break;
     }
     if (chosen != current) {
         fitted.setStretch(chosen);
@@ -231,9 +231,18 @@ void Label::resizeEvent(QResizeEvent* event) {
 
 QString Label::Elided() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()); }
 
+int Label::WrappedHeight(const QFont& font) const {
+    if (eliding_ || text().isEmpty()) return 0;
+    const QRect wrapped = QFontMetrics(font).boundingRect(QRect(0, 0, width(), 10000),
+                                                          static_cast<int>(alignment()) | Qt::TextWordWrap, text());
+    return wrapped.height();
+}
+
 int Label::WidestWord(const QFont& font) const {
-    if (eliding_) return 0;  // an eliding label shortens instead
     QFontMetrics metrics(font);
+    // An eliding label is one line: it is condensed first, and shortened
+    // only when even that does not fit.
+    if (eliding_) return metrics.horizontalAdvance(text());
     int widest = 0;
     for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         widest = std::max(widest, metrics.horizontalAdvance(word));

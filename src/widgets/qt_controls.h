@@ -158,6 +158,9 @@ protected:
 private:
     QString Elided() const;
     int WidestWord(const QFont& font) const;
+    // The height the text takes wrapped at the label's width; a label whose
+    // lines do not fit its height is condensed, never cut.
+    int WrappedHeight(const QFont& font) const;
     bool eliding_ = false;
 };
 

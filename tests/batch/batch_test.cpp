@@ -264,6 +264,27 @@ TEST_F(BatchTest, EachEnvelopeAbroadIsLaidOutAsItsCountrysPostReadsIt) {
     EXPECT_EQ(rows[10], "Jan de Vries\tDam 1\t\tAmsterdam\t\t1012 JS\tNL");
 }
 
+// A user posting from Germany (the program setting in qm.inf): a German
+// addressee gets no country line, an American one "UNITED STATES", and the
+// return address on that letter ends with "GERMANY".
+TEST_F(BatchTest, TheHomeCountryDecidesWhichEnvelopesAreAbroad) {
+    PrepareDataFolder(folder.path() + "/Quillmark/");
+    ASSERT_TRUE(StoreHomeCountry(folder.path() + "/Quillmark/", "DE"));
+    test::WriteBytes(Book("Home.adb"),
+                     "Cal Bauer^Invalidenstrasse 117^^Berlin^^10115^0^1^DE\r\n"
+                     "Kim Ray^1 A St^^Austin^TX^78701^1^1\r\n");
+    test::WriteBytes(Book("Home.inf"),
+                     "[Sender Address]\r\nName = Ute Kraus\r\nStreet = Dorfstr. 1\r\nCSZ = 89073 Ulm\r\n");
+    const std::string pdf = folder.File("home.pdf");
+    const BatchRun run = Batch({"print", "--book", Book("Home.adb"), "--pdf", pdf});
+    ASSERT_EQ(run.code, kBatchDone) << run.err;
+    ASSERT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(PdfLines(pdf, 1), (std::vector<std::string>{"UTE KRAUS", "DORFSTR. 1", "89073 ULM", "CAL BAUER",
+                                                          "INVALIDENSTRASSE 117", "10115 BERLIN"}));
+    EXPECT_EQ(PdfLines(pdf, 2), (std::vector<std::string>{"UTE KRAUS", "DORFSTR. 1", "89073 ULM", "GERMANY", "KIM RAY",
+                                                          "1 A ST", "AUSTIN TX 78701", "UNITED STATES"}));
+}
+
 TEST_F(BatchTest, ListTakesTheZipOrderAndTheNamePrefix) {
     test::WriteBytes(Book("Clients.adb"), kThree + "Al Aardvark^4 A Rd^^Aville^AA^00100^4^1\r\n");
     const BatchRun byName = Batch({"list", "--book", Book("Clients.adb")});

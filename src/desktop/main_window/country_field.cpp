@@ -9,6 +9,8 @@
 #include "model/countries/countries.h"
 #include "text/letters.h"
 #include "text/text.h"
+#include "model/settings/startup.h"
+#include "widgets/program_dialogs/home_country_dialog.h"
 #include "widgets/window.h"
 
 namespace qm {
@@ -19,13 +21,27 @@ namespace {
 constexpr const char* kUsCityLine = "City, State, Zipcode";
 constexpr const char* kUsSuiteLine = "Optional Suite, Apt";
 
+// The country shown; none for the United States, by the empty entry or its name.
 const Country* CountryShown(const Program& program) {
     const std::string name = platform::ControlText(program.ui.window, CountryList);
     if (name.empty()) return nullptr;
     for (const Country& c : program.countries.All()) {
-        if (c.name == name) return &c;
+        if (c.name == name) return c.code == "US" ? nullptr : &c;
     }
     return nullptr;
+}
+
+// Every country by name, sorted as people read a list: by each name's
+// collation key, made once.
+std::vector<std::pair<std::string, std::string>> CountriesByName(const CountryTable& countries) {
+    std::vector<std::pair<std::string, const Country*>> keyed;
+    keyed.reserve(countries.All().size());
+    for (const Country& c : countries.All()) keyed.emplace_back(CollationKey(c.name), &c);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::pair<std::string, std::string>> named;
+    named.reserve(keyed.size());
+    for (const auto& [key, country] : keyed) named.emplace_back(country->code, country->name);
+    return named;
 }
 
 AddressParts PartsShown(int window) {
@@ -46,14 +62,8 @@ std::string JoinedWithAnd(const std::vector<std::string>& words) {
 }  // namespace
 
 void AddCountryField(int window, const CountryTable& countries) {
-    // Sorted as people read a list: by each name's collation key, made once.
-    std::vector<std::pair<std::string, std::string>> keyed;
-    for (const Country& c : countries.All()) {
-        if (c.code != "US") keyed.emplace_back(CollationKey(c.name), c.name);
-    }
-    std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names{""};
-    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+    for (auto& [code, name] : CountriesByName(countries)) names.push_back(std::move(name));
     platform::AddLabel(window, CountryLabel, {352, 90, 48, 18}, "Country", platform::Align::Right);
     platform::AddDropDown(window, CountryList, {402, 88, 158, 20}, names, 0);
     platform::SetBuddy(window, CountryLabel, CountryList);
@@ -65,9 +75,30 @@ std::string CountryCodeShown(const Program& program) {
 }
 
 void ShowCountry(const Program& program, const std::string& code) {
-    const Country* country = code.empty() ? nullptr : program.countries.Find(code);
+    // The United States shows as the empty entry to a user at home there, by
+    // its name to one posting from elsewhere.
+    const bool unitedStates = code.empty() || code == "US";
+    const Country* country =
+        unitedStates && program.countries.Home().empty() ? nullptr : program.countries.Find(unitedStates ? "US" : code);
     platform::SelectDropDownEntry(program.ui.window, CountryList, country ? country->name : std::string());
     ShowCityLineLabel(program);
+}
+
+void ChooseHomeCountry(Program& program) {
+    std::vector<std::pair<std::string, std::string>> named = CountriesByName(program.countries);
+    // The United States first, where most users post from.
+    std::stable_partition(named.begin(), named.end(), [](const auto& c) { return c.first == "US"; });
+    const std::string now = program.countries.Home().empty() ? "US" : program.countries.Home();
+    const std::optional<std::string> chosen = platform::AskHomeCountry(program.ui.window, named, now);
+    if (!chosen || *chosen == now) return;
+    const bool formEmpty = IsBlank(platform::ControlText(program.ui.window, AddresseeNameField)) &&
+                           IsBlank(platform::ControlText(program.ui.window, AddresseeStreetField));
+    const std::string shown = CountryCodeShown(program);
+    program.countries.SetHome(*chosen);
+    program.app.HomeCountry = program.countries.Home();
+    if (!StoreHomeCountry(program.app.DataFolder, program.app.HomeCountry))
+        ShowHintText(program, "The home country could not be saved in " + program.app.DataFolder + "qm.inf");
+    ShowCountry(program, formEmpty ? program.app.HomeCountry : shown);
 }
 
 namespace {
@@ -98,6 +129,27 @@ void SpeakCityLineFields(const Program& program, const Country* country) {
          {AddresseeZipField, "AddresseeZipField", zip.c_str(), country ? "" : "Leaving it fills in city and state"}});
 }
 
+// The city line's fields as wide as the country needs them: the United
+// States' as they always were; abroad, a region the format prints gets room
+// for a name ("TOKYO"), a postal code room for the longest ("EC1Y 8SY"), and
+// the labels room for the country's words.
+void FitCityLine(int w, const Country* country) {
+    struct Widths {
+        int city, state, zip;
+    };
+    const Widths widths = !country                      ? Widths{130, 30, 70}
+                          : FormatPrints(*country, 'S') ? Widths{95, 75, 60}
+                                                        : Widths{140, 30, 60};
+    constexpr int kLeft = 330, kTop = 173, kHeight = 20;
+    platform::SetControlGeometry(w, AddresseeCityField, {kLeft, kTop, widths.city, kHeight});
+    platform::SetControlGeometry(w, AddresseeStateField, {kLeft + widths.city, kTop, widths.state, kHeight});
+    platform::SetControlGeometry(w, AddresseeZipField, {kLeft + widths.city + widths.state, kTop, widths.zip, kHeight});
+    // Abroad the labels reach left to the logo's hint.
+    const int labelLeft = country ? 128 : 185, labelRight = 325;
+    platform::SetControlGeometry(w, SuiteHintLabel, {labelLeft, 155, labelRight - labelLeft, kHeight});
+    platform::SetControlGeometry(w, CityStateZipHintLabel, {labelLeft, 175, labelRight - labelLeft, kHeight});
+}
+
 }  // namespace
 
 void ShowCityLineLabel(const Program& program) {
@@ -107,6 +159,7 @@ void ShowCityLineLabel(const Program& program) {
         country && SuiteIsDistrict(*country) ? "Optional " + FieldLabel(country->districtCalled) : kUsSuiteLine;
     const int w = program.ui.window;
     if (platform::ControlText(w, CityStateZipHintLabel) != label || platform::ControlText(w, SuiteHintLabel) != suite) {
+        FitCityLine(w, country);
         platform::SetControlText(w, CityStateZipHintLabel, label);
         platform::SetControlText(w, SuiteHintLabel, suite);
         SpeakCityLineFields(program, country);

@@ -12,8 +12,9 @@
 
 namespace qm {
 
-// The label and the list, right of "TO:", last in the Tab order: an empty
-// entry, then every country but the United States by name.
+// The label and the list, right of "TO:", after the ZIP field in the Tab
+// order: an empty entry (the United States, as the window has always shown
+// it), then every country by name, the United States too.
 void AddCountryField(int window, const CountryTable& countries);
 
 // The code of the country shown; empty for the United States.
@@ -32,6 +33,10 @@ std::string PostalCodeHint(const Program& program);
 // own words ("GERMANY: Postal code like 26133 or 53225", "JAPAN: the city is
 // not printed; write it with the street"); empty for the United States.
 std::string CountryFieldHint(const Program& program, int control);
+
+// Options > Home Country...: asks where the user posts from, stores it in
+// qm.inf and prints by it from now on; an empty form then shows that country.
+void ChooseHomeCountry(Program& program);
 
 // Another country chosen: the city line's label, and a hint of how its
 // postal codes are written.

@@ -58,7 +58,8 @@ void AddMenus(int w) {
                       {{MenuDisableZipLookup, "Disable Zipcode Lookup", true},
                        {0, "Envelope Size", false, sizes},
                        {MenuPrinterSetup, "Printer Setup..."},
-                       {MenuReturnAddressLabels, "Return Address Labels..."}});
+                       {MenuReturnAddressLabels, "Return Address Labels..."},
+                       {MenuHomeCountry, "Home Country..."}});
     platform::AddMenu(w, "&Help", {{MenuCheckUpdates, "Check for Updates"}, {MenuAbout, "About"}});
 }
 
@@ -362,7 +363,9 @@ void FillAddresseeForm(const Program& program, const AddresseeForm& f) {
 }
 
 void EmptyAddresseeForm(const Program& program) {
-    FillAddresseeForm(program, {});
+    AddresseeForm empty;
+    empty.Country = program.app.HomeCountry;  // a new addressee is at home
+    FillAddresseeForm(program, empty);
     platform::FocusControl(program.ui.window, AddresseeNameField);
 }
 

@@ -304,6 +304,7 @@ void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& f
     if (Command(e, MenuImportContacts)) ImportContactsCommand(program);
     if (Command(e, MenuExportContacts)) ExportContactsCommand(program);
     if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));
+    if (Command(e, MenuHomeCountry)) ChooseHomeCountry(program);
     if (Command(e, MenuReturnAddressLabels)) {
         SaveSettingsFromWindow(program);  // the return address as the main window shows it
         OpenReturnAddressLabels(program, platform::ControlText(main, PrinterList));

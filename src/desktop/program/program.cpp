@@ -42,6 +42,7 @@ void LoadDeliveredData(Program& program) {
     // prints its country's code as its last line.
     if (const Outcome read = program.countries.Load(DeliveredFolder(program.app, kCountryFile) + kCountryFile); !read)
         ReportUnreadableDataFile(read, "Addresses abroad print without their country's format and name.");
+    program.countries.SetHome(program.app.HomeCountry);
     // Without the label sheets the print list prints envelopes only.
     if (const Outcome read = program.labels.Load(DeliveredFolder(program.app, kLabelSheetFile) + kLabelSheetFile);
         !read)

@@ -73,6 +73,7 @@ enum CommandId : int {
     MenuImportContacts = 98,
     MenuExportContacts = 99,
     MenuReturnAddressLabels = 102,
+    MenuHomeCountry = 103,
     KeyEscape = 100,
     KeyF1 = 1000,
     KeyF2 = 2000,

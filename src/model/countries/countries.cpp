@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/udata.h>
+#include <unicode/ulocdata.h>
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
 
@@ -220,6 +221,16 @@ void CountryTable::IndexNames() const {
 
 bool SuiteIsDistrict(const Country& country) { return country.format.find("%D") != std::string::npos; }
 
+bool PaperIsA4(const std::string& code) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale likely("und", code.c_str());
+    likely.addLikelySubtags(status);
+    int32_t height = 0, width = 0;
+    ulocdata_getPaperSize(likely.getName(), &height, &width, &status);
+    constexpr int32_t kA4Height = 297;  // millimetres
+    return U_SUCCESS(status) && height == kA4Height;
+}
+
 std::string LanguageOf(const Country& country) {
     // ICU's likely-subtags data names the language most written there.
     UErrorCode status = U_ZERO_ERROR;
@@ -330,13 +341,23 @@ bool FormatNamesTheCountry(const std::vector<std::vector<Piece>>& format, const 
 
 }  // namespace
 
-std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts) {
+void CountryTable::SetHome(std::string code) {
+    code = UpperCase(TrimBlanks(code));
+    home_ = code == "US" ? std::string() : std::move(code);
+}
+
+bool CountryTable::IsHome(std::string_view code) const {
+    const std::string upper = UpperCase(TrimBlanks(code));
+    return (upper == "US" ? std::string() : upper) == home_;
+}
+
+std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts, bool countryLine) {
     const std::vector<std::vector<Piece>> format = FormatLines(country.format);
     std::vector<std::string> lines;
     const bool suiteIsDistrict = SuiteIsDistrict(country);
     for (const std::vector<Piece>& line : format) AddFormatLine(line, parts, suiteIsDistrict, lines);
     const std::string language = LanguageOf(country);
-    if (!FormatNamesTheCountry(format, country.name, language)) lines.push_back(country.name);
+    if (countryLine && !FormatNamesTheCountry(format, country.name, language)) lines.push_back(country.name);
     std::vector<std::string> printed;
     for (const std::string& line : lines) {
         if (!IsBlank(line)) printed.push_back(UpperCase(TrimBlanks(line), language));

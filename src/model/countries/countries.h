@@ -58,6 +58,15 @@ public:
     const std::vector<Country>& All() const { return countries_; }
     bool Empty() const { return countries_.empty(); }
 
+    // The country the user posts from (a program setting): an addressee
+    // there gets no country line, one elsewhere its country's line and a
+    // return address that ends with this country's name. Empty, and any code
+    // naming the United States, is the United States.
+    void SetHome(std::string code);
+    const std::string& Home() const { return home_; }
+    // Whether a record's country code (empty: the United States) is home.
+    bool IsHome(std::string_view code) const;
+
 private:
     void SortByCode();
     // Each country's name becomes the one its mail is addressed with, from
@@ -70,7 +79,12 @@ private:
     std::vector<Country> countries_;                               // by code
     mutable std::unordered_map<std::string, std::string> byName_;  // folded name -> code; empty for a name two share
     mutable bool indexed_ = false;
+    std::string home_;  // an ISO code in capitals; empty: the United States
 };
+
+// Whether A4 is the country's usual paper rather than US Letter, as ICU's
+// CLDR data has it ("DE": yes; "US", "CA", "MX": no).
+bool PaperIsA4(const std::string& code);
 
 // The language most written in the country ("tr" for TR, "el" for GR), as
 // ICU's likely-subtags data gives it; its rules put the address in capitals.
@@ -90,7 +104,9 @@ bool SuiteIsDistrict(const Country& country);
 struct AddressParts {
     std::string name, street, suite, city, state, zip;
 };
-std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts);
+// With `countryLine` false (an addressee in the user's own country) the
+// country's name is left out.
+std::vector<std::string> AddressLinesAbroad(const Country& country, const AddressParts& parts, bool countryLine = true);
 
 // Whether the postal code has the country's pattern (compared in capitals);
 // true when the country has none. A code longer than any country's never

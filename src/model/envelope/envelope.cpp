@@ -108,8 +108,9 @@ std::string AddresseeText(const std::string& name, const std::string& street, co
 namespace {
 
 // The addressee block of a record abroad: name and street as the United
-// States block has them (an ATTN line first), then the country's lines.
-std::string AddresseeTextAbroad(const EnvelopeTexts& t, const CountryTable& countries) {
+// States block has them (an ATTN line first), then the country's lines, its
+// name last unless it is the user's own country.
+std::string AddresseeTextAbroad(const EnvelopeTexts& t, const CountryTable& countries, bool countryLine) {
     AddressParts parts{t.Name, t.Street, t.Suite, t.City, t.State, t.Zip};
     if (UpperCase(t.Street).find("ATTN") != std::string::npos) std::swap(parts.name, parts.street);
     const Country* known = countries.Find(t.Country);
@@ -117,12 +118,21 @@ std::string AddresseeTextAbroad(const EnvelopeTexts& t, const CountryTable& coun
     unknown.code = unknown.name = UpperCase(t.Country);
     unknown.format = "%N%n%O%n%A%n%C %S %Z";
     std::string text;
-    for (const std::string& line : AddressLinesAbroad(known ? *known : unknown, parts)) {
+    for (const std::string& line : AddressLinesAbroad(known ? *known : unknown, parts, countryLine)) {
         if (!text.empty()) text += "\n";
         text += line;
     }
     return text;
 }
+
+// The country's name on its own line, as the country table has it; nothing
+// when the table does not know the code.
+std::string CountryLine(const CountryTable& countries, const std::string& code) {
+    const Country* country = countries.Find(code.empty() ? "US" : code);
+    return country ? "\n" + country->name : std::string();
+}
+
+bool IsUnitedStates(const std::string& code) { return code.empty() || UpperCase(code) == "US"; }
 
 }  // namespace
 
@@ -135,9 +145,18 @@ Envelope BuildEnvelope(const EnvelopeTexts& t, BookSettings& book, const LogoSta
     const std::string name = UpperCase(t.Name);
     e.title = "Quillmark - " + name;
     e.sender = SenderText(UpperCase(t.SenderName), UpperCase(t.SenderStreet), UpperCase(t.SenderCSZ));
-    e.addressee = t.Country.empty() ? AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City),
-                                                    UpperCase(t.State), t.Zip)
-                                    : AddresseeTextAbroad(t, countries);
+    // Mail within the user's country carries no country line; mail abroad
+    // names the destination last and, in the return address, the user's country.
+    const bool domestic = countries.IsHome(t.Country);
+    if (IsUnitedStates(t.Country)) {
+        e.addressee =
+            AddresseeText(name, UpperCase(t.Street), UpperCase(t.Suite), UpperCase(t.City), UpperCase(t.State), t.Zip);
+        if (!domestic) e.addressee += CountryLine(countries, "US");
+    } else {
+        e.addressee = AddresseeTextAbroad(t, countries, !domestic);
+    }
+    const bool anySender = !IsBlank(t.SenderName) || !IsBlank(t.SenderStreet) || !IsBlank(t.SenderCSZ);
+    if (!domestic && anySender) e.sender += CountryLine(countries, countries.Home());
     e.senderVertical = TextToInt32(t.SenderVertical);
     e.senderHorizontal = TextToInt32(t.SenderHorizontal);
     e.addresseeVertical = TextToInt32(t.AddresseeVertical);

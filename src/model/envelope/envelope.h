@@ -96,7 +96,7 @@ int DefaultAddresseePoints(const EnvelopeSize& size);
 
 struct Envelope {
     std::string title;      // the job title: "Quillmark - " and the upper-cased name
-    std::string sender;     // three upper-cased lines joined by line feeds
+    std::string sender;     // three upper-cased lines joined by line feeds, and the country's name abroad
     std::string addressee;  // three or four lines (see AddresseeText)
     int32_t senderVertical = 0, senderHorizontal = 0;
     int32_t addresseeVertical = 0, addresseeHorizontal = 0;
@@ -114,7 +114,10 @@ struct Envelope {
 // DefaultAddresseePoints); the book keeps "16". A record abroad is laid
 // out by its country's format (AddressLinesAbroad); a country the table does
 // not know gets the city line as in the United States and its code as the
-// last line.
+// last line. The table's home country decides what is abroad: an addressee
+// there gets no country line, one elsewhere (the United States too) its
+// country's name last, and the sender block then ends with the home
+// country's name.
 Envelope BuildEnvelope(const EnvelopeTexts& texts, BookSettings& book, const LogoState& logo,
                        const CountryTable& countries);
 

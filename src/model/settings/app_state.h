@@ -21,6 +21,7 @@ struct AppState {
     std::string BookFile;          // BookName + ".adb"
     std::string BookSettingsFile;  // BookName + ".inf"
     std::string ProgramVersion;    // "Version" read back from qm.inf
+    std::string HomeCountry;       // "HomeCountry" in qm.inf: where the user posts from; empty: the United States
     bool CarryLayoutFlag = false;  // keep the positions when a new book is created
     WindowPosition WindowAnchor;   // main window position for a new book settings file
     bool QuitRequested = false;

@@ -1,5 +1,6 @@
 #include "model/settings/book_settings.h"
 
+#include "model/countries/countries.h"
 #include "model/envelope/envelope_size.h"
 #include "model/settings/settings_file.h"
 #include "os/files.h"
@@ -101,6 +102,8 @@ void CreateBookSettings(const AppState& app, BookSettings& book) {
     }
     book.WindowX = app.WindowAnchor.x;
     book.WindowY = app.WindowAnchor.y;
+    // Where A4 is the paper, DL is the envelope.
+    if (!app.HomeCountry.empty() && PaperIsA4(app.HomeCountry)) book.EnvelopeSize = kA4CountryEnvelope;
 
     SettingsFile file;
     if (!file.CreateNew(app.BookSettingsPath())) return;

@@ -49,8 +49,10 @@ struct BookSettingsForm {
 void CreateProgramSettings(const std::string& dataFolder);
 
 // Empties the sender block (and, unless CarryLayoutFlag, the positions), takes
-// the window position from WindowAnchor, and creates the current book's
-// settings file from these values.
+// the window position from WindowAnchor, sets the envelope to DL when the
+// user's home country uses A4 paper, and creates the current book's settings
+// file from these values.
+inline constexpr const char* kA4CountryEnvelope = "DL";
 void CreateBookSettings(const AppState& app, BookSettings& book);
 
 // Reads the current book's settings file into `book` and app.BookFolder,

@@ -71,6 +71,7 @@ bool OpenProgramSettings(const ProgramFolders& folders, AppState& app, BookSetti
         file.SelectGroup("Application");
         app.NameBook(file.ReadText("CurrentAddressbook", ""));
         app.BookFolder = file.ReadPath("CurrentAddressbookDirectory", "");
+        app.HomeCountry = file.ReadText(kHomeCountryKey, "");
         file.WriteText("Version", kProgramVersion);
     } else {
         app.NameBook("Addresses");
@@ -96,6 +97,22 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
 void PrepareProgramFiles(const ProgramFolders& folders, AppState& app, BookSettings& book) {
     SettingsFile file;
     if (OpenProgramSettings(folders, app, book, file)) file.CloseSettings();
+}
+
+std::string ReadHomeCountry(const std::string& dataFolder) {
+    SettingsFile file;
+    if (!file.OpenForReading(dataFolder + "qm.inf")) return {};
+    file.SelectGroup("Application");
+    return file.ReadText(kHomeCountryKey, "");
+}
+
+bool StoreHomeCountry(const std::string& dataFolder, const std::string& code) {
+    SettingsFile file;
+    (void)file.OpenForUpdate(dataFolder + "qm.inf");  // a missing file is made at close
+    file.SelectGroup("Application");
+    file.WriteText(kHomeCountryKey, code);
+    file.CloseSettings();
+    return ReadHomeCountry(dataFolder) == code;
 }
 
 Outcome ReadRecordedBook(const std::string& dataFolder, RecordedBook& book) {

@@ -53,6 +53,14 @@ bool StartProgramSettings(const ProgramFolders& folders, AppState& app, BookSett
 // counted for the update reminder.
 void PrepareProgramFiles(const ProgramFolders& folders, AppState& app, BookSettings& book);
 
+// The country the user posts from: its ISO 3166-1 code as "HomeCountry" in
+// qm.inf, empty for the United States (also when qm.inf or the key is
+// missing, as on a first start).
+inline constexpr const char* kHomeCountryKey = "HomeCountry";
+std::string ReadHomeCountry(const std::string& dataFolder);
+// Stores it in qm.inf; false when it could not be written and read back.
+bool StoreHomeCountry(const std::string& dataFolder, const std::string& code);
+
 // The current book recorded in qm.inf, read without writing or creating
 // anything: "CurrentAddressbook" and "CurrentAddressbookDirectory".
 struct RecordedBook {

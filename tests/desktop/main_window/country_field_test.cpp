@@ -9,9 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
+
+#include <algorithm>
 
 #include "desktop/program_fixture.h"
 #include "desktop/state/controls.h"
+#include "model/settings/startup.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 
@@ -131,6 +136,109 @@ TEST_F(CountryFieldTest, WhereTheFormatHasADistrictTheSuiteLineHoldsIt) {
     Focus(AddresseeSuiteField);
     EXPECT_EQ(Text(HintLine),
               "THAILAND: Suburb, printed where the post reads it; a flat or suite goes with the street");
+}
+
+// Options > Home Country...: Escape changes nothing; a country chosen with
+// OK is kept in qm.inf, the empty form shows it, a letter there has no
+// country line and a letter to the United States names it and the sender's country.
+// The fields and labels of the city line follow the country: nothing typed
+// or written there is cut ("'okyo" in a box for two letters, a label's
+// second line lost).
+TEST_F(CountryFieldTest, TheCityLineFitsTheCountrysWords) {
+    Start();
+    const struct {
+        const char* country;
+        const char* region;
+        const char* postal;
+    } cases[] = {{"JAPAN", "Tokyo", "100-8994"},
+                 {"IRELAND", "Co. Dublin", "D02 X285"},
+                 {"UNITED KINGDOM", "", "EC1Y 8SY"},
+                 {"", "TX", "78701-1234"}};
+    for (const auto& c : cases) {
+        platform::SelectDropDownEntry(MainWindow(), CountryList, c.country);
+        ShowCountryChosen(program);
+        SetText(AddresseeStateField, c.region);
+        SetText(AddresseeZipField, c.postal);
+        for (const auto& [field, text] :
+             {std::pair{AddresseeStateField, c.region}, std::pair{AddresseeZipField, c.postal}}) {
+            const QWidget* box = Widget(field);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + 6, box->width())
+                << c.country << ": " << text;
+        }
+        for (int id : {CityStateZipHintLabel, SuiteHintLabel}) {
+            const auto* label = qobject_cast<QLabel*>(Widget(id));
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                                   Qt::TextWordWrap | Qt::AlignRight, label->text());
+            EXPECT_LE(needed.height(), label->height()) << c.country << ": " << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(Widget(AddresseeCityField)->geometry(), QRect(330, 173, 130, 20)) << "the United States as always";
+}
+
+TEST_F(CountryFieldTest, TheHomeCountryIsChosenKeptAndPrintedBy) {
+    Start();
+    SetText(SenderNameField, "Ute Kraus");
+    SetText(SenderStreetField, "Dorfstr. 1");
+    SetText(SenderCityStateZipField, "89073 Ulm");
+    const auto answer = [](const char* country) {
+        QTimer::singleShot(20, [country] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), "Home Country");
+            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("HomeCountryList"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->itemText(0).toStdString(), "UNITED STATES") << "where most users post from";
+            EXPECT_EQ(list->accessibleName().toStdString(), "Home country");
+            if (!country) {
+                QTest::keyClick(list, Qt::Key_Escape);
+                return;
+            }
+            list->setCurrentIndex(list->findText(QString::fromUtf8(country)));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+    };
+    answer(nullptr);
+    Command(MenuHomeCountry);
+    EXPECT_EQ(ReadHomeCountry(DataFolder()), "");
+    EXPECT_EQ(Countries()->currentText().toStdString(), "");
+
+    answer("GERMANY");
+    Command(MenuHomeCountry);
+    EXPECT_EQ(ReadHomeCountry(DataFolder()), "DE");
+    EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY") << "an empty form is at home";
+    EXPECT_EQ(CityLine(), "City, Postal code");
+
+    platform::SelectDropDownEntry(MainWindow(), PrinterList, "save as pdf");
+    const auto printed = [this](const char* name) {
+        const std::string pdf = home.path() + "Documents/Quillmark Envelopes/Quillmark - " + name + ".pdf";
+        std::vector<std::string> words;
+        for (const test::PdfWord& w : test::PdfWords(pdf)) words.push_back(w.text);
+        return words;
+    };
+    SetText(AddresseeNameField, "Kai Becker");
+    SetText(AddresseeStreetField, "Invalidenstr. 117");
+    SetText(AddresseeCityField, "Berlin");
+    SetText(AddresseeZipField, "10115");
+    Command(KeyF6);
+    const std::vector<std::string> german = printed("KAI BECKER");
+    EXPECT_EQ(std::count(german.begin(), german.end(), "GERMANY"), 0) << "no country line at home";
+    EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY") << "the form emptied after the print is at home";
+
+    // The United States is then abroad, named in the list and on the envelope.
+    platform::SelectDropDownEntry(MainWindow(), CountryList, "UNITED STATES");
+    SetText(AddresseeNameField, "Kim Ray");
+    SetText(AddresseeStreetField, "1 A St");
+    SetText(AddresseeCityField, "Austin");
+    SetText(AddresseeStateField, "TX");
+    SetText(AddresseeZipField, "78701");
+    Command(KeyF6);
+    const std::vector<std::string> american = printed("KIM RAY");
+    EXPECT_EQ(std::count(american.begin(), american.end(), "GERMANY"), 1)
+        << "the return address names the sender's country";
+    EXPECT_EQ(std::count(american.begin(), american.end(), "STATES"), 1);
+    EXPECT_NE(test::ReadBytes(DataFolder() + "Addresses.adb").find("Kim Ray^1 A St^^Austin^TX^78701^1^1\r\n"),
+              std::string::npos)
+        << "a US record is stored as always";
 }
 
 TEST_F(CountryFieldTest, ARequiredFieldLeftEmptyIsAskedForAndTheRecordIsStillSaved) {

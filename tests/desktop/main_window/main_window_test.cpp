@@ -249,8 +249,8 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
          {39, 40, 41, 54, 55, 97, 98, 99, 42}},
         {"&Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
         {"&Options",
-         {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup...", "Return Address Labels..."},
-         {58, 96, 102}},
+         {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup...", "Return Address Labels...", "Home Country..."},
+         {58, 96, 102, 103}},
         {"&Help", {"Check for Updates", "About"}, {48, 51}},
     };
     QList<QAction*> bar = platform::MenuBarOf(MainWindow())->actions();

@@ -169,13 +169,23 @@ TEST_F(WindowTextTest, LabelsFitTheirBoxesAndLongHintsKeepTheirEnd) {
     EXPECT_LT(addressee->font().stretch(), 100);
     EXPECT_EQ(Label(SenderColumnLabel)->font().stretch() % 100, 0);  // a word that fits is not condensed
 
+    // A path too long even condensed is shortened in its middle, whole in its tip.
     const std::string longPath =
-        "/home/somebody/Documents/Quillmark Envelopes/Quillmark - ACME CORPORATION OF AMERICA.pdf";
+        "/home/somebody/Documents/Quillmark Envelopes/Archive of the year/Clients of the north office/"
+        "Quillmark - ACME CORPORATION OF AMERICA.pdf";
     platform::SetControlPathText(MainWindow(), HintLine, "Saved to ", longPath);
     EXPECT_EQ(Text(HintLine), "Saved to " + longPath);
     EXPECT_EQ(Label(HintLine)->toolTip().toStdString(), "Saved to " + longPath);
+    // A sentence a little too wide is condensed, never cut mid-word.
+    const std::string sentence =
+        "1011 is not a postal code of GERMANY as its post writes them: Postal code like 26133 or 53225";
+    SetText(HintLine, sentence);
+    EXPECT_TRUE(Label(HintLine)->toolTip().isEmpty()) << "nothing elided";
+    EXPECT_LE(QFontMetrics(Label(HintLine)->font()).horizontalAdvance(QString::fromStdString(sentence)),
+              Label(HintLine)->width());
     SetText(HintLine, "Enter Company Name or Addressee Name");
     EXPECT_TRUE(Label(HintLine)->toolTip().isEmpty());
+    EXPECT_EQ(Label(HintLine)->font().stretch() % 100, 0) << "a line that fits is not condensed";
 }
 
 TEST_F(WindowTextTest, ErrorBoxesCarryTheWarningIcon) {

@@ -55,6 +55,50 @@ TEST(EnvelopeValue, AddresseeLines) {
     for (const Case& c : cases) EXPECT_EQ(Addressee(c.t), c.text) << c.what;
 }
 
+// Where the user posts from decides what is abroad: no country line at home,
+// the destination's name last elsewhere and the sender's country at the end of
+// the return address; a US user's domestic envelope is as it always was.
+TEST(EnvelopeValue, TheHomeCountryDecidesWhatIsAbroad) {
+    CountryTable countries;
+    ASSERT_TRUE(countries.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/countries.dat"));
+    EnvelopeTexts us = Fields();
+    us.SenderName = "Pat Lee";
+    us.SenderStreet = "1 Main St";
+    us.SenderCSZ = "Springfield IL 62701";
+    EnvelopeTexts germany = us;
+    germany.Name = "Kai Becker";
+    germany.Street = "Invalidenstr. 117";
+    germany.City = "Berlin";
+    germany.State = "";
+    germany.Zip = "10115";
+    germany.Country = "DE";
+    EnvelopeTexts unsent = germany;
+    unsent.SenderName = unsent.SenderStreet = unsent.SenderCSZ = "";
+    const struct {
+        const char* home;
+        const EnvelopeTexts* to;
+        std::string addressee, sender;
+    } cases[] = {
+        {"", &us, "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701", "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701"},
+        {"US", &us, "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701", "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701"},
+        {"", &germany, "KAI BECKER\nINVALIDENSTR. 117\n10115 BERLIN\nGERMANY",
+         "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701\nUNITED STATES"},
+        {"de", &germany, "KAI BECKER\nINVALIDENSTR. 117\n10115 BERLIN", "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701"},
+        {"DE", &us, "JOHN SMITH\n12 ELM ST\nAUSTIN TX  78701\nUNITED STATES",
+         "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701\nGERMANY"},
+        {"CA", &germany, "KAI BECKER\nINVALIDENSTR. 117\n10115 BERLIN\nGERMANY",
+         "PAT LEE\n1 MAIN ST\nSPRINGFIELD IL 62701\nCANADA"},
+        {"CA", &unsent, "KAI BECKER\nINVALIDENSTR. 117\n10115 BERLIN\nGERMANY", "\n\n"},
+    };
+    for (const auto& c : cases) {
+        countries.SetHome(c.home);
+        BookSettings book;
+        const Envelope e = BuildEnvelope(*c.to, book, {}, countries);
+        EXPECT_EQ(e.addressee, c.addressee) << c.home << " to " << c.to->Name;
+        EXPECT_EQ(e.sender, c.sender) << c.home << " to " << c.to->Name;
+    }
+}
+
 TEST(EnvelopeValue, FromARecordReadWithoutWriting) {
     test::TempFolder folder;
     const std::string bookBytes =

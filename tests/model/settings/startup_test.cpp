@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/envelope/envelope_size.h"
 #include "model/settings/app_state.h"
 #include "model/settings/book_settings.h"
 #include "model/settings/book_switch.h"
@@ -99,6 +100,48 @@ TEST(Startup, FirstStartWritesProgramAndBookSettings) {
     StartProgramSettings(FoldersFromEnvironment(), app, book);
     EXPECT_NE(ReadBytes(data + "Addresses.inf").find("Version = 2.85\r\n"), std::string::npos);
     EXPECT_EQ(app.ProgramVersion, "2.80");
+}
+
+// The home country is a program setting: absent on a first start (the United
+// States), kept in qm.inf once chosen, read back by the next start; a new book
+// made from a country where A4 is the paper gets DL envelopes.
+TEST(Startup, TheHomeCountryIsKeptAndANewBookAbroadGetsDlEnvelopes) {
+    test::TempFolder profile;
+    test::TempFolder start;
+    test::ScopedEnv env("ALLUSERSPROFILE", profile.path().c_str());
+    test::WorkingFolder cwd(start.path());
+    const std::string data = profile.path() + "/Quillmark/";
+    AppState app;
+    BookSettings book;
+    StartProgramSettings(FoldersFromEnvironment(), app, book);
+    EXPECT_EQ(app.HomeCountry, "");
+    EXPECT_EQ(ReadHomeCountry(data), "");
+    EXPECT_EQ(book.EnvelopeSize, kDefaultEnvelopeSize);
+
+    ASSERT_TRUE(StoreHomeCountry(data, "DE"));
+    StartProgramSettings(FoldersFromEnvironment(), app, book);
+    EXPECT_EQ(app.HomeCountry, "DE");
+    EXPECT_NE(ReadBytes(data + "qm.inf").find("CurrentAddressbook = Addresses\r\n"), std::string::npos);
+
+    const struct {
+        const char* home;
+        std::string envelope;
+    } cases[] = {{"DE", "DL"},
+                 {"JP", "DL"},
+                 {"", kDefaultEnvelopeSize},
+                 {"CA", kDefaultEnvelopeSize},
+                 {"MX", kDefaultEnvelopeSize}};
+    for (const auto& c : cases) {
+        app.HomeCountry = c.home;
+        app.NameBook(std::string("New") + c.home);
+        BookSettings fresh;
+        CreateBookSettings(app, fresh);
+        EXPECT_EQ(fresh.EnvelopeSize, c.envelope) << c.home;
+        BookSettings read;
+        std::string folder;
+        ASSERT_TRUE(ReadBookSettings(app.BookSettingsPath(), read, folder));
+        EXPECT_EQ(read.EnvelopeSize, c.envelope) << c.home << ": kept in the book's settings";
+    }
 }
 
 TEST(Startup, ProgramSettingsWithoutCurrentBookGiveEmptyNames) {

@@ -86,6 +86,7 @@ public:
     qm::Outcome OpenPdfFile(const std::string&, const std::string&) override { return qm::Outcome::Done(); }
     void PlaceNextEnvelope(const qm::EnvelopeSize&, const qm::PrinterFeed&, const qm::Paper&) override {}
     qm::PagePoint DrawingOrigin() const override { return {}; }
+    qm::PagePoint PrintableSize() const override { return {qm::Length::Inches(8), qm::Length::Inches(10.5)}; }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     qm::platform::BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override {

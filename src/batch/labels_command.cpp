@@ -84,8 +84,10 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
         report << "0 labels: no listed record" << (parser.isSet(kMatchOption) ? " matches" : " in the book") << "\n";
         return kBatchDone;
     }
-    const LabelFit fit = FitLabels(pack, *sheet, labels);
     const PrinterFeed feed = ReadPrinterFeed(DataFolderFromEnvironment(platform::ProcessEnvironment()), printer);
+    if (const std::string outside = OutsidePrintableNote(pack, *sheet, feed); !outside.empty())
+        io.err << "quillmark-batch: warning: " << outside << "\n";
+    const LabelFit fit = FitLabels(pack, *sheet, labels, feed);
     if (const Outcome done =
             PrintLabelSheets(pack, "Quillmark - " + book.name + " labels", *sheet, labels, fit, start, feed);
         !done) {
@@ -95,13 +97,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
     const int pages = SheetsFor(*sheet, labels.size(), start);
     report << labels.size() << (labels.size() == 1 ? " label" : " labels") << " on " << pages
            << (pages == 1 ? " sheet" : " sheets") << " of " << sheet->name << " printed to " << destination << "\n";
-    if (!fit.shortened.empty()) {
-        std::string names;
-        for (const std::string& who : fit.shortened) names += (names.empty() ? "" : ", ") + who;
-        io.err << "quillmark-batch: warning: the text of " << fit.shortened.size()
-               << (fit.shortened.size() == 1 ? " label" : " labels") << " did not fit " << WithArticle(sheet->name)
-               << " label even at " << kSmallestLabelPoints << " points and was shortened: " << names << "\n";
-    }
+    for (const std::string& note : LabelFitNotes(fit, *sheet)) io.err << "quillmark-batch: warning: " << note << "\n";
     return kBatchDone;
 }
 

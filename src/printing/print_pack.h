@@ -53,6 +53,9 @@ public:
     // from that corner, turned with the feed). A quarter inch each way where
     // nothing is open.
     virtual PagePoint DrawingOrigin() const = 0;
+    // The printable area's width and height from that corner; as large as
+    // any paper where nothing is open.
+    virtual PagePoint PrintableSize() const = 0;
 
     // 0 device pixels, 1 tenths of an inch, 2 millimetres (the initial unit).
     virtual void SetUnit(int unit) = 0;

@@ -49,6 +49,7 @@ constexpr int kResolution = 600;
 constexpr QRgb kUnprintableBand = 0xFFE4E4E4;
 constexpr int64_t kLargestPoints = 1000;
 constexpr Length kNominalOrigin = Length::Inches(0.25);
+constexpr Length kAnyPaper = Length::Inches(1000);  // the printable size where no paper is open
 
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
 
@@ -202,6 +203,12 @@ public:
         return {Length::DeviceUnits(printable.left()), Length::DeviceUnits(printable.top())};
     }
 
+    PagePoint PrintableSize() const override {
+        if (queue_.empty() && !pdf_) return {kAnyPaper, kAnyPaper};
+        const QRect printable = PageLayout().paintRectPixels(DpiX());
+        return {Length::DeviceUnits(printable.width()), Length::DeviceUnits(printable.height())};
+    }
+
     void SetUnit(int unit) override { unit_ = unit; }
 
     void SelectFont(const std::string& face, int points, int styleBits) override {
@@ -257,6 +264,9 @@ public:
         QPainter* painter = Painter();
         if (!painter) return;
         painter->save();
+        // In the preview a line is a guide (a label's outline), drawn over
+        // the band the printer cannot print too.
+        if (painter == previewPainter_.get()) painter->setClipping(false);
         painter->setPen(QPen(Qt::black, Length::Mm(0.1).PixelsAt(DpiX())));
         painter->drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
         painter->restore();
@@ -627,6 +637,7 @@ public:
     Outcome OpenPdfFile(const std::string& path, const std::string&) override { return NotStarted(path); }
     void PlaceNextEnvelope(const EnvelopeSize&, const PrinterFeed&, const Paper&) override {}
     PagePoint DrawingOrigin() const override { return {Length::Inches(0.25), Length::Inches(0.25)}; }
+    PagePoint PrintableSize() const override { return {kAnyPaper, kAnyPaper}; }
     void SetUnit(int) override {}
     void SelectFont(const std::string&, int, int) override {}
     BoxF MeasureTextBox(double x, double y, double, double, const std::string&) override { return {x, y, 0, 0}; }

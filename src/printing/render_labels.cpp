@@ -3,6 +3,7 @@
 #include "printing/fit_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "printing/printer_sizes.h"
@@ -55,6 +56,32 @@ SheetCorner CornerOf(platform::PrintPack& pack, const PrinterFeed& feed) {
     return {(feed.shiftRight - origin.x).deviceUnits(), (feed.shiftDown - origin.y).deviceUnits()};
 }
 
+// A label's text area within what the printer can print, from the label's
+// corner: its inner area cut by the printable area; the inner area as it is
+// where none of it is printable.
+Inner UsableInner(platform::PrintPack& pack, const LabelSheet& sheet, const SheetCorner& corner, int number) {
+    const Inner inner = InnerOf(sheet);
+    const PagePoint printable = pack.PrintableSize();
+    const double x = corner.x + sheet.X(number).deviceUnits(), y = corner.y + sheet.Y(number).deviceUnits();
+    const double left = std::max(x + inner.x, 0.0), top = std::max(y + inner.y, 0.0);
+    const double right = std::min(x + inner.x + inner.w, printable.x.deviceUnits());
+    const double bottom = std::min(y + inner.y + inner.h, printable.y.deviceUnits());
+    if (right <= left || bottom <= top) return inner;
+    return {left - x, top - y, right - left, bottom - top};
+}
+
+// The text area every label of the sheet has wherever it stands: the
+// narrowest and lowest of them, so that a text fits wherever it lands.
+Inner CommonInner(platform::PrintPack& pack, const LabelSheet& sheet, const SheetCorner& corner) {
+    Inner common = InnerOf(sheet);
+    for (int number = 1; number <= sheet.Count(); ++number) {
+        const Inner usable = UsableInner(pack, sheet, corner, number);
+        common.w = std::min(common.w, usable.w);
+        common.h = std::min(common.h, usable.h);
+    }
+    return common;
+}
+
 void DrawOutline(platform::PrintPack& pack, const LabelSheet& sheet, double x, double y) {
     for (const LabelLine& line : OutlineOf(sheet.shape)) {
         pack.DrawLine(x + line.x1.deviceUnits(), y + line.y1.deviceUnits(), x + line.x2.deviceUnits(),
@@ -71,8 +98,7 @@ void MarkShortened(platform::PrintPack& pack, const LabelSheet& sheet, double x,
 }
 
 void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelContent& label, int points, double x,
-               double y) {
-    const Inner inner = InnerOf(sheet);
+               double y, const Inner& inner) {
     const double logo = LogoWidth(label, inner);
     if (logo > 0) {
         const double height = logo * label.logo->aspect;
@@ -109,10 +135,32 @@ std::string SheetPageSettings(const LabelSheet& sheet) {
 
 }  // namespace
 
-LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels) {
+int SuitedLabelPoints(const LabelSheet& sheet) {
+    constexpr double kUnitsPerPoint = Length::kDeviceUnitsPerInch / 72;
+    constexpr double kLines = 4, kLeading = 1.2, kLetters = 28, kLetterWidth = 0.55;  // of a point size
+    constexpr int kLargest = 14;
+    const Inner inner = InnerOf(sheet);
+    const double byHeight = inner.h / kUnitsPerPoint / (kLines * kLeading);
+    const double byWidth = inner.w / kUnitsPerPoint / (kLetters * kLetterWidth);
+    return std::clamp(static_cast<int>(std::min(byHeight, byWidth)), kSmallestLabelPoints, kLargest);
+}
+
+EnvelopeFont LabelFontOf(const BookSettings& book) {
+    BookSettings settings = book;
+    ApplyFontDefaults(settings, SizeUse::Drawing);
+    EnvelopeFont font;
+    font.face = book.LabelFont.empty() ? settings.AddressFont : book.LabelFont;
+    font.points = std::max(0, TextToInt32(book.LabelSize));
+    font.style = StyleOf(book.LabelStyle.empty() ? settings.AddressStyle : book.LabelStyle);
+    return font;
+}
+
+LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels,
+                   const PrinterFeed& feed) {
     LabelFit fit;
     pack.SetUnit(0);
-    const Inner inner = InnerOf(sheet);
+    const Inner inner = CommonInner(pack, sheet, CornerOf(pack, feed));
+    fit.size = SuitedLabelPoints(sheet);
     for (const LabelContent& label : labels) {
         const double width = TextWidth(label, inner);
         const LineMeasure measure = [&pack, &label](int points, const std::string& line) {
@@ -120,7 +168,9 @@ LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std
             return pack.MeasureTextBox(0, 0, 0, 0, line).w;
         };
         const std::vector<std::string> lines = SplitOn(label.text, '\n');
-        int points = std::max(label.font.points, kSmallestLabelPoints);
+        const int size = label.font.points > 0 ? std::max(label.font.points, kSmallestLabelPoints) : fit.size;
+        if (label.font.points > 0) fit.size = size;
+        int points = size;
         std::string text;
         bool shortened = false;
         for (;; --points) {
@@ -149,11 +199,61 @@ LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std
             break;
         }
         if (shortened) fit.shortened.push_back(label.who);
+        if (!shortened && points < size) fit.smaller.push_back(label.who);
         fit.points.push_back(points);
         fit.texts.push_back(text);
         fit.cut.push_back(shortened);
     }
     return fit;
+}
+
+std::string OutsidePrintableNote(platform::PrintPack& pack, const LabelSheet& sheet, const PrinterFeed& feed) {
+    pack.SetUnit(0);
+    const SheetCorner corner = CornerOf(pack, feed);
+    const PagePoint printable = pack.PrintableSize();
+    const double w = sheet.labelWidth.deviceUnits(), h = sheet.labelHeight.deviceUnits();
+    bool left = false, right = false, top = false, bottom = false;
+    for (int number = 1; number <= sheet.Count(); ++number) {
+        const double x = corner.x + sheet.X(number).deviceUnits(), y = corner.y + sheet.Y(number).deviceUnits();
+        left = left || x < 0;
+        top = top || y < 0;
+        right = right || x + w > printable.x.deviceUnits();
+        bottom = bottom || y + h > printable.y.deviceUnits();
+    }
+    std::vector<std::string> parts;
+    if (left) parts.emplace_back(sheet.columns > 1 ? "the left column" : "the left edge");
+    if (right) parts.emplace_back(sheet.columns > 1 ? "the right column" : "the right edge");
+    if (top) parts.emplace_back(sheet.rows > 1 ? "the top row" : "the top edge");
+    if (bottom) parts.emplace_back(sheet.rows > 1 ? "the bottom row" : "the bottom edge");
+    if (parts.empty()) return {};
+    std::string where;
+    for (size_t i = 0; i < parts.size(); ++i)
+        where += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return "the labels of " + where + " of the " + sheet.name +
+           " sheet lie partly outside what the printer can print; their text is kept inside it";
+}
+
+std::vector<std::string> LabelFitNotes(const LabelFit& fit, const LabelSheet& sheet) {
+    const auto count = [](const std::vector<std::string>& who) {
+        return NumberToText(static_cast<int64_t>(who.size())) + (who.size() == 1 ? " label" : " labels");
+    };
+    const auto names = [](const std::vector<std::string>& who) {
+        std::string listed;
+        for (const std::string& w : who) listed += (listed.empty() ? "" : ", ") + w;
+        return listed;
+    };
+    std::vector<std::string> notes;
+    if (!fit.shortened.empty()) {
+        notes.push_back("the text of " + count(fit.shortened) + " did not fit " + WithArticle(sheet.name) +
+                        " label even at " + NumberToText(kSmallestLabelPoints) +
+                        " points and was shortened: " + names(fit.shortened));
+    }
+    if (!fit.smaller.empty()) {
+        notes.push_back(count(fit.smaller) + (fit.smaller.size() == 1 ? " is" : " are") +
+                        " printed smaller than the print's " + NumberToText(fit.size) +
+                        " points to fit: " + names(fit.smaller));
+    }
+    return notes;
 }
 
 std::string WithArticle(const std::string& name) {
@@ -200,7 +300,7 @@ void DrawLabelSheet(platform::PrintPack& pack, const LabelSheet& sheet, const st
                           corner.y + sheet.Y(number).deviceUnits());
         }
         DrawLabel(pack, sheet, fitted, fit.points[i], corner.x + sheet.X(number).deviceUnits(),
-                  corner.y + sheet.Y(number).deviceUnits());
+                  corner.y + sheet.Y(number).deviceUnits(), UsableInner(pack, sheet, corner, number));
     }
 }
 
@@ -231,8 +331,12 @@ void DrawCalibrationSheet(platform::PrintPack& pack, const LabelSheet& sheet, co
         pack.DrawLine(x, y - arm, x, y + arm);
     }
     pack.SelectFont("Arial", 9, 0);
-    const std::string text = "Calibration sheet (" + sheet.name +
-                             "): hold it against a sheet of labels; each cross should stand on a label's corner.";
+    std::string text = "Calibration sheet (" + sheet.name +
+                       "): hold it against a sheet of labels; each cross should stand on a label's corner.";
+    if (std::string outside = OutsidePrintableNote(pack, sheet, feed); !outside.empty()) {
+        outside[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(outside[0])));
+        text += "\n" + outside + ".";
+    }
     const platform::BoxF box = pack.MeasureTextBox(0, 0, 0, 0, text);
     pack.DrawTextBox(corner.x + sheet.left.deviceUnits(), corner.y + Length::Mm(3).deviceUnits(), box.w, box.h, text);
 }
@@ -245,7 +349,7 @@ std::vector<LabelContent> AddresseeLabels(const std::vector<AddresseeRecord>& re
         BookSettings settings = book;  // the size floor acts on a copy: the book is only read
         const Envelope envelope = BuildEnvelope(TextsFromRecord(record, settings), settings, {}, countries);
         labels.push_back(
-            {envelope.addressee, envelope.addresseeFont, std::string(record.Get(AddresseeRecord::Name)), std::nullopt});
+            {envelope.addressee, LabelFontOf(book), std::string(record.Get(AddresseeRecord::Name)), std::nullopt});
     }
     return labels;
 }
@@ -253,7 +357,7 @@ std::vector<LabelContent> AddresseeLabels(const std::vector<AddresseeRecord>& re
 LabelContent ReturnAddressLabel(const BookSettings& book, const LogoState& logo) {
     BookSettings settings = book;
     const Envelope envelope = BuildEnvelope(TextsFromRecord({}, settings), settings, logo, CountryTable{});
-    return {envelope.sender, envelope.senderFont, "the return address", envelope.logo};
+    return {envelope.sender, LabelFontOf(book), "the return address", envelope.logo};
 }
 
 }  // namespace qm

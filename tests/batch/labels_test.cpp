@@ -5,10 +5,15 @@
 // before anything prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <sstream>
 
 #include "batch/batch.h"
 #include "model/labels/label_sheets.h"
+#include "printing/render_labels.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 
@@ -61,12 +66,17 @@ TEST_F(LabelsTest, EachAddresseeLiesInsideItsLabelFromTheStartOn) {
                      "Bob Brown^22 B St^Apt 4^Boston^MA^02134^1^1\r\n"
                      "Cy Cole^3 C St^^Chicago^IL^60601^2^1\r\n"
                      "Kai Becker^Invalidenstr. 117^^Berlin^^10115^3^1^DE\r\n");
+    // Where a sheet's labels reach into the quarter inch the PDF printer does
+    // not print, the job says so and keeps every word inside what it prints.
     const struct {
         const char* sheet;
         int start;
         const char* pageSize;
-    } cases[] = {
-        {"Avery 5160", 1, "612 x 792 pts"}, {"Avery 5167", 7, "612 x 792 pts"}, {"Avery L7160", 20, "595 x 842 pts"}};
+        double pageWidth;
+        std::string outside;
+    } cases[] = {{"Avery 5160", 1, "612 x 792 pts", 612, "the left column and the right column"},
+                 {"Avery 5167", 7, "612 x 792 pts", 612, ""},
+                 {"Avery L7160", 20, "595 x 842 pts", 595.3, "the right column"}};
     for (const auto& c : cases) {
         const LabelSheet* sheet = sheets.Find(c.sheet);
         ASSERT_NE(sheet, nullptr) << c.sheet;
@@ -93,8 +103,20 @@ TEST_F(LabelsTest, EachAddresseeLiesInsideItsLabelFromTheStartOn) {
                 EXPECT_TRUE(Inside(*found, *sheet, number)) << c.sheet << " " << word << " not in label " << number;
             }
         }
+        constexpr double kPrintableInset = 18;  // the PDF printer's quarter inch, in points
+        for (int page = 1; page <= pages; ++page) {
+            for (const test::PdfWord& word : test::PdfWords(pdf, page)) {
+                EXPECT_GE(word.xMin, kPrintableInset - 0.5) << c.sheet << " " << word.text;
+                EXPECT_LE(word.xMax, c.pageWidth - kPrintableInset + 0.5) << c.sheet << " " << word.text;
+            }
+        }
+        const std::string warning = c.outside.empty() ? std::string()
+                                                      : "quillmark-batch: warning: the labels of " + c.outside +
+                                                            " of the " + c.sheet +
+                                                            " sheet lie partly outside what the printer can print; "
+                                                            "their text is kept inside it\n";
         EXPECT_EQ(said, "4 labels on " + std::to_string(pages) + (pages == 1 ? " sheet" : " sheets") + " of " +
-                            c.sheet + " printed to the file " + pdf + "\n");
+                            c.sheet + " printed to the file " + pdf + "\n" + warning);
     }
 }
 
@@ -169,6 +191,65 @@ TEST_F(LabelsTest, ALongLineNeverStopsASheet) {
     const std::vector<test::PdfWord> words = test::PdfWords(cut);
     ASSERT_NE(test::FindWord(words, "SHORT"), nullptr);  // every other label prints as it would
     for (const test::PdfWord& w : words) EXPECT_TRUE(InsideALabel(w, *sheets.Find("Avery 5167"))) << w.text;
+}
+
+// One size for a print: on each sheet every label is drawn at the size that
+// suits the sheet (or the book's Label Size), and only a label whose text
+// needs less is smaller, and named. Read back by the height of each label's
+// city word.
+TEST_F(LabelsTest, EveryLabelOfAPrintHasOneSize) {
+    const std::vector<std::string> companies = {
+        "Consolidated Amalgamated International Widget Manufacturers of North America",
+        "Bartholomew Maximilian Fitzgerald-Worthington III",
+        "The Extraordinarily Long Named Holding Company Incorporated of Delaware"};
+    std::string records;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = i < 3 ? companies[static_cast<size_t>(i)] : "Ann Lee " + std::to_string(i);
+        records += name + "^" + std::to_string(i + 1) + " Elm St^^Austin^TX^78701^" + std::to_string(i) + "^1\r\n";
+    }
+    test::WriteBytes(book, records);
+    const auto heights = [](const std::string& pdf, int pages) {
+        std::vector<double> found;
+        for (int page = 1; page <= pages; ++page) {
+            for (const test::PdfWord& w : test::PdfWords(pdf, page)) {
+                if (w.text == "AUSTIN") found.push_back(std::round((w.yMax - w.yMin) * 10) / 10);
+            }
+        }
+        return found;
+    };
+    for (const char* name : {"Avery 5160", "Avery 5167", "Avery L7160"}) {
+        SCOPED_TRACE(name);
+        const LabelSheet& sheet = *sheets.Find(name);
+        const int pages = (40 + sheet.Count() - 1) / sheet.Count();
+        const std::string pdf = folder.File(std::string(name) + ".pdf");
+        std::string said;
+        ASSERT_EQ(Batch({"labels", "--sheet", name, "--book", book, "--pdf", pdf}, said), kBatchDone) << said;
+        const std::vector<double> found = heights(pdf, pages);
+        ASSERT_EQ(found.size(), 40u) << "every label prints";
+        std::map<double, int> bySize;
+        for (double h : found) ++bySize[h];
+        const auto common = std::max_element(bySize.begin(), bySize.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_GE(common->second, 37) << "all but the three long names at the print's size";
+        // Each label smaller than the print's size is named, and no other.
+        const size_t at = said.find("points to fit: ");
+        int named = 0;
+        if (at != std::string::npos) {
+            const std::string names = said.substr(at, said.find('\n', at) - at);
+            named = 1 + static_cast<int>(std::count(names.begin(), names.end(), ','));
+        }
+        EXPECT_EQ(40 - common->second, named) << said;
+    }
+    // A size the book chooses for its labels is every label's.
+    test::WriteBytes(folder.File("Cards.inf"), "[Printer Defaults]\r\nLabel Size = 8\r\n");
+    std::string said;
+    const std::string small = folder.File("small.pdf");
+    ASSERT_EQ(Batch({"labels", "--sheet", "Avery 5160", "--book", book, "--pdf", small}, said), kBatchDone) << said;
+    const std::string suited = folder.File("Avery 5160.pdf");
+    const std::vector<double> eight = heights(small, 2), eleven = heights(suited, 2);
+    ASSERT_EQ(eight.size(), 40u);
+    EXPECT_EQ(std::count(eight.begin(), eight.end(), eight[5]), 40) << "at 8 points, every label fits";
+    EXPECT_NEAR(eight[5] / eleven[5], 8.0 / SuitedLabelPoints(*sheets.Find("Avery 5160")), 0.05);
 }
 
 TEST_F(LabelsTest, ASheetOrStartItDoesNotKnowIsSaid) {

@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "model/envelope/envelope.h"
 #include "printing/print_pack.h"
 #include "printing/printers.h"
 #include "printing/render_envelope.h"
+#include "printing/render_labels.h"
 #include "support/pdf_words.h"
 #include "support/sample_envelope.h"
 #include "support/temp_folder.h"
@@ -186,6 +188,40 @@ TEST(PreviewMatchesPaper, PositionUnitsMoveBlocksAsOnPaper) {
     const Blocks after = FindBlocks(ToImage(*pack.PreviewPicture(0)));
     EXPECT_NEAR(after.logo.left - before.logo.left, 72, 1);
     EXPECT_NEAR(after.addressee.left - before.addressee.left, 72, 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A label sheet's preview draws every label's outline, those reaching into
+// the band the printer does not print too: on the PDF printer (a quarter inch
+// each way) the left edge of Avery 5160's first column lies in that band.
+TEST(PreviewMatchesPaper, ALabelSheetsOutlinesShowOverTheUnprintedBand) {
+    LabelCatalogue sheets;
+    ASSERT_TRUE(sheets.Load(std::string(QUILLMARK_SOURCE_DIR) + "/data/labels.dat"));
+    const LabelSheet& sheet = *sheets.Find("Avery 5160");
+    platform::PrintSystem system;
+    platform::PrintPack& pack = platform::Printing();
+    ASSERT_TRUE(OpenSheetPrinter(pack, platform::kPdfPrinterName, sheet));
+    const std::vector<LabelContent> none;
+    const LabelFit fit = FitLabels(pack, sheet, none);
+    constexpr int kWidth = 612, kHeight = 792;  // a point a pixel on US Letter
+    ASSERT_EQ(pack.StartPreview(kWidth, kHeight), 1);
+    DrawLabelSheet(pack, sheet, none, fit, 1, 0, PrinterFeed{}, true);
+    pack.StopPreview();
+    const std::optional<Picture> preview = pack.PreviewPicture(0);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->width, kWidth);
+    const int edge = static_cast<int>(std::lround(sheet.left.mm() * 72 / 25.4));  // 13.5 pt: inside the band
+    ASSERT_LT(edge, 18);
+    const int middle = static_cast<int>(std::lround((sheet.top + sheet.labelHeight / 2).mm() * 72 / 25.4));
+    int darkest = 255;
+    for (int x = edge - 1; x <= edge + 1; ++x)
+        darkest = std::min(darkest, qGray(preview->pixels[static_cast<size_t>(middle) * kWidth + x]));
+    EXPECT_LT(darkest, 210) << "the first column's left edge is drawn over the band (grey 228)";
 }
 
 }  // namespace

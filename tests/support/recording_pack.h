@@ -29,6 +29,7 @@ public:
     bool jobEnds = true;
     int previewHeight = 297;
     PagePoint origin{Length::Inches(0.25), Length::Inches(0.25)};  // what DrawingOrigin answers
+    PagePoint printable{Length::Inches(8), Length::Inches(10.5)};  // what PrintableSize answers
     std::string pdfFile;                                           // what LastPdfFile answers
     // Called as each job ends, with how many have ended.
     std::function<void(int)> onJobEnd;
@@ -47,6 +48,7 @@ public:
             Num(feed.shiftRight.mm()) + " " + Num(feed.shiftDown.mm()));
     }
     PagePoint DrawingOrigin() const override { return origin; }
+    PagePoint PrintableSize() const override { return printable; }
     void SetUnit(int unit) override { Log("unit " + std::to_string(unit)); }
     void SelectFont(const std::string& face, int points, int styleBits) override {
         Log("font " + face + " " + std::to_string(points) + " " + std::to_string(styleBits));

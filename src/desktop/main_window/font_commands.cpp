@@ -3,6 +3,7 @@
 #include "desktop/state/controls.h"
 #include "desktop/main_window/main_window.h"
 #include "model/envelope/fonts.h"
+#include "printing/render_labels.h"
 #include "text/text.h"
 #include "widgets/dialogs.h"
 #include "widgets/window.h"
@@ -40,6 +41,19 @@ void ChooseFont(Program& program, FontFields font, const char* defaultSize, int 
 }
 
 }  // namespace
+
+void ChooseLabelFont(Program& program) {
+    BookSettings& book = program.book;
+    const EnvelopeFont now = LabelFontOf(book);
+    constexpr int kShownSize = 11;  // what suits the most used sheet, Avery 5160
+    const platform::FontChoice current{now.face, now.points > 0 ? now.points : kShownSize, StyleBits(now.style)};
+    const std::optional<platform::FontChoice> chosen = platform::SystemDialogs().ChooseFont(current);
+    if (!chosen) return;
+    book.LabelFont = chosen->face;
+    book.LabelSize = NumberToText(chosen->points);
+    book.LabelStyle = StyleTextOf(chosen->styleBits);
+    SaveSettingsFromWindow(program);
+}
 
 std::string StyleTextOf(int bits) {
     std::string style = "None";

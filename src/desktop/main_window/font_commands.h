@@ -13,6 +13,11 @@ void ChooseSenderFont(Program& program);
 // The addressee font: ToFontButton and Edit > "Set To Font".
 void ChooseToFont(Program& program);
 
+// The labels' font, from the print list and Return Address Labels: kept with
+// the book; until one is chosen the chooser shows the addressee's face at the
+// size that suits an Avery 5160.
+void ChooseLabelFont(Program& program);
+
 // The style text of the chooser's bits (256 bold, 512 italic, 4 underline),
 // each later test overriding an earlier: "None", "Bold", "Underlined",
 // "Italic", "Bold & Italic".

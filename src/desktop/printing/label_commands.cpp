@@ -1,7 +1,9 @@
 #include "desktop/printing/label_commands.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "desktop/main_window/font_commands.h"
 #include "desktop/printing/print_command.h"
 #include "model/settings/printer_feed.h"
 #include "text/text.h"
@@ -23,14 +25,18 @@ void Say(const char* title, const std::string& text) {
     platform::SystemDialogs().ShowMessage(title, text, platform::MessageButtons::Ok);
 }
 
+// A sheet of the preview, and what it says of labels the printer cannot
+// print whole (empty when none).
 std::optional<Picture> SheetPreview(Program& program, const std::string& printer, const LabelSheet& sheet,
-                                    const std::vector<LabelContent>& labels, int start, int page) {
+                                    const std::vector<LabelContent>& labels, int start, int page,
+                                    std::string& outside) {
     platform::PrintPack& pack = platform::Printing();
     if (!OpenSheetPrinter(pack, printer, sheet)) return std::nullopt;
-    const LabelFit fit = FitLabels(pack, sheet, labels);
-    if (pack.StartPreview(kSheetPreviewWidth, kSheetPreviewHeight) != 0) {
-        DrawLabelSheet(pack, sheet, labels, fit, start, page, ReadPrinterFeed(program.app.DataFolder, printer), true);
-    }
+    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+    outside = OutsidePrintableNote(pack, sheet, feed);
+    const LabelFit fit = FitLabels(pack, sheet, labels, feed);
+    if (pack.StartPreview(kSheetPreviewWidth, kSheetPreviewHeight) != 0)
+        DrawLabelSheet(pack, sheet, labels, fit, start, page, feed, true);
     pack.StopPreview();
     return pack.PreviewPicture(0);
 }
@@ -58,10 +64,14 @@ void PreviewLabels(Program& program, const std::string& printer, const LabelShee
                    const std::vector<LabelContent>& labels, int start) {
     const int sheets = SheetsFor(sheet, labels.size(), start);
     platform::RunListPreviewDialog(static_cast<size_t>(sheets), [&](size_t page) {
-        return platform::PreviewPage{
-            SheetPreview(program, printer, sheet, labels, start, static_cast<int>(page)),
-            "Sheet " + NumberToText(static_cast<int64_t>(page) + 1) + " of " + NumberToText(sheets) + " of " +
-                sheet.name + ": " + Count(labels.size(), "label", "labels") + " from label " + NumberToText(start)};
+        std::string outside;
+        std::optional<Picture> picture =
+            SheetPreview(program, printer, sheet, labels, start, static_cast<int>(page), outside);
+        std::string caption = "Sheet " + NumberToText(static_cast<int64_t>(page) + 1) + " of " + NumberToText(sheets) +
+                              " of " + sheet.name + ": " + Count(labels.size(), "label", "labels") + " from label " +
+                              NumberToText(start);
+        if (!outside.empty()) caption += "; " + outside;
+        return platform::PreviewPage{std::move(picture), caption};
     });
 }
 
@@ -72,9 +82,11 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
         Say("Error", "Could not print on " + opened.path + ": " + opened.reason);
         return;
     }
-    const LabelFit fit = FitLabels(pack, sheet, labels);
-    const Outcome done = PrintLabelSheets(pack, "Quillmark - " + program.app.BookName + " labels", sheet, labels, fit,
-                                          start, ReadPrinterFeed(program.app.DataFolder, printer));
+    const PrinterFeed feed = ReadPrinterFeed(program.app.DataFolder, printer);
+    std::string outside = OutsidePrintableNote(pack, sheet, feed);
+    const LabelFit fit = FitLabels(pack, sheet, labels, feed);
+    const Outcome done =
+        PrintLabelSheets(pack, "Quillmark - " + program.app.BookName + " labels", sheet, labels, fit, start, feed);
     if (!done) {
         Say("Error", "Could not print on " + done.path + ": " + done.reason);
         return;
@@ -82,12 +94,11 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
     std::string text = Count(labels.size(), "label", "labels") + " on " +
                        Count(static_cast<size_t>(SheetsFor(sheet, labels.size(), start)), "sheet", "sheets") + " of " +
                        sheet.name + " printed to " + printer + ".";
-    if (!fit.shortened.empty()) {
-        std::string names;
-        for (const std::string& who : fit.shortened) names += (names.empty() ? "" : ", ") + who;
-        text += "\rThe text of " + Count(fit.shortened.size(), "label", "labels") + " did not fit " +
-                WithArticle(sheet.name) + " label even at " + NumberToText(kSmallestLabelPoints) +
-                " points and was shortened: " + names + ".";
+    std::vector<std::string> notes = LabelFitNotes(fit, sheet);
+    if (!outside.empty()) notes.insert(notes.begin(), std::move(outside));
+    for (std::string note : notes) {
+        note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+        text += "\r" + note + ".";
     }
     if (!pack.LastPdfFile().empty()) {
         text += "\rSaved to " + platform::DisplayPath(pack.LastPdfFile());
@@ -139,7 +150,8 @@ void OpenReturnAddressLabels(Program& program, const std::string& printer) {
         },
         [&](const std::string& name) {
             if (const LabelSheet* sheet = program.labels.Find(name)) PrintCalibrationSheet(program, printer, *sheet);
-        }};
+        },
+        [&] { ChooseLabelFont(program); }};
     platform::RunReturnLabelsDialog(program.ui.window, sheets, preferred, actions);
 }
 

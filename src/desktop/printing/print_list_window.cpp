@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "desktop/contacts/contact_commands.h"
+#include "desktop/main_window/font_commands.h"
 #include "desktop/state/controls.h"
 #include "desktop/main_window/main_window.h"
 #include "desktop/state/placement.h"
@@ -75,7 +76,8 @@ public:
                 [this](const std::vector<int>& checked) {
                     const std::vector<AddresseeRecord> chosen = Records(checked);
                     ExportContactsCommand(program_, &chosen);
-                }};
+                },
+                [this] { ChooseLabelFont(program_); }};
     }
 
 private:

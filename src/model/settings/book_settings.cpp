@@ -28,9 +28,14 @@ void WritePrinterDefaults(SettingsFile& file, const BookSettings& book) {
     file.WriteText("Address Font", book.AddressFont);
     file.WriteText("Address Size", book.AddressSize);
     file.WriteText("Address Style", book.AddressStyle);
-    // A #10 book's file stays as it has always been.
+    // A #10 book's file stays as it has always been, and so does the file of
+    // a book whose labels keep their defaults.
     if (book.EnvelopeSize != kDefaultEnvelopeSize || file.ReadText("Envelope Size", "") != "") {
         file.WriteText("Envelope Size", book.EnvelopeSize);
+    }
+    for (const auto& [key, value] : {std::pair{"Label Font", &book.LabelFont}, std::pair{"Label Size", &book.LabelSize},
+                                     std::pair{"Label Style", &book.LabelStyle}}) {
+        if (!value->empty() || file.ReadText(key, "") != "") file.WriteText(key, *value);
     }
 }
 
@@ -61,6 +66,9 @@ void ReadValues(SettingsFile& file, BookSettings& book) {
     book.AddressSize = file.ReadText("Address Size", "");
     book.AddressStyle = file.ReadText("Address Style", "");
     book.EnvelopeSize = EnvelopeSizeNamed(file.ReadText("Envelope Size", kDefaultEnvelopeSize)).name;
+    book.LabelFont = file.ReadText("Label Font", "");
+    book.LabelSize = file.ReadText("Label Size", "");
+    book.LabelStyle = file.ReadText("Label Style", "");
 
     file.SelectGroup("Windows Defaults");
     book.WindowX = file.ReadInteger("WindowX", 0);

@@ -26,6 +26,11 @@ struct BookSettings {
     std::string AddressFont;
     std::string AddressSize;
     std::string AddressStyle;
+    // The labels' font: empty face, the addressee's; empty size, the size
+    // that suits the sheet; kept only once chosen.
+    std::string LabelFont;
+    std::string LabelSize;
+    std::string LabelStyle;
     int32_t WindowX = 0;
     int32_t WindowY = 0;
     std::string EnvelopeSize = "#10";  // a name of EnvelopeSizes(); "#10" is not written unless the file has one

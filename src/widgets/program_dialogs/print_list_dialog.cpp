@@ -244,15 +244,21 @@ private:
             NamedButton("Preview", "PrintListPreviewButton", "Shows the checked envelopes as they print", this);
         QPushButton* exporting =
             NamedButton("Export...", "PrintListExportButton", "Writes the checked records as CSV or vCard", this);
+        QPushButton* font = NamedButton("Label Font...", "PrintListLabelFontButton",
+                                        "The font and size every label of a print takes", this);
         QPushButton* print =
             NamedButton("Print", "PrintListPrintButton", "Prints the checked envelopes (Ctrl+P)", this);
         QPushButton* close = NamedButton("Close", "PrintListCloseButton", "Closes the window", this);
         box->addButton(preview, QDialogButtonBox::ActionRole);
         box->addButton(exporting, QDialogButtonBox::ActionRole);
+        box->addButton(font, QDialogButtonBox::ActionRole);
         box->addButton(print, QDialogButtonBox::AcceptRole);  // prints; the list stays open
         box->addButton(close, QDialogButtonBox::RejectRole);
         connect(preview, &QPushButton::clicked, this, [this] { actions_.preview(Checked(), Output()); });
         connect(exporting, &QPushButton::clicked, this, [this] { actions_.exportChecked(Checked()); });
+        connect(font, &QPushButton::clicked, this, [this] {
+            if (actions_.labelFont) actions_.labelFont();
+        });
         connect(print, &QPushButton::clicked, this, &PrintListDialog::Print);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
         return box;

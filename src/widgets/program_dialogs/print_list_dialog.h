@@ -46,6 +46,7 @@ struct PrintListActions {
     std::function<void(const std::vector<int>& checked, const PrintListOutput& output)> preview;
     std::function<void(const std::vector<int>& checked, const PrintListOutput& output)> print;
     std::function<void(const std::vector<int>& checked)> exportChecked;
+    std::function<void()> labelFont;  // "Label Font...": the labels' font and size
 };
 
 struct DialogSize {

@@ -74,7 +74,8 @@ private:
         const std::pair<const char*, const char*> buttons[] = {
             {"Preview", "ReturnLabelsPreviewButton"},
             {"Print", "ReturnLabelsPrintButton"},
-            {"Print Calibration Sheet", "ReturnLabelsCalibrateButton"}};
+            {"Print Calibration Sheet", "ReturnLabelsCalibrateButton"},
+            {"Label Font...", "ReturnLabelsFontButton"}};
         for (const auto& [text, name] : buttons) {
             QPushButton* button = box->addButton(QString::fromLatin1(text), QDialogButtonBox::ActionRole);
             button->setObjectName(QString::fromLatin1(name));
@@ -88,6 +89,10 @@ private:
                 [this] { actions_.print(Choice()); });
         connect(box->findChild<QPushButton*>(QStringLiteral("ReturnLabelsCalibrateButton")), &QPushButton::clicked,
                 this, [this] { actions_.calibrate(Choice().sheet); });
+        connect(box->findChild<QPushButton*>(QStringLiteral("ReturnLabelsFontButton")), &QPushButton::clicked, this,
+                [this] {
+                    if (actions_.labelFont) actions_.labelFont();
+                });
         connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
         return box;
     }

@@ -24,6 +24,7 @@ struct ReturnLabelsActions {
     std::function<void(const ReturnLabelsChoice&)> preview;
     std::function<void(const ReturnLabelsChoice&)> print;
     std::function<void(const std::string& sheet)> calibrate;
+    std::function<void()> labelFont;  // "Label Font...": the labels' font and size
 };
 
 // `preferred` names the sheet chosen at first (a return-address sheet).

@@ -84,6 +84,37 @@ TEST_F(LabelCommandsTest, TheReturnAddressFillsTheSheetFromTheStartLabel) {
     }
 }
 
+// "Label Font..." chooses the labels' own font and size, kept with the book:
+// every label of the next print takes it, whatever the envelope's fonts.
+TEST_F(LabelCommandsTest, TheLabelFontIsChosenKeptAndPrinted) {
+    StartWithSender();
+    ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))
+            ->setCurrentText(QStringLiteral("Avery 5160"));
+        dialogs.ExpectFontChoice(platform::FontChoice{"Liberation Serif", 9, kStyleBold});
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsFontButton")), Qt::LeftButton);
+        dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsCountField"))->setValue(2);
+        dialogs.ExpectMessage();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsPrintButton")), Qt::LeftButton);
+    }));
+    ASSERT_EQ(dialogs.fontRequests().size(), 1u);
+    EXPECT_EQ(dialogs.fontRequests()[0].points, 11) << "until chosen, the size that suits Avery 5160";
+    const std::string settings = test::ReadBytes(DataFolder() + "Addresses.inf");
+    EXPECT_NE(settings.find("Label Font = Liberation Serif\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Label Size = 9\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Label Style = Bold\r\n"), std::string::npos) << settings;
+    const std::string pdf = Envelopes() + "Quillmark - Addresses labels.pdf";
+    const std::string fonts = test::RunCommand("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.find("LiberationSerif-Bold"), std::string::npos) << fonts;
+    std::vector<double> heights;
+    for (const test::PdfWord& word : test::PdfWords(pdf)) {
+        if (word.text == "PAT") heights.push_back(word.yMax - word.yMin);
+    }
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(heights[0], 9, 0.5) << "9 points: a word's box is as high as its size";
+    EXPECT_DOUBLE_EQ(heights[0], heights[1]);
+}
+
 TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
     StartWithSender();
     PrinterFeed shifted;
@@ -105,6 +136,14 @@ TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
     const test::PdfWord* title = test::FindWord(words, "Calibration");
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->xMin, (Sheet("Avery 5160").left.mm() + 3) * kPointsPerMm, 1);
+    // The sheet says which labels reach past what the printer prints: shifted
+    // 3 mm right, the right column (the left one now lies inside).
+    std::string text;
+    for (const test::PdfWord& w : words) text += w.text + " ";
+    EXPECT_NE(text.find("The labels of the right column of the Avery 5160 sheet lie partly "
+                        "outside what the printer can print"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ public:
         return real_.OpenPrinter(name, settings);
     }
     PagePoint DrawingOrigin() const override { return real_.DrawingOrigin(); }
+    PagePoint PrintableSize() const override { return real_.PrintableSize(); }
     Outcome OpenPdfFile(const std::string& path, const std::string& settings) override {
         return real_.OpenPdfFile(path, settings);
     }
@@ -377,9 +378,16 @@ TEST_F(PrintListTest, TheCheckedAddresseesPrintAsLabelsFromTheStartLabel) {
     EXPECT_EQ(where, "Label 5: row 2, column 2 of Avery 5160");
     EXPECT_EQ(spoken, where);
     EXPECT_TRUE(previewed);
-    EXPECT_EQ(sheetPage, "Sheet 1 of 1 of Avery 5160: 5 labels from label 5");
+    // Before printing, the preview says which labels reach where the printer
+    // does not print (the PDF printer's quarter inch); the job says it again.
+    const std::string outside =
+        "the labels of the left column and the right column of the Avery 5160 sheet lie "
+        "partly outside what the printer can print; their text is kept inside it";
+    EXPECT_EQ(sheetPage, "Sheet 1 of 1 of Avery 5160: 5 labels from label 5; " + outside);
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages().back().text.rfind("5 labels on 1 sheet of Avery 5160 printed to Save as PDF.", 0), 0u)
+        << dialogs.messages().back().text;
+    EXPECT_NE(dialogs.messages().back().text.find("\rT" + outside.substr(1) + "."), std::string::npos)
         << dialogs.messages().back().text;
     const std::string pdf = Envelopes() + "Quillmark - Addresses labels.pdf";
     ASSERT_TRUE(test::Exists(pdf));

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 namespace qm::test {
+
+// Chooses the sheet of that name in a dialog's sheet list (its entry may name
+// the products that are the same sheet too).
+inline void SelectSheet(QComboBox* list, const char* name) {
+    list->setCurrentIndex(list->findData(QString::fromUtf8(name)));
+}
 
 template <typename Dialog>
 void WhenModal(std::function<void(Dialog*)> step, int tries = 500) {

@@ -48,11 +48,18 @@ std::vector<platform::SheetChoice> SheetChoices(const LabelCatalogue& catalogue,
     size_t first = 0;
     int most = 0;
     for (const LabelSheet& sheet : catalogue.All()) {
+        if (!sheet.sameAs.empty() && catalogue.Find(sheet.sameAs)) continue;  // shown with the sheet it is
         if (sheet.description == firstKind && sheet.Count() > most) {
             most = sheet.Count();
             first = choices.size();
         }
-        choices.push_back({sheet.name, sheet.Summary(), sheet.columns, sheet.rows});
+        choices.push_back({sheet.name, sheet.Summary(), sheet.columns, sheet.rows, sheet.maker, {}});
+    }
+    for (const LabelSheet& sheet : catalogue.All()) {
+        if (sheet.sameAs.empty()) continue;
+        for (platform::SheetChoice& choice : choices) {
+            if (choice.name == sheet.sameAs) choice.also.push_back(sheet.name);
+        }
     }
     if (!choices.empty())
         std::rotate(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(first),

@@ -30,7 +30,7 @@ std::optional<int> CountField(const std::string& text) {
 // Whether the labels stand side by side without overlapping (a pitch of 0
 // only where there is one label that way) and lie on the paper.
 bool LabelsLieApart(const LabelSheet& s) {
-    const Length slack = Length::Mm(0.5);
+    const Length slack = Length::Mm(1);  // the database rounds some sheets past the paper by that much
     if (s.labelWidth.mm() <= 0 || s.labelHeight.mm() <= 0) return false;
     if (s.columns > 1 && s.pitchX.mm() < s.labelWidth.mm() - slack.mm()) return false;
     if (s.rows > 1 && s.pitchY.mm() < s.labelHeight.mm() - slack.mm()) return false;
@@ -59,6 +59,8 @@ std::optional<LabelSheet> SheetOfLine(std::string_view line) {
     s.columns = *columns;
     s.rows = *rows;
     if (f.size() > 16) s.sameAs = f[16];
+    // The maker the name begins with; a file without one names it by its first word.
+    s.maker = f.size() > 17 && s.name.starts_with(f[17]) ? f[17] : s.name.substr(0, s.name.find(' '));
     if (f[5] == "round") {
         s.shape = RoundLabel{s.labelWidth};
     } else {

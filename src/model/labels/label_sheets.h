@@ -32,6 +32,7 @@ struct LabelSheet {
     Length left, top;       // the first label's corner, from the sheet's
     Length pitchX, pitchY;  // from one label's corner to the next one's
     std::string sameAs;     // the sheet whose dimensions it shares, empty for its own
+    std::string maker;      // "Avery", "Online Labels": the start of its name
 
     int Count() const { return columns * rows; }
     // The corner of label `number` (1 to Count()), from the sheet's corner.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <memory>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "widgets/program_dialogs/sheet_picture.h"
 #include "widgets/qt_access.h"
 #include "widgets/program_dialogs/dialog_keys.h"
+#include "widgets/program_dialogs/sheet_list.h"
 #include "widgets/qt_modal.h"
 #include "widgets/qt_views.h"
 
@@ -182,7 +184,9 @@ private:
         sheet_ = new QComboBox(this);
         sheet_->setObjectName(QStringLiteral("PrintListSheetList"));
         sheet_->setAccessibleName(QStringLiteral("Sheet"));
-        for (const SheetChoice& sheet : sheets_) sheet_->addItem(ToQt(sheet.name), ToQt(sheet.summary));
+        sheetFind_ = new QLineEdit(this);
+        sheetFind_->setObjectName(QStringLiteral("PrintListSheetFind"));
+        sheetList_ = std::make_unique<SheetList>(sheets_, sheet_, sheetFind_);
         start_ = new QSpinBox(this);
         start_->setObjectName(QStringLiteral("PrintListStartField"));
         start_->setAccessibleName(QStringLiteral("Start at label"));
@@ -200,6 +204,7 @@ private:
             auto* label = new QLabel(QString::fromLatin1(text), this);
             label->setBuddy(field);
             row->addWidget(label);
+            if (field == sheet_) row->addWidget(sheetFind_);
             row->addWidget(field);
         }
         row->addWidget(picture_);
@@ -215,11 +220,12 @@ private:
         const bool labels = output_->currentIndex() == 1 && !sheets_.empty();
         if (count_) ShowCount();
         sheet_->setEnabled(labels);
+        sheetFind_->setEnabled(labels);
         start_->setEnabled(labels);
         picture_->setVisible(labels);
         where_->setVisible(labels);
         if (sheets_.empty()) return;
-        const SheetChoice& sheet = sheets_[static_cast<size_t>(std::max(sheet_->currentIndex(), 0))];
+        const SheetChoice& sheet = sheetList_->Current();
         sheet_->setAccessibleDescription(ToQt(sheet.summary));
         start_->setRange(1, sheet.columns * sheet.rows);
         const std::string where = StartLabelText(sheet, start_->value());
@@ -232,7 +238,7 @@ private:
         PrintListOutput output;
         output.labels = output_->currentIndex() == 1 && !sheets_.empty();
         if (output.labels) {
-            output.sheet = FromQt(sheet_->currentText());
+            output.sheet = sheetList_->Current().name;
             output.start = start_->value();
         }
         return output;
@@ -325,6 +331,8 @@ private:
     const PrintListActions& actions_;
     QComboBox* output_ = nullptr;
     QComboBox* sheet_ = nullptr;
+    QLineEdit* sheetFind_ = nullptr;
+    std::unique_ptr<SheetList> sheetList_;
     QSpinBox* start_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* where_ = nullptr;

@@ -33,11 +33,14 @@ struct PrintListOutput {
     int start = 1;
 };
 
-// A sheet the list offers: its name, what it holds in words, its grid.
+// A sheet the list offers: its name, what it holds in words, its grid, its
+// maker and the other products that are the same sheet.
 struct SheetChoice {
     std::string name;
     std::string summary;
     int columns = 1, rows = 1;
+    std::string maker;
+    std::vector<std::string> also;  // "Avery 5260", "Avery 8160"
 };
 
 // What the buttons do, each given the checked records' positions in the

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <memory>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@
 #include "widgets/program_dialogs/sheet_picture.h"
 #include "widgets/qt_access.h"
 #include "widgets/program_dialogs/dialog_keys.h"
+#include "widgets/program_dialogs/sheet_list.h"
 #include "widgets/qt_modal.h"
 
 namespace qm::platform {
@@ -37,8 +40,10 @@ public:
         sheet_ = new QComboBox(this);
         sheet_->setObjectName(QStringLiteral("ReturnLabelsSheetList"));
         sheet_->setAccessibleName(QStringLiteral("Sheet"));
-        for (const SheetChoice& sheet : sheets_) sheet_->addItem(ToQt(sheet.name));
-        sheet_->setCurrentText(ToQt(preferred));
+        find_ = new QLineEdit(this);
+        find_->setObjectName(QStringLiteral("ReturnLabelsSheetFind"));
+        sheetList_ = std::make_unique<SheetList>(sheets_, sheet_, find_);
+        sheetList_->Select(preferred);
         start_ = Number("ReturnLabelsStartField", "Start at label", this);
         start_->setAccessibleDescription(QStringLiteral("Labels count across the top row, then row by row down"));
         count_ = Number("ReturnLabelsCountField", "Labels", this);
@@ -51,6 +56,7 @@ public:
         where_->setObjectName(QStringLiteral("ReturnLabelsStartLine"));
         where_->setWordWrap(true);
         auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("&Find"), find_);
         form->addRow(QStringLiteral("S&heet"), sheet_);
         form->addRow(QStringLiteral("Start at &label"), start_);
         form->addRow(QStringLiteral("La&bels"), count_);
@@ -97,7 +103,7 @@ private:
         return box;
     }
 
-    const SheetChoice& Sheet() const { return sheets_[static_cast<size_t>(std::max(sheet_->currentIndex(), 0))]; }
+    const SheetChoice& Sheet() const { return sheetList_->Current(); }
 
     // Another sheet: from its first label, the whole sheet.
     void SheetChanged() {
@@ -124,6 +130,8 @@ private:
     const std::vector<SheetChoice>& sheets_;
     const ReturnLabelsActions& actions_;
     QComboBox* sheet_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    std::unique_ptr<SheetList> sheetList_;
     QSpinBox* start_ = nullptr;
     QSpinBox* count_ = nullptr;
     QLabel* picture_ = nullptr;

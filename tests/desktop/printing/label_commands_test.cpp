@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -57,7 +58,10 @@ TEST_F(LabelCommandsTest, TheReturnAddressFillsTheSheetFromTheStartLabel) {
     StartWithSender();
     std::string sheet, where;
     ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
-        sheet = dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))->currentText().toStdString();
+        sheet = dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))
+                    ->currentData()
+                    .toString()
+                    .toStdString();
         dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsStartField"))->setValue(78);
         where = dialog->findChild<QLabel*>(QStringLiteral("ReturnLabelsStartLine"))->text().toStdString();
         EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsCountField"))->value(), 3);  // the rest
@@ -84,13 +88,42 @@ TEST_F(LabelCommandsTest, TheReturnAddressFillsTheSheetFromTheStartLabel) {
     }
 }
 
+// The sheet list groups the database's sheets by maker, shows a sheet that
+// is the same as others once, and narrows as the find field is typed.
+TEST_F(LabelCommandsTest, TheSheetListGroupsByMakerAndFinds) {
+    StartWithSender();
+    std::vector<std::string> headings, avery5160;
+    std::vector<std::string> found;
+    std::string chosen;
+    ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"));
+        auto* find = dialog->findChild<QLineEdit*>(QStringLiteral("ReturnLabelsSheetFind"));
+        ASSERT_TRUE(list && find);
+        EXPECT_EQ(find->accessibleName().toStdString(), "Find a sheet");
+        for (int i = 0; i < list->count(); ++i) {
+            const std::string text = list->itemText(i).toStdString();
+            if (!list->itemData(i).isValid()) headings.push_back(text);  // a maker: cannot be chosen
+            if (text.rfind("Avery 5160", 0) == 0) avery5160.push_back(text);
+        }
+        EXPECT_EQ(list->findText(QStringLiteral("Avery 8160")), -1) << "a sheet the same as 5160 is not listed apart";
+        QTest::keyClicks(find, QStringLiteral("zweckform 34"));
+        for (int i = 0; i < list->count(); ++i) found.push_back(list->itemText(i).toStdString());
+        chosen = list->currentData().toString().toStdString();
+    }));
+    for (const char* maker : {"Avery", "Herma", "Online Labels", "SheetLabels", "Uline", "Worldlabel", "Zweckform"})
+        EXPECT_NE(std::find(headings.begin(), headings.end(), maker), headings.end()) << maker;
+    ASSERT_EQ(avery5160.size(), 1u);
+    EXPECT_EQ(avery5160[0].rfind("Avery 5160 (also 5260, ", 0), 0u) << avery5160[0];
+    EXPECT_EQ(found, (std::vector<std::string>{"Zweckform", "Zweckform 3474", "Zweckform 3475", "Zweckform 3477"}));
+    EXPECT_EQ(chosen, "Zweckform 3474") << "the first sheet found is chosen";
+}
+
 // "Label Font..." chooses the labels' own font and size, kept with the book:
 // every label of the next print takes it, whatever the envelope's fonts.
 TEST_F(LabelCommandsTest, TheLabelFontIsChosenKeptAndPrinted) {
     StartWithSender();
     ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
-        dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))
-            ->setCurrentText(QStringLiteral("Avery 5160"));
+        test::SelectSheet(dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList")), "Avery 5160");
         dialogs.ExpectFontChoice(platform::FontChoice{"Liberation Serif", 9, kStyleBold});
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsFontButton")), Qt::LeftButton);
         dialog->findChild<QSpinBox*>(QStringLiteral("ReturnLabelsCountField"))->setValue(2);
@@ -121,8 +154,7 @@ TEST_F(LabelCommandsTest, TheCalibrationSheetGoesThroughThePrintersShift) {
     shifted.shiftRight = Length::Mm(3);
     ASSERT_TRUE(SavePrinterFeed(DataFolder(), "Save as PDF", shifted));
     ASSERT_TRUE(WithDialog([&](QWidget* dialog) {
-        dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList"))
-            ->setCurrentText(QStringLiteral("Avery 5160"));
+        test::SelectSheet(dialog->findChild<QComboBox*>(QStringLiteral("ReturnLabelsSheetList")), "Avery 5160");
         dialogs.ExpectMessage();
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReturnLabelsCalibrateButton")),
                           Qt::LeftButton);

@@ -347,8 +347,7 @@ TEST_F(PrintListTest, TheCheckedAddresseesPrintAsLabelsFromTheStartLabel) {
     WithPrintList({
         [&](QWidget* list) {
             list->findChild<QComboBox*>(QStringLiteral("PrintListOutputList"))->setCurrentIndex(1);
-            list->findChild<QComboBox*>(QStringLiteral("PrintListSheetList"))
-                ->setCurrentText(QStringLiteral("Avery 5160"));
+            test::SelectSheet(list->findChild<QComboBox*>(QStringLiteral("PrintListSheetList")), "Avery 5160");
             list->findChild<QSpinBox*>(QStringLiteral("PrintListStartField"))->setValue(5);
             where = list->findChild<QLabel*>(QStringLiteral("PrintListStartLine"))->text().toStdString();
             spoken = list->findChild<QLabel*>(QStringLiteral("PrintListSheetPicture"))

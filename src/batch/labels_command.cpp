@@ -94,9 +94,7 @@ int Labels(const QCommandLineParser& parser, BatchStreams& io) {
         return Fail(io, "cannot print on " + destination + ": " + std::string(done.reason));
     }
     if (!pack.LastPdfFile().empty()) destination = "the file " + pack.LastPdfFile();
-    const int pages = SheetsFor(*sheet, labels.size(), start);
-    report << labels.size() << (labels.size() == 1 ? " label" : " labels") << " on " << pages
-           << (pages == 1 ? " sheet" : " sheets") << " of " << sheet->name << " printed to " << destination << "\n";
+    report << LabelsPrintedText(*sheet, labels.size(), start) << " printed to " << destination << "\n";
     for (const std::string& note : LabelFitNotes(fit, *sheet)) io.err << "quillmark-batch: warning: " << note << "\n";
     return kBatchDone;
 }

@@ -30,8 +30,10 @@ public:
     // Releases any printer opened before, then opens the named printer (empty:
     // the system's default printer, else the PDF printer) with its defaults
     // overridden by "KEY=value,..." page settings: ORIENTATION 1 portrait or
-    // 2 landscape, PAPERSIZE a paper code (20 is the #10 envelope).
-    // A failure names the printer and says why.
+    // 2 landscape, PAPERSIZE a paper code (20 is the #10 envelope; 0 a size
+    // of PAPERWIDTH by PAPERLENGTH tenths of a millimetre), MEDIA the driver's
+    // name of the page, asked of the spooler as it is, and DIECUT 1 for a roll
+    // of die-cut labels. A failure names the printer and says why.
     [[nodiscard]] virtual Outcome OpenPrinter(const std::string& name, const std::string& pageSettings) = 0;
 
     // Releases any printer opened before, then opens a PDF printer whose jobs

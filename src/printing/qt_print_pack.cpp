@@ -438,7 +438,10 @@ private:
     bool StartSpooled(const std::string& title) {
         // The document's page is turned already: no "landscape" option, which
         // would turn it again (or, without a value, read as "not landscape").
-        const SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
+        SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
+        // A label printer's roll of die-cut labels: its driver's option for
+        // that media (where it has one), not continuous tape.
+        if (dieCut_) options.emplace_back("MediaType", "Labels");
         std::string reason;
         spooled_ = WhileEventsTurn([&] { return SpoolerJob::Create(queue_, title, options, reason); });
         if (!spooled_) return Fail(reason);
@@ -506,6 +509,8 @@ private:
         queue_.clear();
         pdf_ = false;
         namedPdf_.clear();
+        driverMedia_.clear();
+        dieCut_ = false;
         placement_.reset();
         feedTransform_.reset();
     }
@@ -530,6 +535,10 @@ private:
                 customWidth = value;
             } else if (key == QLatin1String("PAPERLENGTH")) {
                 customLength = value;
+            } else if (key == QLatin1String("MEDIA")) {
+                driverMedia_ = FromQt(pair.section(u'=', 1).trimmed());
+            } else if (key == QLatin1String("DIECUT")) {
+                dieCut_ = value == 1;
             }
         }
         if (customPaper && customWidth > 0 && customLength > 0) {  // tenths of a millimetre
@@ -554,6 +563,7 @@ private:
     // What the spooler is asked for: the placed envelope's media (the tray's
     // paper across a tray), else Qt's name for the page.
     std::string Media() const {
+        if (!driverMedia_.empty()) return driverMedia_;
         if (!placement_) return FromQt(printerLayout_.pageSize().key());
         if (placement_->feed.position != FeedPosition::Printer) return placement_->tray.media;
         return placement_->size.media;
@@ -607,6 +617,8 @@ private:
     std::optional<Placement> nextPlacement_, placement_;  // see PlaceNextEnvelope
     std::optional<QTransform> feedTransform_;
     std::string queue_;          // the system printer open, empty for none or the PDF printer
+    std::string driverMedia_;    // the page settings' Media: the driver's name of the page
+    bool dieCut_ = false;        // the page settings' DieCut: label media, not continuous tape
     QPageLayout printerLayout_;  // its envelope page: paper and printable area
     // While a job for it runs: the job at the spooler and its document.
     std::unique_ptr<SpoolerJob> spooled_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "printing/printer_sizes.h"
 #include "printing/render_envelope.h"
@@ -125,12 +126,33 @@ void DrawLabel(platform::PrintPack& pack, const LabelSheet& sheet, const LabelCo
     }
 }
 
-// The page settings of the sheet's paper, upright.
+// The page settings of the sheet's paper, upright; a roll's label as the
+// printer takes it (short side first), turned so that the address reads
+// along it.
 std::string SheetPageSettings(const LabelSheet& sheet) {
     if (sheet.paperName == "US Letter") return "Orientation=1,Papersize=1";
     if (sheet.paperName == "A4") return "Orientation=1,Papersize=9";
-    return "Orientation=1,Papersize=0,PaperWidth=" + NumberToText(std::llround(sheet.paperWidth.mm() * 10)) +
-           ",PaperLength=" + NumberToText(std::llround(sheet.paperHeight.mm() * 10));
+    const auto tenths = [](Length length) { return NumberToText(std::llround(length.mm() * 10)); };
+    if (sheet.Roll()) {
+        return "Orientation=2,Papersize=0,PaperWidth=" + tenths(sheet.paperHeight) +
+               ",PaperLength=" + tenths(sheet.paperWidth);
+    }
+    return "Orientation=1,Papersize=0,PaperWidth=" + tenths(sheet.paperWidth) +
+           ",PaperLength=" + tenths(sheet.paperHeight);
+}
+
+// The printer's own name of a roll's label: the size it lists of the label's
+// dimensions, the one that names the roll's part number where several do
+// (Dymo lists 99010 and 30252 alike); none when it lists no such size.
+std::optional<Paper> RollMedia(const PrinterMedia& media, const LabelSheet& sheet) {
+    const std::string part = sheet.name.substr(sheet.name.rfind(' ') + 1);
+    const auto near = [](Length a, Length b) { return std::abs(a.mm() - b.mm()) <= 1.5; };
+    std::optional<Paper> found;
+    for (const Paper& paper : media.sizes) {
+        if (!near(paper.width, sheet.paperHeight) || !near(paper.length, sheet.paperWidth)) continue;
+        if (!found || paper.name.find(part) != std::string::npos) found = paper;
+    }
+    return found;
 }
 
 }  // namespace
@@ -226,6 +248,10 @@ std::string OutsidePrintableNote(platform::PrintPack& pack, const LabelSheet& sh
     if (top) parts.emplace_back(sheet.rows > 1 ? "the top row" : "the top edge");
     if (bottom) parts.emplace_back(sheet.rows > 1 ? "the bottom row" : "the bottom edge");
     if (parts.empty()) return {};
+    if (sheet.Roll()) {
+        return "each label of the " + sheet.name +
+               " roll lies partly outside what the printer can print; its text is kept inside it";
+    }
     std::string where;
     for (size_t i = 0; i < parts.size(); ++i)
         where += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
@@ -263,6 +289,14 @@ std::string WithArticle(const std::string& name) {
 
 Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, const LabelSheet& sheet) {
     const PrinterMedia media = platform::MediaOfPrinter(printer);
+    if (sheet.Roll() && media.known) {
+        const std::optional<Paper> label = RollMedia(media, sheet);
+        if (!label) {
+            return Outcome::Failed(
+                printer, "The printer " + printer + " does not take the labels of the " + sheet.name + " roll");
+        }
+        return pack.OpenPrinter(printer, SheetPageSettings(sheet) + ",Media=" + label->media + ",DieCut=1");
+    }
     if (media.known && !Takes(media, sheet.paperWidth, sheet.paperHeight)) {
         return Outcome::Failed(printer, "The printer " + printer + " does not take " + sheet.paperName +
                                             " paper, the paper of the " + sheet.name + " sheet");
@@ -272,6 +306,13 @@ Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, 
 
 Outcome OpenSheetPdfFile(platform::PrintPack& pack, const std::string& path, const LabelSheet& sheet) {
     return pack.OpenPdfFile(path, SheetPageSettings(sheet));
+}
+
+std::string LabelsPrintedText(const LabelSheet& sheet, size_t labels, int start) {
+    const std::string count = NumberToText(static_cast<int64_t>(labels)) + (labels == 1 ? " label" : " labels");
+    if (sheet.Roll()) return count + " of the " + sheet.name + " roll";
+    const int sheets = SheetsFor(sheet, labels, start);
+    return count + " on " + NumberToText(sheets) + (sheets == 1 ? " sheet" : " sheets") + " of " + sheet.name;
 }
 
 int SheetsFor(const LabelSheet& sheet, size_t labels, int start) {

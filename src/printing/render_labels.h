@@ -79,6 +79,9 @@ std::string WithArticle(const std::string& name);
 Outcome OpenSheetPrinter(platform::PrintPack& pack, const std::string& printer, const LabelSheet& sheet);
 Outcome OpenSheetPdfFile(platform::PrintPack& pack, const std::string& path, const LabelSheet& sheet);
 
+// "3 labels on 1 sheet of Avery 5160", "3 labels of the Dymo 99010 roll".
+std::string LabelsPrintedText(const LabelSheet& sheet, size_t labels, int start);
+
 // How many sheets the labels take from `start` on.
 int SheetsFor(const LabelSheet& sheet, size_t labels, int start);
 

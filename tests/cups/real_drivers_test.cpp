@@ -1,14 +1,19 @@
 // Printing through real printer drivers from Debian's PPD packages, in the
 // suite's private spooler, each queue writing what the printer would get to
 // a file: HP's PostScript PPD of a LaserJet 4250 (printer-driver-postscript-hp)
-// and HP's inkjet driver hpcups for a DeskJet 2130 (printer-driver-hpcups).
+// and HP's inkjet driver hpcups for a DeskJet 2130 (printer-driver-hpcups),
+// and two label printers' drivers: a DYMO LabelWriter 450
+// (printer-driver-dymo) and a Brother QL-570 (printer-driver-ptouch).
 // A size the driver lists reaches the printer as that size (the PostScript
 // page size, the PCL page size code); a size it does not take is refused
 // before anything prints; a feed across a tray asks for the tray's paper.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 #include <sstream>
+#include <vector>
 
 #include "batch/batch.h"
 #include "cups/cups_fixture.h"
@@ -28,6 +33,8 @@ const std::string kLaser = "HP_LaserJet_4250";
 const std::string kLaserA4 = "HP_LaserJet_4250_A4";  // its default paper A4
 const std::string kInkjet = "HP_DeskJet_2130";
 const std::string kOfficeJet = "HP_OfficeJet_Pro_8710";  // hpcups: its B5 is 176 x 250 mm
+const std::string kDymo = "DYMO_LabelWriter_450";        // printer-driver-dymo
+const std::string kBrother = "Brother_QL_570";           // printer-driver-ptouch
 constexpr int kJobSeconds = 90;
 
 class RealDriverTest : public test::CupsPrintTest {
@@ -38,6 +45,8 @@ protected:
         ASSERT_EQ(g_spooler->AddDriverQueue(kLaserA4, laser, {"PageSize=A4"}), "");
         ASSERT_EQ(g_spooler->AddDriverQueue(kInkjet, "drv:///hpcups.drv/hp-deskjet_2130_series.ppd"), "");
         ASSERT_EQ(g_spooler->AddDriverQueue(kOfficeJet, "drv:///hpcups.drv/hp-officejet_pro_8710.ppd"), "");
+        ASSERT_EQ(g_spooler->AddDriverQueue(kDymo, "dymo:0/cups/model/lw450.ppd"), "");
+        ASSERT_EQ(g_spooler->AddDriverQueue(kBrother, "ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd"), "");
     }
 
     // quillmark-batch print of a one-record book; its exit code, and what it said last.
@@ -235,6 +244,150 @@ TEST_F(RealDriverTest, PrinterSetupShowsTheSizesAndKeepsTheTraysPaper) {
     EXPECT_EQ(refusal.rfind("A #10 envelope fed Landscape lies 241 mm across the tray, wider than its A4 sheet", 0), 0u)
         << refusal;
     EXPECT_EQ(ReadPrinterFeed(DataFolder(), kLaser).trayPaper, "A4");
+}
+
+// What a label printer got, label by label: the label's length as the job
+// told the printer (in dots), and the lines and columns its ink takes.
+struct PrintedLabel {
+    int length = 0;      // lines; 0 where the printer is not told
+    int widthMm = 0;     // the media's width as the job told the printer; 0 where it is not told
+    int mediaType = -1;  // Brother: 0x0B die-cut labels, 0x0A continuous tape
+    int inkLines = 0;
+    int inkLeft = INT_MAX, inkRight = -1;  // dots across
+    void Ink(int dot) {
+        inkLeft = std::min(inkLeft, dot);
+        inkRight = std::max(inkRight, dot);
+    }
+};
+
+// A DYMO LabelWriter's stream: ESC L the label's length in lines, ESC B the
+// dots skipped, ESC D the bytes a line, then each line SYN and its bytes or
+// ETB and runs (the high bit black, the rest the run's length less one).
+std::vector<PrintedLabel> DymoLabels(const std::string& stream) {
+    std::vector<PrintedLabel> labels;
+    const auto at = [&stream](size_t i) { return i < stream.size() ? static_cast<unsigned char>(stream[i]) : 0; };
+    int skip = 0, bytes = 0;
+    for (size_t i = 0; i < stream.size();) {
+        const int c = at(i);
+        if (c == 0x1b) {
+            const int command = at(i + 1);
+            if (command == 'L') labels.push_back({at(i + 2) * 256 + at(i + 3)});
+            if (command == 'B') skip = at(i + 2);
+            if (command == 'D') bytes = at(i + 2);
+            i += command == 'L' || command == 'Q' ? 4 : command == 'B' || command == 'D' || command == 'd' ? 3 : 2;
+            continue;
+        }
+        if ((c == 0x16 || c == 0x17) && !labels.empty()) {
+            PrintedLabel& label = labels.back();
+            bool ink = false;
+            if (c == 0x16) {
+                for (int b = 0; b < bytes * 8; ++b) {
+                    if (at(i + 1 + static_cast<size_t>(b / 8)) & (0x80 >> (b % 8))) {
+                        label.Ink(skip * 8 + b);
+                        ink = true;
+                    }
+                }
+                i += 1 + static_cast<size_t>(bytes);
+            } else {
+                ++i;
+                for (int dot = 0; dot < bytes * 8; ++i) {
+                    const int run = (at(i) & 0x7f) + 1;
+                    if (at(i) & 0x80) {
+                        label.Ink(skip * 8 + dot);
+                        label.Ink(skip * 8 + dot + run - 1);
+                        ink = true;
+                    }
+                    dot += run;
+                }
+            }
+            label.inkLines += ink ? 1 : 0;
+            continue;
+        }
+        ++i;
+    }
+    return labels;
+}
+
+// A Brother QL's stream: ESC i z gives the media's type, width and length in
+// millimetres; each line is "g", 0 and 90 bytes of dots.
+std::vector<PrintedLabel> BrotherLabels(const std::string& stream) {
+    std::vector<PrintedLabel> labels;
+    const auto at = [&stream](size_t i) { return i < stream.size() ? static_cast<unsigned char>(stream[i]) : 0; };
+    for (size_t i = stream.find("\x1biz"); i < stream.size();) {
+        if (stream.compare(i, 3, "\x1biz") == 0) {
+            PrintedLabel label;
+            label.mediaType = at(i + 4);
+            label.widthMm = at(i + 5);
+            label.length = at(i + 6);  // millimetres here
+            labels.push_back(label);
+            i += 13;
+        } else if (at(i) == 'g' && !labels.empty()) {
+            const int bytes = at(i + 2);
+            bool ink = false;
+            for (int b = 0; b < bytes * 8; ++b) {
+                if (at(i + 3 + static_cast<size_t>(b / 8)) & (0x80 >> (b % 8))) {
+                    labels.back().Ink(b);
+                    ink = true;
+                }
+            }
+            labels.back().inkLines += ink ? 1 : 0;
+            i += 3 + static_cast<size_t>(bytes);
+        } else {
+            ++i;
+        }
+    }
+    return labels;
+}
+
+// Label printers take one label a page from their roll: the driver's own
+// media for the roll's label (die-cut labels, not continuous tape, where the
+// driver has both), the address turned to read along the label.
+TEST_F(RealDriverTest, ALabelPrinterTakesOneLabelAPageOnItsRollsMedia) {
+    test::WriteBytes(books.File("Cards.adb"),
+                     "Al Abbot^1 A St^^Aville^AA^11111^0^1\r\n"
+                     "Bo Brown^2 B St^^Bville^BB^22222^1^1\r\n");
+    const struct {
+        std::string queue;
+        const char* roll;
+        const char* media;
+    } cases[] = {{kDymo, "Dymo 99010", "w79h252.2"}, {kBrother, "Brother DK-1201", "29x90mm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        std::ostringstream out, err;
+        BatchStreams io{out, err, false};
+        ASSERT_EQ(RunBatch({"labels", "--sheet", c.roll, "--book", books.File("Cards.adb"), "--printer", c.queue}, io),
+                  kBatchDone)
+            << err.str();
+        EXPECT_EQ(out.str(),
+                  "2 labels of the " + std::string(c.roll) + " roll printed to the printer " + c.queue + "\n");
+        const std::string got = PrinterGot(c.queue, "Quillmark - Cards labels", 1);
+        ASSERT_NE(got, "(not completed)");
+        EXPECT_EQ(g_spooler->JobAttribute(c.queue, "media").back(), c.media);
+        // Two labels, each with its ink inside the label: across its short
+        // side (the address turned to read along it), and along no more than
+        // its length.
+        const std::vector<PrintedLabel> labels = c.queue == kDymo ? DymoLabels(got) : BrotherLabels(got);
+        ASSERT_EQ(labels.size(), 2u);
+        constexpr double kDotsPerMm = 300 / 25.4;
+        for (const PrintedLabel& label : labels) {
+            EXPECT_GT(label.inkLines, 0);
+            EXPECT_GT(label.inkRight, label.inkLeft);
+            if (c.queue == kDymo) {
+                EXPECT_NEAR(label.length, 89 * kDotsPerMm, 3) << "the 89 mm label";
+                EXPECT_LT(label.inkRight, 28 * kDotsPerMm) << "ink across the 28 mm label only";
+                EXPECT_LT(label.inkLines, label.length);
+            } else {
+                EXPECT_EQ(label.mediaType, 0x0B) << "die-cut labels, not continuous tape";
+                EXPECT_EQ(label.widthMm, 29);
+                EXPECT_EQ(label.length, 90);
+                EXPECT_LT(label.inkRight - label.inkLeft, 29 * kDotsPerMm) << "ink across the 29 mm label only";
+                EXPECT_LT(label.inkLines, 90 * kDotsPerMm);
+            }
+        }
+        // The address reads along the label: its ink runs longer than it is wide.
+        EXPECT_GT(labels[0].inkLines, labels[0].inkRight - labels[0].inkLeft);
+    }
+    EXPECT_EQ(g_spooler->JobAttribute(kBrother, "MediaType").back(), "Labels");
 }
 
 }  // namespace

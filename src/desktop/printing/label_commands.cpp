@@ -98,9 +98,7 @@ void PrintLabels(Program& program, const std::string& printer, const LabelSheet&
         Say("Error", "Could not print on " + done.path + ": " + done.reason);
         return;
     }
-    std::string text = Count(labels.size(), "label", "labels") + " on " +
-                       Count(static_cast<size_t>(SheetsFor(sheet, labels.size(), start)), "sheet", "sheets") + " of " +
-                       sheet.name + " printed to " + printer + ".";
+    std::string text = LabelsPrintedText(sheet, labels.size(), start) + " printed to " + printer + ".";
     std::vector<std::string> notes = LabelFitNotes(fit, sheet);
     if (!outside.empty()) notes.insert(notes.begin(), std::move(outside));
     for (std::string note : notes) {

@@ -103,6 +103,7 @@ std::string LabelSheet::Summary() const {
             ? (inches ? Inches(labelWidth) + " in" : DecimalText(labelWidth.mm(), 1, true) + " mm") + " round"
         : inches ? Inches(labelWidth) + " x " + Inches(labelHeight) + " in"
                  : DecimalText(labelWidth.mm(), 1, true) + " x " + DecimalText(labelHeight.mm(), 1, true) + " mm";
+    if (Roll()) return name + ": " + description + ", a roll (" + size + ")";
     return name + ": " + description + ", " + NumberToText(Count()) + " on " + paperName + " (" + size + ")";
 }
 

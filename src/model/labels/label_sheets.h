@@ -19,6 +19,8 @@ namespace qm {
 inline constexpr const char* kLabelSheetFile = "labels.dat";
 inline constexpr DeliveredKind kLabelSheetData{"label sheets", 1};
 
+inline constexpr const char* kRollPaper = "Roll";
+
 struct LabelSheet {
     std::string name;         // as people say it: "Avery 5160"
     std::string description;  // "Address Labels"
@@ -35,6 +37,9 @@ struct LabelSheet {
     std::string maker;      // "Avery", "Online Labels": the start of its name
 
     int Count() const { return columns * rows; }
+    // A label printer's roll: one label a page; the label (and the page as
+    // drawn) lies long side across, and the printer takes it turned.
+    bool Roll() const { return paperName == kRollPaper; }
     // The corner of label `number` (1 to Count()), from the sheet's corner.
     Length X(int number) const { return left + pitchX * ((number - 1) % columns); }
     Length Y(int number) const { return top + pitchY * ((number - 1) / columns); }

@@ -67,7 +67,8 @@ void BM_PrintBookToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintBookToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same books as address labels on Avery 5160 (30 a sheet), beside the envelopes above.
+// The same books as address labels on Avery 5160 (30 a sheet), beside the envelopes
+// above, and a book of 100,000: its peak memory should stay near the 1,000's.
 void BM_PrintBookAsLabelsToPdf(benchmark::State& state) {
     const std::string folder = qm::bench::BenchFolder();
     const std::string book = folder + "Labels" + std::to_string(state.range(0)) + ".adb";
@@ -81,7 +82,7 @@ void BM_PrintBookAsLabelsToPdf(benchmark::State& state) {
     state.counters["peak_rss_MB"] = run.peakMegabytes;
     state.counters["labels"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_PrintBookAsLabelsToPdf)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintBookAsLabelsToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Times an import of the file into a new book each round.
 void TimeImports(benchmark::State& state, const std::string& cards, const std::string& bookStem) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "printing/printer_sizes.h"
 #include "printing/render_envelope.h"
@@ -177,54 +178,108 @@ EnvelopeFont LabelFontOf(const BookSettings& book) {
     return font;
 }
 
+namespace {
+
+// Text measured once for each font, size and line: the labels of a book
+// share most of their lines (the city's, the state's), and each label is
+// measured at every size it tries.
+class LabelMeasures {
+public:
+    explicit LabelMeasures(platform::PrintPack& pack) : pack_(pack) {}
+    double Width(const EnvelopeFont& font, int points, const std::string& line) {
+        std::string key = FontKey(font, points);
+        key += line;
+        const auto found = widths_.find(key);
+        if (found != widths_.end()) return found->second;
+        Select(font, points);
+        const double width = pack_.MeasureTextBox(0, 0, 0, 0, line).w;
+        widths_.emplace(std::move(key), width);
+        return width;
+    }
+    // A text's height: its lines at the font's line height.
+    double Height(const EnvelopeFont& font, int points, size_t lines) {
+        const std::string key = FontKey(font, points);
+        auto found = lineHeights_.find(key);
+        if (found == lineHeights_.end()) {
+            Select(font, points);
+            found = lineHeights_.emplace(key, pack_.MeasureTextBox(0, 0, 0, 0, "").h).first;
+        }
+        return found->second * static_cast<double>(lines);
+    }
+
+private:
+    static std::string FontKey(const EnvelopeFont& font, int points) {
+        return font.face + '\x1f' + NumberToText(StyleBits(font.style)) + '\x1f' + NumberToText(points) + '\x1f';
+    }
+    void Select(const EnvelopeFont& font, int points) {
+        const std::string key = FontKey(font, points);
+        if (key == selected_) return;
+        SelectAt(pack_, font, points);
+        selected_ = key;
+    }
+    platform::PrintPack& pack_;
+    std::string selected_;
+    std::unordered_map<std::string, double> widths_, lineHeights_;
+};
+
+struct FittedLabel {
+    int points = 0;
+    std::string text;
+    bool shortened = false;
+};
+
+// One label's text at the print's size, or smaller, down to the smallest
+// size; shortened there when it still does not fit.
+FittedLabel FitLabel(LabelMeasures& measures, const LabelContent& label, double width, double height, int size) {
+    const LineMeasure measure = [&measures, &label](int points, const std::string& line) {
+        return measures.Width(label.font, points, line);
+    };
+    const std::vector<std::string> lines = SplitOn(label.text, '\n');
+    FittedLabel fitted{size, {}, false};
+    for (;; --fitted.points) {
+        bool cut = false;
+        std::vector<std::string> wrapped;
+        for (const std::string& line : lines) {
+            for (std::string& part : WrapLine(line, width, fitted.points, measure, cut))
+                wrapped.push_back(std::move(part));
+        }
+        fitted.text = JoinedLines(wrapped);
+        const bool tooTall = measures.Height(label.font, fitted.points, wrapped.size()) > height;
+        if (!cut && !tooTall) return fitted;
+        if (fitted.points > kSmallestLabelPoints) continue;
+        // At the smallest size: the broken lines when they are not too
+        // many, else the lines as they are, each cut to the width.
+        if (tooTall) {
+            std::vector<std::string> cutLines;
+            for (const std::string& line : lines) {
+                bool cutOne = false;
+                cutLines.push_back(WrapLine(line, width, fitted.points, measure, cutOne).front());
+            }
+            fitted.text = JoinedLines(cutLines);
+        }
+        fitted.shortened = true;
+        return fitted;
+    }
+}
+
+}  // namespace
+
 LabelFit FitLabels(platform::PrintPack& pack, const LabelSheet& sheet, const std::vector<LabelContent>& labels,
                    const PrinterFeed& feed) {
     LabelFit fit;
     pack.SetUnit(0);
     const Inner inner = CommonInner(pack, sheet, CornerOf(pack, feed));
     fit.size = SuitedLabelPoints(sheet);
+    LabelMeasures measures(pack);
     for (const LabelContent& label : labels) {
-        const double width = TextWidth(label, inner);
-        const LineMeasure measure = [&pack, &label](int points, const std::string& line) {
-            SelectAt(pack, label.font, points);
-            return pack.MeasureTextBox(0, 0, 0, 0, line).w;
-        };
-        const std::vector<std::string> lines = SplitOn(label.text, '\n');
         const int size = label.font.points > 0 ? std::max(label.font.points, kSmallestLabelPoints) : fit.size;
         if (label.font.points > 0) fit.size = size;
-        int points = size;
-        std::string text;
-        bool shortened = false;
-        for (;; --points) {
-            bool cut = false;
-            std::vector<std::string> wrapped;
-            for (const std::string& line : lines) {
-                for (std::string& part : WrapLine(line, width, points, measure, cut))
-                    wrapped.push_back(std::move(part));
-            }
-            text = JoinedLines(wrapped);
-            SelectAt(pack, label.font, points);
-            const bool tooTall = pack.MeasureTextBox(0, 0, 0, 0, text).h > inner.h;
-            if (!cut && !tooTall) break;
-            if (points > kSmallestLabelPoints) continue;
-            // At the smallest size: the broken lines when they are not too
-            // many, else the lines as they are, each cut to the width.
-            if (tooTall) {
-                std::vector<std::string> cutLines;
-                for (const std::string& line : lines) {
-                    bool cutOne = false;
-                    cutLines.push_back(WrapLine(line, width, points, measure, cutOne).front());
-                }
-                text = JoinedLines(cutLines);
-            }
-            shortened = true;
-            break;
-        }
-        if (shortened) fit.shortened.push_back(label.who);
-        if (!shortened && points < size) fit.smaller.push_back(label.who);
-        fit.points.push_back(points);
-        fit.texts.push_back(text);
-        fit.cut.push_back(shortened);
+        FittedLabel fitted = FitLabel(measures, label, TextWidth(label, inner), inner.h, size);
+        if (fitted.shortened) fit.shortened.push_back(label.who);
+        if (!fitted.shortened && fitted.points < size) fit.smaller.push_back(label.who);
+        fit.points.push_back(fitted.points);
+        fit.texts.push_back(std::move(fitted.text));
+        fit.cut.push_back(fitted.shortened);
     }
     return fit;
 }

@@ -3,9 +3,6 @@
 // out on the page Qt's CUPS support reports for it (paper and printable area)
 // and handed to the spooler directly, so that a refusal comes back with the
 // spooler's own reason.
-#include <QColor>
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -18,12 +15,9 @@
 #include <QTransform>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,6 +29,10 @@
 #include "printing/printers.h"
 #include "printing/test_seams.h"
 #include "printing/qt_text.h"
+#include "printing/qt_pages.h"
+#include "printing/qt_pdf_output.h"
+#include "printing/qt_preview_surface.h"
+#include "printing/qt_spooled_output.h"
 #include "printing/spooler.h"
 #include "printing/while_events_turn.h"
 
@@ -42,99 +40,11 @@ namespace qm::platform {
 
 namespace {
 
-std::function<void()> g_beforeSending;  // a test's stand-in for a slow spooler
-
-constexpr int kResolution = 600;
-// The preview's band where the printer cannot print.
-constexpr QRgb kUnprintableBand = 0xFFE4E4E4;
 constexpr int64_t kLargestPoints = 1000;
 constexpr Length kNominalOrigin = Length::Inches(0.25);
 constexpr Length kAnyPaper = Length::Inches(1000);  // the printable size where no paper is open
 
 double Round(double v) { return std::nearbyint(v); }  // the default rounding mode: half to even
-
-QPageSize::PageSizeId PaperFromCode(int code) {
-    static const std::map<int, QPageSize::PageSizeId> papers = {{1, QPageSize::Letter},
-                                                                {5, QPageSize::Legal},
-                                                                {9, QPageSize::A4},
-                                                                {11, QPageSize::A5},
-                                                                {19, QPageSize::Envelope9},
-                                                                {20, QPageSize::Envelope10},
-                                                                {21, QPageSize::Envelope11},
-                                                                {22, QPageSize::Envelope12},
-                                                                {23, QPageSize::Envelope14},
-                                                                {27, QPageSize::EnvelopeDL},
-                                                                {28, QPageSize::EnvelopeC5},
-                                                                {30, QPageSize::EnvelopeC4},
-                                                                {31, QPageSize::EnvelopeC6},
-                                                                {32, QPageSize::EnvelopeC65},
-                                                                {33, QPageSize::EnvelopeB4},
-                                                                {34, QPageSize::EnvelopeB5},
-                                                                {35, QPageSize::EnvelopeB6},
-                                                                {37, QPageSize::EnvelopeMonarch},
-                                                                {38, QPageSize::EnvelopePersonal}};
-    auto it = papers.find(code);
-    return it == papers.end() ? QPageSize::Letter : it->second;
-}
-
-// The envelope's page: the paper of its code, or a size of its own.
-QPageSize EnvelopePage(const EnvelopeSize& size) {
-    if (size.paperCode != 0) {
-        // Qt's paper, when it stands short side first as the others do (Qt's B6 envelope lies down).
-        const QPageSize paper(PaperFromCode(size.paperCode));
-        const QSizeF mm = paper.size(QPageSize::Millimeter);
-        if (mm.width() <= mm.height()) return paper;
-    }
-    return QPageSize(QSizeF(size.height.mm(), size.width.mm()), QPageSize::Millimeter, QString::fromLatin1(size.media),
-                     QPageSize::ExactMatch);
-}
-
-// The tray's paper, upright: Qt's own page where the size is one (Letter, A4).
-QPageSize TrayPage(const Paper& tray) {
-    return QPageSize(QSizeF(tray.width.mm(), tray.length.mm()), QPageSize::Millimeter, ToQt(tray.name),
-                     QPageSize::FuzzyMatch);
-}
-
-// "Quillmark - JOHN SMITH" -> a name safe in any folder.
-QString SafeFileName(const QString& title) {
-    QString name;
-    for (QChar c : title) name += (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) ? QChar(u'_') : c;
-    name = name.trimmed();
-    while (name.startsWith(u'.')) name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("Quillmark") : name;
-}
-
-// File names stay well under the system's 255 bytes with " (NNNN).pdf" added.
-constexpr int kMaxBaseNameBytes = 200;
-
-// The name cut to the byte bound without splitting a character.
-QString CutToBytes(QString name, int bytes) {
-    while (!name.isEmpty() && QFile::encodeName(name).size() > bytes) {
-        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-    }
-    return name.trimmed();
-}
-
-// Creates the first unused "BASE.pdf", "BASE (2).pdf", ... exclusively; an
-// existing file or link of a name is never opened.
-std::optional<FileBeingWritten> CreateUnusedPdf(const QString& folder, const QString& base, FileResult& result) {
-    for (int n = 1; n <= 10000; ++n) {
-        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
-        std::optional<FileBeingWritten> file =
-            FileBeingWritten::Create(QFile::encodeName(folder + u'/' + name).toStdString(), false, result);
-        if (file || result.error != EEXIST) return file;
-    }
-    return std::nullopt;
-}
-
-// The PDF printer's page: the sheet with a printable area a quarter inch in
-// from every edge, as on a typical desktop printer, so that a PDF printed
-// later puts the blocks where a direct print would.
-constexpr double kPdfMargin = 18;  // points: a quarter inch
-QPageLayout PdfLayout(const QPageSize& size, QPageLayout::Orientation orientation) {
-    return QPageLayout(size, orientation, QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin),
-                       QPageLayout::Point);
-}
 
 class QtPrintPack final : public PrintPack {
 public:
@@ -266,7 +176,7 @@ public:
         painter->save();
         // In the preview a line is a guide (a label's outline), drawn over
         // the band the printer cannot print too.
-        if (painter == previewPainter_.get()) painter->setClipping(false);
+        if (painter == preview_.Painter()) painter->setClipping(false);
         painter->setPen(QPen(Qt::black, Length::Mm(0.1).PixelsAt(DpiX())));
         painter->drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
         painter->restore();
@@ -277,13 +187,15 @@ private:
         lastPdf_.clear();
         if (queue_.empty() && !pdf_) return Fail("no printer is open");
         if (painter_) return Fail("a job is already running");
-        if (pdf_ && !StartPdf(ToQt(title))) return false;
-        if (!queue_.empty() && !StartSpooled(title)) return false;
+        std::string error;
+        if (pdf_ && !pdfOutput_.Start(namedPdf_, title, pdfLayout_, error)) return Fail(error);
+        if (!queue_.empty() && !spooled_.Start(queue_, title, SpoolerOptions(), printerLayout_, error))
+            return Fail(error);
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(Device())) {
             painter_.reset();
-            DropPdf();
-            DropSpooled();
+            pdfOutput_.Drop();
+            spooled_.Drop();
             return Fail(pdf_ ? "the file cannot be written" : "the job cannot start");
         }
         if (feedTransform_) painter_->setTransform(*feedTransform_, true);
@@ -300,199 +212,48 @@ private:
         if (!painter_) return Fail("no job is running");
         const bool ended = painter_->end();
         painter_.reset();
-        if (!pdf_) return EndSpooled(ended);
-        return EndPdf(ended);
+        std::string error;
+        if (!pdf_) return spooled_.End(ended, error) ? true : Fail(error);
+        return pdfOutput_.End(ended, lastPdf_, error) ? true : Fail(error);
+    }
+
+    // The spooler is asked for the page's media and one side. The document's
+    // page is turned already: no "landscape" option, which would turn it
+    // again (or, without a value, read as "not landscape"). A label
+    // printer's roll of die-cut labels takes its driver's option for that
+    // media (where it has one), not continuous tape.
+    SpoolerJob::Options SpoolerOptions() const {
+        SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
+        if (page_.dieCut) options.emplace_back("MediaType", "Labels");
+        return options;
     }
 
 public:
     int StartPreview(int width, int height) override {
-        preview_ = QImage();
-        if ((queue_.empty() && !pdf_) || width <= 0 || height <= 0) return 0;
-        const QPageLayout layout = PageLayout();
-        const QRect page = layout.fullRectPixels(DpiX());
-        const QRect printable = layout.paintRectPixels(DpiX());
-        if (page.isEmpty() || printable.isEmpty()) return 0;
-        const double scale =
-            std::min(static_cast<double>(width) / page.width(), static_cast<double>(height) / page.height());
-        preview_ = QImage(std::max(1, static_cast<int>(std::lround(page.width() * scale))),
-                          std::max(1, static_cast<int>(std::lround(page.height() * scale))), QImage::Format_RGB888);
-        preview_.fill(QColor::fromRgb(kUnprintableBand));
-        previewPainter_ = std::make_unique<QPainter>(&preview_);
-        previewPainter_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                        QPainter::SmoothPixmapTransform);
-        previewPainter_->scale(scale, scale);
-        previewPainter_->translate(printable.topLeft());
-        const QRect area(QPoint(0, 0), printable.size());
-        previewPainter_->fillRect(area, Qt::white);
-        previewPainter_->setClipRect(area);
-        if (feedTransform_) previewPainter_->setTransform(*feedTransform_, true);
-        return 1;
+        if (queue_.empty() && !pdf_) {
+            preview_.Clear();
+            return 0;
+        }
+        return preview_.Start(PageLayout(), width, height, feedTransform_) ? 1 : 0;
     }
 
-    void StopPreview() override {
-        if (previewPainter_) previewPainter_->end();
-        previewPainter_.reset();
-    }
+    void StopPreview() override { preview_.Stop(); }
 
     std::optional<Picture> PreviewPicture(int page) override {
-        if (page != 0 || preview_.isNull()) return std::nullopt;
-        QImage image = preview_.convertToFormat(QImage::Format_ARGB32);
-        Picture picture;
-        picture.width = image.width();
-        picture.height = image.height();
-        picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-        for (int y = 0; y < picture.height; ++y) {
-            std::memcpy(picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width),
-                        image.constScanLine(y), static_cast<size_t>(picture.width) * 4);
-        }
-        return picture;
+        if (page != 0) return std::nullopt;
+        return preview_.Take();
     }
 
     std::string LastPdfFile() const override { return lastPdf_; }
 
     void Cleanup() override {
         Release();
-        preview_ = QImage();
+        preview_.Clear();
         font_.reset();
     }
 
 private:
-    // Opens the job's file, created exclusively: in the documents folder under
-    // a name of the title, or the file the caller named (written beside it and
-    // put in place when the job ends). The writer goes to that file.
-    bool StartPdf(const QString& title) {
-        FileResult created;
-        std::optional<FileBeingWritten> file;
-        if (!namedPdf_.empty() && IsStreamOutput(namedPdf_)) {
-            // A device, a FIFO or "-": written into as it is, never replaced.
-            const std::optional<int> fd = OpenStreamOutput(namedPdf_, created);
-            if (!fd) return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
-            pdfOut_ = std::make_unique<QFile>();
-            if (!pdfOut_->open(*fd, QIODevice::WriteOnly,
-                               *fd == 1 ? QFileDevice::DontCloseHandle : QFileDevice::AutoCloseHandle)) {
-                pdfOut_.reset();
-                return Fail("the file " + PathText(namedPdf_) + " cannot be written");
-            }
-            streaming_ = true;
-        } else if (!namedPdf_.empty()) {
-            file = FileBeingWritten::Create(namedPdf_, true, created);
-            if (!file)
-                return Fail("the file " + PathText(namedPdf_) + " cannot be written: " + ErrorText(created.error));
-        } else {
-            const QString folder = ToQt(PdfFolder());
-            if (!QDir().mkpath(folder)) return Fail("the folder " + FromQt(folder) + " cannot be made");
-            file = CreateUnusedPdf(folder, CutToBytes(SafeFileName(title), kMaxBaseNameBytes), created);
-            if (!file) {
-                return Fail("no file can be made in the folder " + FromQt(folder) + ": " + ErrorText(created.error));
-            }
-        }
-        if (!streaming_) {
-            pdfOut_ = std::make_unique<QFile>();
-            if (!pdfOut_->open(file->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-                pdfOut_.reset();
-                return Fail("the file " + PathText(file->Path()) + " cannot be written");
-            }
-            pdfFile_ = std::move(file);
-        }
-        writer_ = std::make_unique<QPdfWriter>(pdfOut_.get());
-        writer_->setResolution(kResolution);
-        writer_->setTitle(title);
-        writer_->setCreator(QStringLiteral("Quillmark"));
-        writer_->setPageLayout(pdfLayout_);
-        return true;
-    }
-
-    // The file is kept only when every byte reached the disk.
-    bool EndPdf(bool ended) {
-        writer_.reset();  // the painter has ended: the writer has nothing more to write
-        if (streaming_) {
-            streaming_ = false;
-            const bool flushed = ended && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError;
-            const std::string reason = FromQt(pdfOut_->errorString());
-            pdfOut_->close();
-            pdfOut_.reset();
-            if (!flushed) return Fail("the file " + PathText(namedPdf_) + " could not be written: " + reason);
-            lastPdf_ = namedPdf_;
-            return true;
-        }
-        const std::string path = pdfFile_ ? pdfFile_->Path() : std::string();
-        bool written =
-            ended && pdfOut_ && pdfOut_->flush() && pdfOut_->error() == QFileDevice::NoError && pdfOut_->size() > 0;
-        const std::string reason = pdfOut_ ? FromQt(pdfOut_->errorString()) : std::string();
-        pdfOut_.reset();
-        if (!written) {
-            DropPdf();
-            return Fail("the file " + PathText(path) + " could not be written" + (reason.empty() ? "" : ": " + reason));
-        }
-        const FileResult committed = pdfFile_->Commit();
-        pdfFile_.reset();
-        if (!committed.ok) {
-            return Fail("the file " + PathText(path) + " could not be written: " + ErrorText(committed.error));
-        }
-        lastPdf_ = path;
-        return true;
-    }
-
-    // Creates the job at the spooler, which may refuse it at once, and the
-    // temporary file its document is written to.
-    bool StartSpooled(const std::string& title) {
-        // The document's page is turned already: no "landscape" option, which
-        // would turn it again (or, without a value, read as "not landscape").
-        SpoolerJob::Options options = {{"media", Media()}, {"sides", "one-sided"}};
-        // A label printer's roll of die-cut labels: its driver's option for
-        // that media (where it has one), not continuous tape.
-        if (dieCut_) options.emplace_back("MediaType", "Labels");
-        std::string reason;
-        spooled_ = WhileEventsTurn([&] { return SpoolerJob::Create(queue_, title, options, reason); });
-        if (!spooled_) return Fail(reason);
-        spoolFile_ = std::make_unique<QTemporaryFile>();
-        if (!spoolFile_->open()) {
-            const std::string error = FromQt(spoolFile_->errorString());
-            DropSpooled();
-            return Fail("the job's document cannot be written: " + error);
-        }
-        writer_ = std::make_unique<QPdfWriter>(spoolFile_.get());
-        writer_->setResolution(kResolution);
-        writer_->setTitle(ToQt(title));
-        writer_->setCreator(QStringLiteral("Quillmark"));
-        writer_->setPageLayout(printerLayout_);
-        return true;
-    }
-
-    // Sends the finished document; the job counts only when the spooler took it.
-    bool EndSpooled(bool ended) {
-        writer_.reset();
-        if (!ended || !spoolFile_->flush() || !spoolFile_->seek(0)) {
-            const std::string error = FromQt(spoolFile_->errorString());
-            DropSpooled();
-            return Fail("the job's document could not be written" + (error.empty() ? "" : ": " + error));
-        }
-        QTemporaryFile* file = spoolFile_.get();
-        std::string reason;
-        const bool sent = WhileEventsTurn([&] {
-            if (g_beforeSending) g_beforeSending();
-            return spooled_->SendPdf([file](char* data, int64_t size) { return file->read(data, size); }, reason);
-        });
-        DropSpooled();
-        return sent ? true : Fail(reason);
-    }
-
-    void DropSpooled() {
-        if (spooled_) {
-            writer_.reset();
-            WhileEventsTurn([this] { spooled_.reset(); });  // cancels a job whose document was not sent
-        }
-        spoolFile_.reset();
-    }
-
-    void DropPdf() {
-        writer_.reset();
-        pdfOut_.reset();
-        streaming_ = false;
-        pdfFile_.reset();  // removes what was written
-    }
-
-    QPagedPaintDevice* Device() { return writer_.get(); }
+    QPagedPaintDevice* Device() { return pdf_ ? pdfOutput_.Writer() : spooled_.Writer(); }
     QPageLayout PageLayout() const { return queue_.empty() ? pdfLayout_ : printerLayout_; }
 
     bool Fail(std::string reason) {
@@ -504,66 +265,38 @@ private:
         StopPreview();
         if (painter_) painter_->end();
         painter_.reset();
-        DropPdf();
-        DropSpooled();
+        pdfOutput_.Drop();
+        spooled_.Drop();
         queue_.clear();
         pdf_ = false;
         namedPdf_.clear();
-        driverMedia_.clear();
-        dieCut_ = false;
+        page_ = PageSettings{};
         placement_.reset();
         feedTransform_.reset();
     }
 
     // Sets the page of the printer, or of the PDF printer when there is none.
     void ApplyPageSettings(const std::string& settings, QPrinter* printer) {
-        QPageLayout::Orientation orientation = QPageLayout::Portrait;
-        QPageSize paper(QPageSize::Letter);
-        bool orientationGiven = false, paperGiven = false, customPaper = false;
-        int customWidth = 0, customLength = 0;
-        for (const QString& pair : ToQt(settings).split(u',', Qt::SkipEmptyParts)) {
-            const QString key = pair.section(u'=', 0, 0).trimmed().toUpper();
-            const int value = pair.section(u'=', 1).trimmed().toInt();
-            if (key == QLatin1String("ORIENTATION")) {
-                orientation = value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
-                orientationGiven = true;
-            } else if (key == QLatin1String("PAPERSIZE")) {
-                paper = QPageSize(PaperFromCode(value));
-                paperGiven = true;
-                customPaper = value == 0;
-            } else if (key == QLatin1String("PAPERWIDTH")) {
-                customWidth = value;
-            } else if (key == QLatin1String("PAPERLENGTH")) {
-                customLength = value;
-            } else if (key == QLatin1String("MEDIA")) {
-                driverMedia_ = FromQt(pair.section(u'=', 1).trimmed());
-            } else if (key == QLatin1String("DIECUT")) {
-                dieCut_ = value == 1;
-            }
-        }
-        if (customPaper && customWidth > 0 && customLength > 0) {  // tenths of a millimetre
-            paper = QPageSize(QSizeF(customWidth / 10.0, customLength / 10.0), QPageSize::Millimeter, QString(),
-                              QPageSize::ExactMatch);
-        }
+        page_ = ReadPageSettings(settings);
         if (placement_) {
             const PrinterFeed& feed = placement_->feed;
             const bool acrossTray = feed.position != FeedPosition::Printer;
-            paper = acrossTray ? TrayPage(placement_->tray) : EnvelopePage(placement_->size);
-            orientation =
+            page_.paper = acrossTray ? TrayPage(placement_->tray) : EnvelopePage(placement_->size);
+            page_.orientation =
                 acrossTray || TurnedAQuarter(feed.orientation) ? QPageLayout::Portrait : QPageLayout::Landscape;
-            orientationGiven = paperGiven = true;
+            page_.orientationGiven = page_.paperGiven = true;
         }
         if (printer) {
-            if (orientationGiven) printer->setPageOrientation(orientation);
-            if (paperGiven) printer->setPageSize(paper);
+            if (page_.orientationGiven) printer->setPageOrientation(page_.orientation);
+            if (page_.paperGiven) printer->setPageSize(page_.paper);
         }
-        pdfLayout_ = PdfLayout(paper, orientation);
+        pdfLayout_ = PdfLayout(page_.paper, page_.orientation);
     }
 
     // What the spooler is asked for: the placed envelope's media (the tray's
     // paper across a tray), else Qt's name for the page.
     std::string Media() const {
-        if (!driverMedia_.empty()) return driverMedia_;
+        if (!page_.driverMedia.empty()) return page_.driverMedia;
         if (!placement_) return FromQt(printerLayout_.pageSize().key());
         if (placement_->feed.position != FeedPosition::Printer) return placement_->tray.media;
         return placement_->size.media;
@@ -595,8 +328,8 @@ private:
         QFontMetricsF metrics(Font());
         return std::floor(metrics.ascent() + metrics.descent());
     }
-    bool Previewing() const { return previewPainter_ != nullptr; }
-    QPainter* Painter() { return Previewing() ? previewPainter_.get() : painter_.get(); }
+    bool Previewing() const { return preview_.Painter() != nullptr; }
+    QPainter* Painter() { return Previewing() ? preview_.Painter() : painter_.get(); }
     // Every job is drawn at kResolution, and the preview at it, scaled.
     static int DpiX() { return kResolution; }
     static int DpiY() { return kResolution; }
@@ -617,21 +350,14 @@ private:
     std::optional<Placement> nextPlacement_, placement_;  // see PlaceNextEnvelope
     std::optional<QTransform> feedTransform_;
     std::string queue_;          // the system printer open, empty for none or the PDF printer
-    std::string driverMedia_;    // the page settings' Media: the driver's name of the page
-    bool dieCut_ = false;        // the page settings' DieCut: label media, not continuous tape
+    PageSettings page_;          // what the page settings asked for
     QPageLayout printerLayout_;  // its envelope page: paper and printable area
-    // While a job for it runs: the job at the spooler and its document.
-    std::unique_ptr<SpoolerJob> spooled_;
-    std::unique_ptr<QTemporaryFile> spoolFile_;
-    // The PDF printer: its page, and while a job runs, its file and writer.
+    SpooledOutput spooled_;      // while a job for it runs: the job at the spooler and its document
+    // The PDF printer: its page, and while a job runs, its file.
     QPageLayout pdfLayout_ = PdfLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait);
-    std::optional<FileBeingWritten> pdfFile_;
-    bool streaming_ = false;  // the job goes into a device, FIFO or the standard output
-    std::unique_ptr<QFile> pdfOut_;
-    std::unique_ptr<QPdfWriter> writer_;
+    PdfOutput pdfOutput_;
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<QPainter> previewPainter_;
-    QImage preview_;
+    PreviewSurface preview_;
     std::optional<QFont> font_;  // released by Cleanup, before the window system ends
     int lineHeight_ = 0;         // the selected font's cell height in pixels
     std::string namedPdf_;       // the file the caller named, or empty for the documents folder
@@ -704,7 +430,7 @@ PrintPack& Printing() {
 PrintPack* SetPrintPackForTesting(PrintPack* pack) { return std::exchange(g_installed, pack); }
 
 std::function<void()> SetBeforeSendingForTesting(std::function<void()> hook) {
-    return std::exchange(g_beforeSending, std::move(hook));
+    return SpooledOutput::SetBeforeSending(std::move(hook));
 }
 
 }  // namespace qm::platform

@@ -2,6 +2,7 @@
 
 #include "os/files.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -84,6 +85,13 @@ std::string PicturesFolder() {
     if (xdg && *xdg && ListFolder(std::string(xdg) + "/", "*")) return std::string(xdg) + "/";
     if (ListFolder(homeFolder + "Pictures/", "*")) return homeFolder + "Pictures/";
     return homeFolder;
+}
+
+void KeepLargeBuffersOnHeap() {
+    constexpr int kMappedFrom = 16 << 20;   // bytes: larger buffers are still mapped on their own
+    constexpr int kTrimmedFrom = 64 << 20;  // free heap kept before any is given back
+    (void)::mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+    (void)::mallopt(M_TRIM_THRESHOLD, kTrimmedFrom);
 }
 
 }  // namespace qm::platform

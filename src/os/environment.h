@@ -20,6 +20,12 @@ EnvironmentList ProcessEnvironment();
 // fresh account may lack ~/.local/share). Called once when the platform starts.
 void PrepareSuppliedFolders();
 
+// Keeps buffers of up to a few megabytes on the process's heap, to be used
+// again, rather than mapped afresh and given back each time: a printed page's
+// compression takes a quarter of a megabyte that the system would otherwise
+// clear again for every page. Called once by the printing system.
+void KeepLargeBuffersOnHeap();
+
 // The current working folder, without a trailing separator; empty on failure.
 std::string CurrentFolder();
 

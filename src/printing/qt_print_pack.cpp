@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/environment.h"
 #include "os/files.h"
 #include "model/envelope/feed_placement.h"
 #include "printing/print_pack.h"
@@ -408,6 +409,7 @@ struct PrintSystem::Parts {
 PrintSystem::PrintSystem() : parts_(std::make_unique<Parts>()) {
     parts_->started = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (!parts_->started) return;
+    KeepLargeBuffersOnHeap();
     parts_->outer = g_system;
     g_system = &parts_->pack;
 }

@@ -82,7 +82,13 @@ void BM_PrintBookAsLabelsToPdf(benchmark::State& state) {
     state.counters["peak_rss_MB"] = run.peakMegabytes;
     state.counters["labels"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_PrintBookAsLabelsToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintBookAsLabelsToPdf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Times an import of the file into a new book each round.
 void TimeImports(benchmark::State& state, const std::string& cards, const std::string& bookStem) {

@@ -55,6 +55,15 @@ QPageLayout PdfLayout(const QPageSize& size, QPageLayout::Orientation orientatio
                        QPageLayout::Point);
 }
 
+std::unique_ptr<QPdfWriter> NewJobWriter(QIODevice* device, const std::string& title, const QPageLayout& layout) {
+    auto writer = std::make_unique<QPdfWriter>(device);
+    writer->setResolution(kResolution);
+    writer->setTitle(ToQt(title));
+    writer->setCreator(QStringLiteral("Quillmark"));
+    writer->setPageLayout(layout);
+    return writer;
+}
+
 PageSettings ReadPageSettings(const std::string& settings) {
     PageSettings page;
     bool customPaper = false;

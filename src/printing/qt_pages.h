@@ -5,6 +5,8 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
+#include <memory>
 #include <string>
 
 #include "model/envelope/envelope_size.h"
@@ -29,6 +31,10 @@ QPageSize TrayPage(const Paper& tray);
 // from every edge, as on a typical desktop printer, so that a PDF printed
 // later puts the blocks where a direct print would.
 QPageLayout PdfLayout(const QPageSize& size, QPageLayout::Orientation orientation);
+
+// The PDF writer of a job's document on `device`: at kResolution, titled,
+// made by Quillmark, on the page of `layout`.
+std::unique_ptr<QPdfWriter> NewJobWriter(QIODevice* device, const std::string& title, const QPageLayout& layout);
 
 // What "ORIENTATION=2,PAPERSIZE=0,PAPERWIDTH=280,PAPERLENGTH=890,MEDIA=w79h252,
 // DIECUT=1" asks for (keys in any letter case; see PrintPack::OpenPrinter).

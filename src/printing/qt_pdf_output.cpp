@@ -91,11 +91,7 @@ bool PdfOutput::Start(const std::string& named, const std::string& title, const 
         }
         file_ = std::move(file);
     }
-    writer_ = std::make_unique<QPdfWriter>(out_.get());
-    writer_->setResolution(kResolution);
-    writer_->setTitle(ToQt(title));
-    writer_->setCreator(QStringLiteral("Quillmark"));
-    writer_->setPageLayout(layout);
+    writer_ = NewJobWriter(out_.get(), title, layout);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "printing/qt_pages.h"
+#include "printing/qt_picture.h"
 
 namespace qm::platform {
 
@@ -50,16 +51,7 @@ void PreviewSurface::Clear() {
 
 std::optional<Picture> PreviewSurface::Take() const {
     if (image_.isNull()) return std::nullopt;
-    const QImage image = image_.convertToFormat(QImage::Format_ARGB32);
-    Picture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-        std::memcpy(picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width),
-                    image.constScanLine(y), static_cast<size_t>(picture.width) * 4);
-    }
-    return picture;
+    return PictureOfImage(image_);
 }
 
 }  // namespace qm::platform

@@ -28,11 +28,7 @@ bool SpooledOutput::Start(const std::string& queue, const std::string& title, co
         Drop();
         return false;
     }
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
-    writer_->setResolution(kResolution);
-    writer_->setTitle(ToQt(title));
-    writer_->setCreator(QStringLiteral("Quillmark"));
-    writer_->setPageLayout(layout);
+    writer_ = NewJobWriter(file_.get(), title, layout);
     return true;
 }
 

@@ -441,11 +441,13 @@ std::vector<LabelContent> AddresseeLabels(const std::vector<AddresseeRecord>& re
                                           const CountryTable& countries) {
     std::vector<LabelContent> labels;
     labels.reserve(records.size());
+    const EnvelopeFont font = LabelFontOf(book);
+    // The defaults and the size floor act on a copy, the same for every
+    // record: the book is only read.
+    BookSettings settings = book;
     for (const AddresseeRecord& record : records) {
-        BookSettings settings = book;  // the size floor acts on a copy: the book is only read
         const Envelope envelope = BuildEnvelope(TextsFromRecord(record, settings), settings, {}, countries);
-        labels.push_back(
-            {envelope.addressee, LabelFontOf(book), std::string(record.Get(AddresseeRecord::Name)), std::nullopt});
+        labels.push_back({envelope.addressee, font, std::string(record.Get(AddresseeRecord::Name)), std::nullopt});
     }
     return labels;
 }

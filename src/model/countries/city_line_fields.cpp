@@ -35,13 +35,6 @@ bool Requires(const Country& country, char letter) { return country.required.fin
 
 }  // namespace
 
-// Only the fields the country's format prints are asked for: a city the
-// format has no place for (Singapore, the Emirates, Japan's Latin form) is
-// not printed.
-bool FormatPrints(const Country& country, char letter) {
-    return country.format.find(std::string{'%', letter}) != std::string::npos;
-}
-
 std::string FieldLabel(std::string_view called) {
     for (const auto& [word, label] : kLabels) {
         if (word == called) return std::string(label);

@@ -12,9 +12,6 @@
 
 namespace qm {
 
-// Whether the country's format prints the field of that letter ('C', 'S', 'Z').
-bool FormatPrints(const Country& country, char letter);
-
 // A field's name as the form shows it, from libaddressinput's word for it:
 // "post_town" is "Post town", "eircode" is "Eircode".
 std::string FieldLabel(std::string_view called);

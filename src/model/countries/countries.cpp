@@ -219,7 +219,11 @@ void CountryTable::IndexNames() const {
     byName_.merge(step);
 }
 
-bool SuiteIsDistrict(const Country& country) { return country.format.find("%D") != std::string::npos; }
+bool FormatPrints(const Country& country, char letter) {
+    return country.format.find(std::string{'%', letter}) != std::string::npos;
+}
+
+bool SuiteIsDistrict(const Country& country) { return FormatPrints(country, 'D'); }
 
 bool PaperIsA4(const std::string& code) {
     UErrorCode status = U_ZERO_ERROR;

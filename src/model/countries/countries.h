@@ -90,6 +90,11 @@ bool PaperIsA4(const std::string& code);
 // ICU's likely-subtags data gives it; its rules put the address in capitals.
 std::string LanguageOf(const Country& country);
 
+// Whether the country's format prints the field of that letter ('C', 'S',
+// 'Z', 'D'): a city the format has no place for (Singapore, the Emirates,
+// Japan's Latin form) is not printed, nor asked for.
+bool FormatPrints(const Country& country, char letter);
+
 // Whether the country's format has a district (Thailand's "SUTHEP, MUEANG
 // CHIANG MAI", Mexico's colonia): the record's suite line then holds the
 // district, printed where the format puts it, not as a street line.

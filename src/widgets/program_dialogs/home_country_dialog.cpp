@@ -34,6 +34,10 @@ std::optional<std::string> AskHomeCountry(int owner, const std::vector<std::pair
                             &dialog);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("HomeCountryOkButton"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Posts from the country chosen"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("HomeCountryCancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Changes nothing"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);

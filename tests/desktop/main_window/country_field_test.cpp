@@ -180,8 +180,10 @@ TEST_F(CountryFieldTest, TheHomeCountryIsChosenKeptAndPrintedBy) {
     SetText(SenderNameField, "Ute Kraus");
     SetText(SenderStreetField, "Dorfstr. 1");
     SetText(SenderCityStateZipField, "89073 Ulm");
-    const auto answer = [](const char* country) {
-        QTimer::singleShot(20, [country] {
+    int answered = 0;
+    const auto answer = [&answered](const char* country) {
+        QTimer::singleShot(20, [country, &answered] {
+            ++answered;
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle().toStdString(), "Home Country");
@@ -204,6 +206,7 @@ TEST_F(CountryFieldTest, TheHomeCountryIsChosenKeptAndPrintedBy) {
 
     answer("GERMANY");
     Command(MenuHomeCountry);
+    EXPECT_EQ(answered, 2) << "the dialog was answered twice";
     EXPECT_EQ(ReadHomeCountry(DataFolder()), "DE");
     EXPECT_EQ(Countries()->currentText().toStdString(), "GERMANY") << "an empty form is at home";
     EXPECT_EQ(CityLine(), "City, Postal code");

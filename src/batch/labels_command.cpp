@@ -112,9 +112,11 @@ const BatchCommand& LabelsCommand() {
         "prints it) on sheets of NAME (\"Avery 5160\"), as one job of whole sheets;\n"
         "--return-address fills the sheet with the book's return address and logo\n"
         "instead. --start N begins at label N of the first sheet (counted across the\n"
-        "top row, then down), to finish a sheet used before. A text too long for its\n"
-        "label is shrunk a point at a time; a label it still does not fit is named\n"
-        "and nothing prints. The printer's shift (printers.inf) applies.\n",
+        "top row, then down), to finish a sheet used before. Every label takes the\n"
+        "book's label font at one size; a line too wide is wrapped, a text still too\n"
+        "long is made smaller a point at a time, and at 6 points its widest line is\n"
+        "shortened; the labels made smaller or shortened are named. The printer's\n"
+        "shift (printers.inf) applies.\n",
         SheetsHelp,
         {&kSheetOption, &kStartOption, &kReturnAddressOption, &kMatchOption, &kZipOrderOption, &kPdfOption,
          &kPrinterOption},

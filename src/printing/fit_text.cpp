@@ -34,6 +34,7 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
 
 std::vector<std::string> WrapLine(const std::string& line, double width, int points, const LineMeasure& measure,
                                   bool& shortened) {
+    if (measure(points, line) <= width) return {line};
     std::vector<std::string> out;
     std::string current;
     for (std::string word : SplitOn(line, ' ')) {

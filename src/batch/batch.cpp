@@ -14,9 +14,9 @@ using batch::BatchCommand;
 
 // Every command, in the order the usage lists them.
 const std::vector<const BatchCommand*>& Commands() {
-    static const std::vector<const BatchCommand*> commands = {&batch::PrintCommand(), &batch::LabelsCommand(),
-                                                              &batch::ListCommand(), &batch::ImportCommand(),
-                                                              &batch::ExportCommand()};
+    static const std::vector<const BatchCommand*> commands = {
+        &batch::PrintCommand(),  &batch::LabelsCommand(),  &batch::ListCommand(), &batch::ImportCommand(),
+        &batch::ExportCommand(), &batch::ConnectCommand(), &batch::SyncCommand()};
     return commands;
 }
 

@@ -69,6 +69,8 @@ const BatchCommand& LabelsCommand();
 const BatchCommand& ListCommand();
 const BatchCommand& ImportCommand();
 const BatchCommand& ExportCommand();
+const BatchCommand& ConnectCommand();
+const BatchCommand& SyncCommand();
 
 // Says the message on the error stream; the exit code of a failure.
 int Fail(BatchStreams& io, const std::string& message);

@@ -364,6 +364,17 @@ Outcome AddRecords(const BookLocation& book, const BookLock& lock, RecordStore& 
     return SaveFailure(book, ENOMEM);
 }
 
+Outcome ReplaceRecords(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                       std::vector<AddresseeRecord> records) try {
+    if (!lock.Holds(book)) return NotHeld(book);
+    RecordStore written;
+    Outcome outcome = WriteWithNewRecords(book, written, records);
+    if (outcome) store = std::move(written);
+    return outcome;
+} catch (const std::bad_alloc&) {
+    return SaveFailure(book, ENOMEM);
+}
+
 Outcome RemoveRecord(const BookLocation& book, const BookLock& lock, RecordStore& store) try {
     if (!lock.Holds(book)) return NotHeld(book);
     if (store.CurrentRecord < 0 || static_cast<size_t>(store.CurrentRecord) >= store.entries.size()) {

@@ -122,6 +122,12 @@ Outcome WriteAddressBook(const BookLocation& book, const BookLock& lock, RecordS
 Outcome AddRecords(const BookLocation& book, const BookLock& lock, RecordStore& store,
                    const std::vector<AddresseeForm>& forms);
 
+// Rewrites the book after a backup copy with exactly these records (each
+// keeps its list flag), sorted and numbered as a load gives them; the store
+// then holds them. Fails, with the store and book unchanged, as WriteAddressBook.
+Outcome ReplaceRecords(const BookLocation& book, const BookLock& lock, RecordStore& store,
+                       std::vector<AddresseeRecord> records);
+
 // Rewrites the book after a backup copy without the records carrying the
 // record number of the entry at CurrentRecord, then reloads the store. Fails
 // when CurrentRecord is not a position in the store or the book could not be

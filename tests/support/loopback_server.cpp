@@ -36,6 +36,11 @@ void LoopbackServer::Serve(const std::string& path, Answer answer) {
     answers_[path] = std::move(answer);
 }
 
+void LoopbackServer::ServeRaw(const std::string& path, std::string bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rawAnswers_[path] = std::move(bytes);
+}
+
 std::vector<std::string> LoopbackServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -56,17 +61,34 @@ void LoopbackServer::Run() {
             if (n <= 0) break;
             request.append(buffer, static_cast<size_t>(n));
         }
+        // The body, read whole, so that closing the connection resets nothing the client still sends.
+        const size_t headerEnd = request.find("\r\n\r\n");
+        const size_t lengthAt = request.find("Content-Length: ");
+        if (headerEnd != std::string::npos && lengthAt != std::string::npos && lengthAt < headerEnd) {
+            const size_t wanted = headerEnd + 4 + std::stoul(request.substr(lengthAt + 16));
+            while (request.size() < wanted) {
+                pollfd readable{client, POLLIN, 0};
+                if (::poll(&readable, 1, 2000) <= 0) break;
+                const ssize_t n = ::read(client, buffer, sizeof buffer);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+        }
         const size_t start = request.find(' ') + 1;
         const std::string path = request.substr(start, request.find(' ', start) - start);
         Answer answer{404, "not here"};
+        std::string raw;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(path);
             if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
+            if (auto found = rawAnswers_.find(path); found != rawAnswers_.end()) raw = found->second;
         }
-        const std::string response =
-            "HTTP/1.1 " + std::to_string(answer.status) + (answer.status == 200 ? " OK" : " Error") +
-            "\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+        const std::string response = !raw.empty() ? raw
+                                                  : "HTTP/1.1 " + std::to_string(answer.status) +
+                                                        (answer.status == 200 ? " OK" : " Error") +
+                                                        "\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                                                        "\r\nConnection: close\r\n\r\n" + answer.body;
         for (size_t done = 0; done < response.size();) {
             const ssize_t n = ::write(client, response.data() + done, response.size() - done);
             if (n <= 0) break;

@@ -1,5 +1,5 @@
-// An HTTP server on 127.0.0.1 for one test: answers GET requests from a table
-// of paths, one request per connection, and records the paths asked for.
+// An HTTP server on 127.0.0.1 for one test: answers requests of any method
+// from a table of paths, one request per connection, and records the paths asked for.
 // It runs on a thread of its own and stops with the object.
 #pragma once
 
@@ -26,6 +26,8 @@ public:
     int Port() const { return port_; }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/updates/qm/"; }
     void Serve(const std::string& path, Answer answer);
+    // The bytes sent as they are: an answer broken off, a redirect.
+    void ServeRaw(const std::string& path, std::string bytes);
     std::vector<std::string> Requests() const;
 
 private:
@@ -35,6 +37,7 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
+    std::map<std::string, std::string> rawAnswers_;
     std::vector<std::string> requests_;
     std::thread thread_;
 };

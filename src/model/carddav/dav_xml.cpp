@@ -99,6 +99,8 @@ Outcome ReadMultiStatus(std::string_view body, MultiStatus& status) {
     std::unique_ptr<xmlDoc, DocDeleter> doc(xmlReadMemory(body.data(), static_cast<int>(body.size()), nullptr, nullptr,
                                                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc) return Outcome::Failed({}, "the server's answer is not XML a WebDAV server writes");
+    // No WebDAV server declares entities; a declaration is refused before any is expanded.
+    if (doc->intSubset || doc->extSubset) return Outcome::Failed({}, "the server's answer declares entities");
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!Is(root, kDav, "multistatus")) return Outcome::Failed({}, "the server's answer is not a WebDAV multi-status");
     for (const xmlNode* c = root->children; c; c = c->next) {

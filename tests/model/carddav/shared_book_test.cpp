@@ -354,7 +354,7 @@ TEST_F(SharedBook, TwoDesksSeeEachOthersFiledAddresseesAfterASync) {
     EXPECT_EQ(Records(back).size(), 3u);
 }
 
-TEST_F(SharedBook, AServerThatRefusesOrOverflowsLeavesTheBookAsItWas) {
+TEST_F(SharedBook, AWrongPasswordLeavesTheBookAsItWasAndTheChangeWaiting) {
     ASSERT_EQ(CurlPut(server.Office() + "a.vcf", Card("a", "Ann Able", ";;1 First St;Springfield;IL;62701;")), 201);
     Desk desk;
     Connect(desk);
@@ -368,18 +368,9 @@ TEST_F(SharedBook, AServerThatRefusesOrOverflowsLeavesTheBookAsItWas) {
     Outcome refused = Sync(desk, report, {"alice", "wrong"});
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.reason.find("(401)"), std::string::npos) << refused.reason;
-    // A card of 20 MB: over the bound of an answer.
-    ASSERT_EQ(CurlPut(server.Office() + "huge.vcf",
-                      Card("huge", "Hugh Huge", ";;1 Big St;Springfield;IL;62701;",
-                           "PHOTO;ENCODING=b;TYPE=JPEG:" + std::string(20 << 20, 'A') + "\r\n")),
-              201);
-    Outcome overflowed = Sync(desk, report);
-    EXPECT_FALSE(overflowed);
-    EXPECT_NE(overflowed.reason.find("larger than allowed"), std::string::npos) << overflowed.reason;
     EXPECT_EQ(test::ReadBytes(desk.book.Path()), book);
     EXPECT_EQ(test::ReadBytes(MirrorPath(desk.book)), connection);
-    // Once the card is gone, the waiting change goes.
-    ASSERT_TRUE(Done(CurlDelete(server.Office() + "huge.vcf")));
+    // With the right one, the waiting change goes.
     EXPECT_EQ(Synced(desk).sentChanges, 1);
     EXPECT_NE(ServerCard("a").find("2 Waiting St"), std::string::npos);
 }

@@ -1,0 +1,95 @@
+// A connected book against servers that answer badly: broken or hostile
+// XML, errors, an answer cut off, too large, or sent elsewhere. Each sync
+// fails with words for what happened, and leaves the book and its
+// connection file as they were.
+#include <gtest/gtest.h>
+
+#include "model/carddav/book_sync.h"
+#include "support/loopback_server.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+std::string MultiStatus(const std::string& inside) {
+    return "<?xml version=\"1.0\"?>\n<d:multistatus xmlns:d=\"DAV:\">" + inside + "</d:multistatus>";
+}
+
+std::string Raw(const std::string& head, const std::string& body) { return head + "\r\n\r\n" + body; }
+
+TEST(HostileServer, ABadAnswerIsSaidAndChangesNothing) {
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE d:multistatus [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
+        "&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><d:multistatus xmlns:d=\"DAV:\"><d:response>"
+        "<d:href>&c;</d:href><d:status>HTTP/1.1 200 OK</d:status></d:response></d:multistatus>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<d:prop>";
+    struct Case {
+        const char* what;
+        test::LoopbackServer::Answer answer;
+        std::string raw;  // sent instead, when given
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"malformed XML", {207, MultiStatus("<d:response><d:href>/x</d:href>")}, "", "not XML"},
+        {"no multi-status", {207, "<?xml version=\"1.0\"?><html/>"}, "", "not a WebDAV multi-status"},
+        {"an entity declared",
+         {207,
+          "<?xml version=\"1.0\"?><!DOCTYPE d:multistatus [<!ENTITY a \"A\">]><d:multistatus xmlns:d=\"DAV:\">&a;"
+          "</d:multistatus>"},
+         "",
+         "declares entities"},
+        {"entities a billion letters long", {207, laughs}, "", "not XML"},
+        {"nested without end", {207, MultiStatus("<d:response>" + deep)}, "", "not XML"},
+        {"401", {401, ""}, "", "user name or password (401)"},
+        {"403", {403, ""}, "", "does not allow it (403)"},
+        {"404", {404, ""}, "", "nothing at that address (404)"},
+        {"409", {409, ""}, "", "in conflict with what it holds (409)"},
+        {"507", {507, ""}, "", "no room left for it (507)"},
+        {"500", {500, ""}, "", "the server failed (500)"},
+        {"stops mid-answer",
+         {},
+         Raw("HTTP/1.1 207 Multi-Status\r\nContent-Length: 5000\r\nConnection: close", "<d:multistatus"),
+         "bytes remaining"},
+        {"a card of 20 MB",
+         {207,
+          MultiStatus("<d:response><d:href>/dav/book/huge.vcf</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+                      "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+                      "<d:sync-token>t</d:sync-token><!-- " +
+                      std::string(20 << 20, 'A') + " -->")},
+         "",
+         "larger than allowed"},
+        {"sent to another server",
+         {},
+         Raw("HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.2:9/dav/\r\nContent-Length: 0", ""),
+         "sends the request to another server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackServer server;
+        if (c.raw.empty())
+            server.Serve("/dav/book/", c.answer);
+        else
+            server.ServeRaw("/dav/book/", c.raw);
+        test::TempFolder folder;
+        const BookLocation book{folder.path(), "Office.adb"};
+        test::WriteBytes(book.Path(), "");
+        ASSERT_TRUE(ConnectBook(book, "http://127.0.0.1:" + std::to_string(server.Port()) + "/dav/book/", "alice"));
+        const std::string bookBefore = test::ReadBytes(book.Path());
+        const std::string connection = test::ReadBytes(MirrorPath(book));
+
+        Outcome held;
+        std::optional<BookLock> lock = BookLock::Acquire(book, held);
+        ASSERT_TRUE(lock);
+        SyncReport report;
+        const Outcome synced = SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report);
+        EXPECT_FALSE(synced);
+        EXPECT_NE(synced.reason.find(c.reason), std::string::npos) << synced.reason;
+        EXPECT_NE(synced.path.find("/dav/book/"), std::string::npos) << synced.path;
+        EXPECT_EQ(test::ReadBytes(book.Path()), bookBefore);
+        EXPECT_EQ(test::ReadBytes(MirrorPath(book)), connection);
+    }
+}
+
+}  // namespace
+}  // namespace qm

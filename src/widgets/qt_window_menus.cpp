@@ -179,4 +179,16 @@ void AddShortcut(int window, Key key, int number) {
     QObject::connect(shortcut, &QShortcut::activated, [window, number] { Post(EventKind::Command, window, number); });
 }
 
+void RepeatCommand(int window, int number, int firstMilliseconds, int everyMilliseconds) {
+    Window* w = Find(window);
+    if (!w) return;
+    auto* timer = new QTimer(w->top);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [timer, window, number, everyMilliseconds] {
+        Post(EventKind::Command, window, number);
+        timer->start(everyMilliseconds);
+    });
+    timer->start(firstMilliseconds);
+}
+
 }  // namespace qm::platform

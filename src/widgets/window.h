@@ -102,6 +102,9 @@ bool MenuChecked(int window, int number);
 void SetMenuChecked(int window, int number, bool checked);
 void AddToolbar(int window, const std::vector<ToolEntry>& entries);
 void AddShortcut(int window, Key key, int number);
+// Posts the command for the window after `firstMilliseconds`, then every
+// `everyMilliseconds`, for as long as the window is open.
+void RepeatCommand(int window, int number, int firstMilliseconds, int everyMilliseconds);
 
 // Controls, at positions in the area below the menu bar. Creation order is
 // the Tab order among the controls that take the focus.

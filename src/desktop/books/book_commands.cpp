@@ -6,6 +6,7 @@
 #include "desktop/main_window/logo_commands.h"
 #include "desktop/main_window/main_window.h"
 #include "desktop/books/current_book.h"
+#include "desktop/books/shared_book.h"
 #include "desktop/books/record_commands.h"
 #include "model/settings/book_switch.h"
 #include "model/settings/file_in_folder.h"
@@ -60,6 +61,7 @@ void OpenWindowOnBook(Program& program, const AppState& before, const BookSettin
     platform::SelectDropDownEntry(program.ui.window, PrinterList, program.book.DefaultPrinter);
     ShowStoredLogo(program);
     HoldAndLoadCurrentBook(program);
+    StartSyncing(program);
     FocusFirstField(program);
 }
 

@@ -43,6 +43,9 @@ void AddMenus(int w) {
                        {MenuImportContacts, "&Import Contacts..."},
                        {MenuExportContacts, "&Export Contacts..."},
                        separator,
+                       {MenuConnectBook, "&Connect Address Book..."},
+                       {MenuRefreshBook, "&Refresh"},
+                       separator,
                        {MenuQuit, "&Quit"}});
     platform::AddMenu(w, "&Edit",
                       {{MenuCut, "Cut"},

@@ -20,6 +20,7 @@
 #include "desktop/printing/print_list_window.h"
 #include "desktop/state/printer_state_line.h"
 #include "desktop/books/record_commands.h"
+#include "desktop/books/shared_book.h"
 #include "desktop/books/search_window.h"
 #include "desktop/help/update_check.h"
 #include "model/addressbook/pasted_address.h"
@@ -305,6 +306,10 @@ void DispatchMenuCommands(Program& program, const Event& e, MainAddresseeForm& f
     if (Command(e, MenuExportContacts)) ExportContactsCommand(program);
     if (Command(e, MenuPrinterSetup)) OpenPrinterSetup(program, platform::ControlText(main, PrinterList));
     if (Command(e, MenuHomeCountry)) ChooseHomeCountry(program);
+    // A shared address book: connect, sync when asked, and now and then.
+    if (Command(e, MenuConnectBook)) ConnectBookCommand(program);
+    if (Command(e, MenuRefreshBook)) RefreshBookCommand(program);
+    if (Command(e, SyncDue)) SyncBookQuietly(program);
     if (Command(e, MenuReturnAddressLabels)) {
         SaveSettingsFromWindow(program);  // the return address as the main window shows it
         OpenReturnAddressLabels(program, platform::ControlText(main, PrinterList));

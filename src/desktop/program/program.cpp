@@ -5,6 +5,7 @@
 
 #include "desktop/state/controls.h"
 #include "desktop/books/current_book.h"
+#include "desktop/books/shared_book.h"
 #include "desktop/program/event_loop.h"
 #include "desktop/main_window/hint_line.h"
 #include "desktop/main_window/logo_commands.h"
@@ -83,6 +84,7 @@ bool StartProgram(Program& program, const ProgramFolders& folders) {
     FillMainWindow(program);
     ShowStoredLogo(program);
     StartProgramData(program);
+    StartSyncing(program);
     FocusFirstField(program);
     return true;
 }

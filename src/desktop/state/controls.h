@@ -74,6 +74,9 @@ enum CommandId : int {
     MenuExportContacts = 99,
     MenuReturnAddressLabels = 102,
     MenuHomeCountry = 103,
+    MenuConnectBook = 104,
+    MenuRefreshBook = 105,
+    SyncDue = 106,  // the sync on opening and every few minutes; no menu entry
     KeyEscape = 100,
     KeyF1 = 1000,
     KeyF2 = 2000,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
 
 #include "model/addressbook/address_book.h"
@@ -46,6 +47,8 @@ struct Program {
     // The hold on the current book; without it the book is read but never
     // written, and `bookHold` says why.
     std::optional<BookLock> bookLock;
+    // Passwords of shared address books typed or found this session, by server and user.
+    std::map<std::string, std::string> serverPasswords;
     Outcome bookHold;
 
     // Asks the spooler about the printer the list shows; made when first

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/addressbook/book_format.h"
+#include "model/carddav/mirror.h"
 #include "model/addressbook/book_sort.h"
 #include "model/settings/file_in_folder.h"
 #include "model/settings/printer_feed.h"
@@ -129,6 +130,7 @@ std::string OutputRefusal(const std::string& path, const KeptFiles& kept) {
         {kept.book.BackupPath(), "the address book's backup"},
         {kept.bookSettings, "the address book's settings"},
         {kept.book.LockPath(), "the address book's lock"},
+        {MirrorPath(kept.book), "the address book's connection to its server"},
         {kept.dataFolder + "qm.inf", "the program settings"},
         {kept.dataFolder + "qm.bak", "the program settings' backup"},
         {kept.dataFolder + kPrinterFeedFile, "the printer settings"},

@@ -34,8 +34,9 @@ struct BookLocation {
 };
 
 // The files Quillmark keeps for a book, which no output (a PDF, an export)
-// may replace: the book, its backup, its settings and its lock, and the
-// program's own settings files in the data folder.
+// may replace: the book, its backup, its settings, its lock and its
+// connection to a server, and the program's own settings files in the data
+// folder.
 struct KeptFiles {
     BookLocation book;
     std::string bookSettings;  // the book's .inf

@@ -81,6 +81,8 @@ void RadicaleServer::AddAddressBook(const std::string& name, const std::string& 
     WriteBytes(folder + "/.Radicale.props", "{\"tag\": \"VADDRESSBOOK\", \"D:displayname\": \"" + displayName + "\"}");
 }
 
+std::string RadicaleServer::OfficeFolder() const { return folder_.File("collections/collection-root/alice/contacts/"); }
+
 void RadicaleServer::Start() {
     if (pid_ > 0) return;
     const std::string config = folder_.File("config");

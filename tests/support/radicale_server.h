@@ -23,6 +23,9 @@ public:
     std::string Office() const { return Root() + "alice/contacts/"; }
     // Another address book of alice's, made on the server.
     void AddAddressBook(const std::string& name, const std::string& displayName);
+    // Where the server keeps alice's address book "Office": a card is a file
+    // NAME.vcf there, put in while the server is stopped.
+    std::string OfficeFolder() const;
     void Start();
     void Stop();
     bool Running() const { return pid_ > 0; }

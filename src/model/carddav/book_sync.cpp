@@ -99,7 +99,9 @@ class Sync {
 public:
     Sync(const carddav::Account& account, const ZipTable& zips, const CountryTable& countries, Mirror& mirror,
          std::vector<AddresseeRecord>& book, SyncReport& report)
-        : account_(account), zips_(zips), countries_(countries), mirror_(mirror), book_(book), report_(report) {}
+        : account_(account), zips_(zips), countries_(countries), mirror_(mirror), book_(book), report_(report) {
+        for (size_t i = 0; i < mirror_.cards.size(); ++i) index_.emplace(mirror_.cards[i].href, i);
+    }
 
     Outcome TakeServerChanges(LocalChanges& local, std::string& token);
     Outcome SendBookChanges(LocalChanges& local);
@@ -107,10 +109,13 @@ public:
 
 private:
     std::optional<size_t> CardAt(const std::string& href) const {
-        for (size_t i = 0; i < mirror_.cards.size(); ++i) {
-            if (mirror_.cards[i].href == href) return i;
-        }
-        return std::nullopt;
+        const auto found = index_.find(href);
+        if (found == index_.end()) return std::nullopt;
+        return found->second;
+    }
+    void AddCard(MirroredCard card) {
+        index_.emplace(card.href, mirror_.cards.size());
+        mirror_.cards.push_back(std::move(card));
     }
     // The book's record with these texts takes the new ones, keeping its list
     // flag; with no new ones it leaves the book. False when none has them.
@@ -138,7 +143,8 @@ private:
     Mirror& mirror_;
     std::vector<AddresseeRecord>& book_;
     SyncReport& report_;
-    std::set<size_t> gone_;  // mirror cards to drop at the end
+    std::set<size_t> gone_;                          // mirror cards to drop at the end
+    std::unordered_map<std::string, size_t> index_;  // mirror cards by href
 };
 
 void Sync::TakeCard(const carddav::Card& card, LocalChanges& local) {
@@ -146,7 +152,7 @@ void Sync::TakeCard(const carddav::Card& card, LocalChanges& local) {
     const RecordTexts server = read.record.value_or(RecordTexts{});
     const std::optional<size_t> at = CardAt(card.href);
     if (!at) {
-        mirror_.cards.push_back({card.href, card.etag, server});
+        AddCard({card.href, card.etag, server});
         if (!read.record) return;
         // The book's own new record, sent by another sync that did not finish, or the same addressee filed at two desks.
         auto same = std::ranges::find(local.fresh, server);
@@ -332,7 +338,7 @@ Outcome Sync::SendNew(const RecordTexts& record) {
             !put)
             return put;
         if (written == WriteResult::Done) {
-            mirror_.cards.push_back({href, etag, record});
+            AddCard({href, etag, record});
             ++report_.sent;
             return Outcome::Done();
         }
@@ -364,6 +370,8 @@ void Sync::DropGoneCards() {
     }
     mirror_.cards = std::move(kept);
     gone_.clear();
+    index_.clear();
+    for (size_t i = 0; i < mirror_.cards.size(); ++i) index_.emplace(mirror_.cards[i].href, i);
 }
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
@@ -397,6 +405,7 @@ Outcome SyncBook(const BookLocation& book, const BookLock& lock, const carddav::
     }
     std::erase_if(records, [](const AddresseeRecord& r) { return r.Get(AddresseeRecord::Name).empty(); });
     const std::vector<AddresseeRecord> before = records;
+    const Mirror mirrorBefore = mirror;
     LocalChanges local = ChangesInBook(records, mirror);
 
     Sync sync(account, zips, countries, mirror, records, report);
@@ -410,7 +419,9 @@ Outcome SyncBook(const BookLocation& book, const BookLock& lock, const carddav::
         RecordStore store;
         if (Outcome written = ReplaceRecords(book, lock, store, records); !written) return written;
     }
-    if (Outcome written = WriteMirror(MirrorPath(book), mirror); !written) return written;
+    if (mirror != mirrorBefore) {
+        if (Outcome written = WriteMirror(MirrorPath(book), mirror); !written) return written;
+    }
     return sent;
 }
 

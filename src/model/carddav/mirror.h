@@ -34,6 +34,7 @@ struct MirroredCard {
     std::string href;  // the card's path on the server, as the server writes it
     std::string etag;
     RecordTexts record;
+    friend bool operator==(const MirroredCard&, const MirroredCard&) = default;
 };
 
 struct Mirror {
@@ -41,6 +42,7 @@ struct Mirror {
     std::string user;
     std::string syncToken;  // empty: the next sync lists every card
     std::vector<MirroredCard> cards;
+    friend bool operator==(const Mirror&, const Mirror&) = default;
 };
 
 // NAME.carddav beside the book NAME.adb.

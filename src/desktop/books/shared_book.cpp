@@ -36,6 +36,21 @@ std::optional<std::string> PasswordFor(Program& program, const Mirror& mirror, b
     return password;
 }
 
+std::optional<AddresseeRecord> PickedRecord(const RecordStore& store) {
+    if (store.CurrentRecord < 0 || static_cast<size_t>(store.CurrentRecord) >= store.entries.size())
+        return std::nullopt;
+    return store.entries[static_cast<size_t>(store.CurrentRecord)];
+}
+
+// Where the record with the same seven texts is now; -1 when none is.
+int PositionOf(const RecordStore& store, const AddresseeRecord& record) {
+    const RecordTexts texts = TextsOf(record);
+    for (size_t i = 0; i < store.entries.size(); ++i) {
+        if (TextsOf(store.entries[i]) == texts) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void SyncNow(Program& program, bool asked) {
     const BookLocation book = program.CurrentBook();
     if (!IsConnected(book)) {
@@ -69,10 +84,14 @@ void SyncNow(Program& program, bool asked) {
         SyncBook(book, *program.bookLock, {mirror.user, *password}, program.zips.table, program.countries, report);
     if (!synced && synced.reason.find("(401)") != std::string::npos)
         program.serverPasswords.erase(PasswordKey(mirror.collection, mirror.user));
-    // What the sync wrote (all, or what was done before a failure) is what the window shows.
+    // What the sync wrote (all, or what was done before a failure) is what
+    // the window shows; a record picked into the form stays picked, so that
+    // Save changes it rather than adding another.
+    const std::optional<AddresseeRecord> picked = PickedRecord(program.store);
+    const bool newEntry = program.store.NewEntryFlag;
     (void)LoadAddressBook(book, &*program.bookLock, program.store);
-    program.store.CurrentRecord = -1;
-    program.store.NewEntryFlag = false;
+    program.store.CurrentRecord = picked ? PositionOf(program.store, *picked) : -1;
+    program.store.NewEntryFlag = newEntry;
     if (!report.notes.empty()) {
         std::string text;
         for (const std::string& note : report.notes) text += note + "\r";

@@ -122,6 +122,24 @@ TEST_F(SharedBookTest, TheWindowShowsTheServersAddresseesAndSendsItsOwn) {
     EXPECT_EQ(report.added, 2) << "the other desk has Bea too";
 }
 
+TEST_F(SharedBookTest, ARecordPickedIntoTheFormStaysPickedThroughASync) {
+    ASSERT_EQ(test::CurlPut(server.Office() + "zed.vcf", Card("zed", "Zed Zane", ";;9 Last St;Springfield;IL;62701;")),
+              201);
+    Start();
+    ConnectAs("secret");
+    ASSERT_EQ(Store().entries.size(), 1u);
+    Store().CurrentRecord = 0;  // Zed, as a pick from the search leaves it
+    // Another desk files someone who sorts before Zed.
+    ASSERT_EQ(
+        test::CurlPut(server.Office() + "amy.vcf", Card("amy", "Amy Adams", ";;1 First St;Springfield;IL;62701;")),
+        201);
+    Command(SyncDue);
+    ASSERT_EQ(Store().entries.size(), 2u);
+    ASSERT_GE(Store().CurrentRecord, 0);
+    EXPECT_EQ(Store().entries[static_cast<size_t>(Store().CurrentRecord)].Get(AddresseeRecord::Name), "Zed Zane")
+        << "Save changes Zed, not another";
+}
+
 TEST_F(SharedBookTest, APasswordNotKeptIsAskedForAndAWrongOneSaid) {
     Start();
     ConnectAs("secret");

@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsSendTheirNumbers) {
     const MenuRow menus[] = {
         {"&File",
          {"&New", "&Load", "&Save", "-", "&Print", "Print Preview", "Print Lis&t...", "&Import Contacts...",
-          "&Export Contacts...", "-", "&Quit"},
-         {39, 40, 41, 54, 55, 97, 98, 99, 42}},
+          "&Export Contacts...", "-", "&Connect Address Book...", "&Refresh", "-", "&Quit"},
+         {39, 40, 41, 54, 55, 97, 98, 99, 104, 105, 42}},
         {"&Edit", {"Cut", "Copy", "Paste", "-", "Set Sender Font", "Set To Font"}, {43, 44, 45, 46, 47}},
         {"&Options",
          {"Disable Zipcode Lookup", "Envelope Size", "Printer Setup...", "Return Address Labels...", "Home Country..."},

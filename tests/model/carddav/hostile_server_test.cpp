@@ -91,5 +91,37 @@ TEST(HostileServer, ABadAnswerIsSaidAndChangesNothing) {
     }
 }
 
+// A server whose card has no UID (Radicale refuses such a card; others keep
+// what a phone sent): the card is read by its address on the server, as any other.
+TEST(HostileServer, ACardWithNoUidIsReadAsAnyOther) {
+    test::LoopbackServer server;
+    // One answer serves both the sync report and the fetch of the card.
+    server.Serve("/dav/book/",
+                 {207, MultiStatus("<d:sync-token>t1</d:sync-token><d:response><d:href>/dav/book/nouid.vcf</d:href>"
+                                   "<d:propstat><d:prop><d:getetag>\"e1\"</d:getetag><c:address-data xmlns:c=\""
+                                   "urn:ietf:params:xml:ns:carddav\">BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nan Nouid\r\n"
+                                   "ADR:;;1 First St;Springfield;IL;62701;\r\nEND:VCARD\r\n</c:address-data></d:prop>"
+                                   "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>")});
+    test::TempFolder folder;
+    const BookLocation book{folder.path(), "Office.adb"};
+    ASSERT_TRUE(ConnectBook(book, "http://127.0.0.1:" + std::to_string(server.Port()) + "/dav/book/", "alice"));
+    Outcome held;
+    std::optional<BookLock> lock = BookLock::Acquire(book, held);
+    ASSERT_TRUE(lock);
+    SyncReport report;
+    const Outcome synced = SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report);
+    ASSERT_TRUE(synced) << synced.reason;
+    EXPECT_EQ(report.added, 1);
+    std::vector<AddresseeRecord> records;
+    ASSERT_TRUE(ReadAddressBook(book.Path(), records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Get(AddresseeRecord::Name), "Nan Nouid");
+    Mirror mirror;
+    ASSERT_TRUE(ReadMirror(MirrorPath(book), mirror));
+    ASSERT_EQ(mirror.cards.size(), 1u);
+    EXPECT_EQ(mirror.cards[0].href, "/dav/book/nouid.vcf");
+    EXPECT_EQ(mirror.syncToken, "t1");
+}
+
 }  // namespace
 }  // namespace qm

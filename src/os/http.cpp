@@ -77,7 +77,9 @@ Outcome ExchangeOnce(const HttpRequest& request, const HttpLimits& limits, HttpR
     if (!curl) return Outcome::Failed(request.url, "the connection cannot start");
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     for (const auto& [name, value] : request.headers) {
-        const std::string line = name + ": " + value;
+        std::string line = name;
+        line += ": ";
+        line += value;
         curl_slist* longer = curl_slist_append(headers.get(), line.c_str());
         if (!longer) return Outcome::Failed(request.url, "out of memory");
         (void)headers.release();

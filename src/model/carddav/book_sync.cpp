@@ -413,7 +413,7 @@ Outcome SyncBook(const BookLocation& book, const BookLock& lock, const carddav::
     if (Outcome taken = sync.TakeServerChanges(local, token); !taken) return taken;
     mirror.syncToken = token;
     // What was sent before a failure is written down, so it is not sent twice.
-    const Outcome sent = sync.SendBookChanges(local);
+    Outcome sent = sync.SendBookChanges(local);
     sync.DropGoneCards();
     if (records != before) {
         RecordStore store;

@@ -76,14 +76,14 @@ std::vector<CardLine> LinesOf(std::string_view card) {
 std::string Folded(const std::string& line) {
     std::string out;
     size_t width = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
         const bool startsCharacter = (byte & 0xC0) != 0x80;
         if (startsCharacter && width >= 74) {
             out += "\r\n ";
             width = 1;
         }
-        out += line[i];
+        out += c;
         ++width;
     }
     return out + "\r\n";

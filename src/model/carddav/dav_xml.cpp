@@ -31,7 +31,7 @@ std::string TextOf(const xmlNode* node) {
     return text;
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     const size_t last = text.find_last_not_of(" \t\r\n");

@@ -18,7 +18,7 @@ platform::HttpRequest Request(const std::string& method, const std::string& url,
     return request;
 }
 
-Outcome Exchange(platform::HttpRequest request, platform::HttpResponse& response) {
+Outcome Exchange(const platform::HttpRequest& request, platform::HttpResponse& response) {
     return platform::ExchangeHttp(request, ServerLimits(), response);
 }
 

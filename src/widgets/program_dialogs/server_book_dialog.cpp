@@ -70,7 +70,8 @@ std::optional<ServerBookChoice> AskServerBook(int owner, const FindServerBooks& 
         const std::string failure =
             find(FromQt(address->text().trimmed()), FromQt(user->text()), FromQt(password->text()), found);
         for (const auto& [url, name] : found) {
-            auto* item = new QListWidgetItem(ToQt(name + " (" + url + ")"), books);
+            auto* item =
+                new QListWidgetItem(ToQt(name) + QStringLiteral(" (") + ToQt(url) + QStringLiteral(")"), books);
             item->setData(Qt::UserRole, ToQt(url));
             item->setData(Qt::UserRole + 1, ToQt(name));
         }

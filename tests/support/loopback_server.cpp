@@ -81,7 +81,9 @@ void LoopbackServer::Run() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(path);
+            const std::string method = request.substr(0, start - 1);
             if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
+            if (auto found = answers_.find(method + " " + path); found != answers_.end()) answer = found->second;
             if (auto found = rawAnswers_.find(path); found != rawAnswers_.end()) raw = found->second;
         }
         const std::string response = !raw.empty() ? raw

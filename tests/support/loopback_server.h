@@ -1,5 +1,5 @@
-// An HTTP server on 127.0.0.1 for one test: answers requests of any method
-// from a table of paths, one request per connection, and records the paths asked for.
+// An HTTP server on 127.0.0.1 for one test: answers requests from a table of
+// paths (or of a method and a path: "REPORT /dav/"), one request per connection, and records the paths asked for.
 // It runs on a thread of its own and stops with the object.
 #pragma once
 

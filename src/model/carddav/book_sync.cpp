@@ -210,10 +210,10 @@ Outcome Sync::TakeServerChanges(LocalChanges& local, std::string& token) {
     carddav::Changes changes;
     if (Outcome listed = carddav::ListChanges(mirror_.collection, account_, mirror_.syncToken, changes); !listed)
         return listed;
-    std::set<std::string> listed;
+    std::map<std::string, std::string> listed;  // href: ETag
     std::vector<std::string> wanted;
     for (const carddav::CardVersion& v : changes.changed) {
-        listed.insert(v.href);
+        listed.emplace(v.href, v.etag);
         const std::optional<size_t> at = CardAt(v.href);
         if (!at || v.etag.empty() || mirror_.cards[*at].etag != v.etag) wanted.push_back(v.href);
     }
@@ -240,7 +240,11 @@ Outcome Sync::TakeServerChanges(LocalChanges& local, std::string& token) {
             ++report_.removed;
         }
     }
-    for (const carddav::Card& card : cards) TakeCard(card, local);
+    for (carddav::Card& card : cards) {
+        // A card fetched by itself may come without its ETag; the listing has it.
+        if (card.etag.empty()) card.etag = listed[card.href];
+        TakeCard(card, local);
+    }
     token = changes.syncToken;
     return Outcome::Done();
 }

@@ -100,6 +100,18 @@ Outcome PrincipalOf(const std::string& url, const Account& account, const dav::R
     return Outcome::Done();
 }
 
+Outcome FetchEachCard(const std::string& collection, const Account& account, const std::vector<std::string>& hrefs,
+                      std::vector<Card>& cards) {
+    cards.clear();
+    for (const std::string& href : hrefs) {
+        Card card;
+        WriteResult found = WriteResult::Done;
+        if (Outcome fetched = FetchCard(collection, account, href, card, found); !fetched) return fetched;
+        if (found == WriteResult::Done) cards.push_back(std::move(card));
+    }
+    return Outcome::Done();
+}
+
 }  // namespace
 
 platform::HttpLimits ServerLimits() {
@@ -213,6 +225,8 @@ Outcome FetchCards(const std::string& collection, const Account& account, const 
                                                                   hrefs.begin() + static_cast<long>(last)));
         platform::HttpResponse response;
         if (Outcome sent = Exchange(request, response); !sent) return sent;
+        // A server without multiget: each card by itself.
+        if (response.status == 405 || response.status == 501) return FetchEachCard(collection, account, hrefs, cards);
         if (response.status != 207) return StatusFailure(collection, response.status);
         dav::MultiStatus status;
         if (Outcome read = dav::ReadMultiStatus(response.body, status); !read) {

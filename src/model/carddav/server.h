@@ -52,8 +52,8 @@ struct Card {
     std::string text;  // the vCard
 };
 
-// The cards at the hrefs (asked a hundred at a time); a card the server no
-// longer has is left out.
+// The cards at the hrefs (asked a hundred at a time, or one by one from a
+// server that cannot send several); a card the server no longer has is left out.
 Outcome FetchCards(const std::string& collection, const Account& account, const std::vector<std::string>& hrefs,
                    std::vector<Card>& cards);
 

@@ -91,6 +91,59 @@ TEST(HostileServer, ABadAnswerIsSaidAndChangesNothing) {
     }
 }
 
+// A server with neither sync nor multiget: every card's ETag listed, and
+// each new or changed card fetched by itself; nothing fetched again when
+// nothing changed.
+TEST(HostileServer, AServerWithoutSyncIsReadByItsListing) {
+    test::LoopbackServer server;
+    const auto card = [](const std::string& name, const std::string& street) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name + "\r\nFN:" + name + "\r\nADR:;;" + street +
+               ";Springfield;IL;62701;\r\nEND:VCARD\r\n";
+    };
+    const auto listing = [](const std::string& etagOfB) {
+        std::string body;
+        for (const auto& [href, etag] : {std::pair<std::string, std::string>{"/dav/book/", "\"c\""},
+                                         {"/dav/book/a.vcf", "\"a1\""},
+                                         {"/dav/book/b.vcf", etagOfB}}) {
+            body += "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:getetag>" + etag +
+                    "</d:getetag><d:resourcetype>" + (href.back() == '/' ? "<d:collection/>" : "") +
+                    "</d:resourcetype></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        }
+        return MultiStatus(body);
+    };
+    server.Serve("REPORT /dav/book/", {501, "no reports here"});
+    server.Serve("PROPFIND /dav/book/", {207, listing("\"b1\"")});
+    server.Serve("GET /dav/book/a.vcf", {200, card("Ann Able", "1 First St")});
+    server.Serve("GET /dav/book/b.vcf", {200, card("Ben Baker", "2 Second St")});
+    test::TempFolder folder;
+    const BookLocation book{folder.path(), "Office.adb"};
+    ASSERT_TRUE(ConnectBook(book, "http://127.0.0.1:" + std::to_string(server.Port()) + "/dav/book/", "alice"));
+    const auto sync = [&book](SyncReport& report) {
+        Outcome held;
+        std::optional<BookLock> lock = BookLock::Acquire(book, held);
+        return lock && SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report);
+    };
+    SyncReport report;
+    ASSERT_TRUE(sync(report));
+    EXPECT_EQ(report.added, 2);
+    const size_t asked = server.Requests().size();
+
+    ASSERT_TRUE(sync(report));
+    EXPECT_EQ(report.Summary(), SyncReport{}.Summary());
+    EXPECT_EQ(server.Requests().size(), asked + 2) << "a report refused and a listing, no card fetched again";
+
+    // Ben's card changed: only his is fetched.
+    server.Serve("PROPFIND /dav/book/", {207, listing("\"b2\"")});
+    server.Serve("GET /dav/book/b.vcf", {200, card("Ben Baker", "20 New St")});
+    ASSERT_TRUE(sync(report));
+    EXPECT_EQ(report.changed, 1);
+    EXPECT_EQ(server.Requests().back(), "/dav/book/b.vcf");
+    std::vector<AddresseeRecord> records;
+    ASSERT_TRUE(ReadAddressBook(book.Path(), records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].Get(AddresseeRecord::Street), "20 New St");
+}
+
 // A server whose card has no UID (Radicale refuses such a card; others keep
 // what a phone sent): the card is read by its address on the server, as any other.
 TEST(HostileServer, ACardWithNoUidIsReadAsAnyOther) {

@@ -1,0 +1,58 @@
+// HTTP exchanges against a TLS server on loopback whose certificate no
+// authority signed (openssl s_server): refused before anything is sent or
+// read, with the reason in words.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "os/http.h"
+#include "support/radicale_server.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+TEST(HttpExchange, ASelfSignedCertificateIsRefused) {
+    test::TempFolder folder;
+    std::string out;
+    ASSERT_EQ(test::RunShell("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+                                 folder.File("key.pem") + "' -out '" + folder.File("cert.pem") + "' 2>&1",
+                             out),
+              0)
+        << out;
+    ASSERT_EQ(test::RunShell("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); "
+                             "print(s.getsockname()[1])'",
+                             out),
+              0);
+    const std::string port = std::to_string(std::stoi(out));
+    const pid_t server = ::fork();
+    if (server == 0) {
+        ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", port.c_str(), "-cert",
+                 folder.File("cert.pem").c_str(), "-key", folder.File("key.pem").c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    platform::HttpRequest request;
+    request.url = "https://127.0.0.1:" + port + "/";
+    platform::HttpResponse response;
+    Outcome outcome;
+    // Until the server listens: a refused connection says "connect", a certificate refused says "certificate".
+    for (int i = 0; i < 100; ++i) {
+        outcome = platform::ExchangeHttp(request, {}, response);
+        if (outcome.reason.find("onnect") == std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    EXPECT_FALSE(outcome);
+    EXPECT_NE(outcome.reason.find("certificate"), std::string::npos) << outcome.reason;
+    EXPECT_EQ(outcome.path, request.url);
+    EXPECT_EQ(response.status, 0);
+}
+
+}  // namespace
+}  // namespace qm

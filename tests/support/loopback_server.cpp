@@ -85,6 +85,7 @@ void LoopbackServer::Run() {
             if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
             if (auto found = answers_.find(method + " " + path); found != answers_.end()) answer = found->second;
             if (auto found = rawAnswers_.find(path); found != rawAnswers_.end()) raw = found->second;
+            if (auto found = rawAnswers_.find(method + " " + path); found != rawAnswers_.end()) raw = found->second;
         }
         const std::string response = !raw.empty() ? raw
                                                   : "HTTP/1.1 " + std::to_string(answer.status) +

@@ -4,6 +4,8 @@
 // connection file as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/carddav/book_sync.h"
 #include "support/loopback_server.h"
 #include "support/temp_folder.h"
@@ -142,6 +144,52 @@ TEST(HostileServer, AServerWithoutSyncIsReadByItsListing) {
     ASSERT_TRUE(ReadAddressBook(book.Path(), records));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].Get(AddresseeRecord::Street), "20 New St");
+}
+
+// A server that answers every write of a card with 412 (another desk keeps
+// changing it): a few tries, then a failure in words; the change stays in
+// the book and goes when the server takes it.
+TEST(HostileServer, ACardRefusedAsChangedKeepsTheChangeForTheNextSync) {
+    test::LoopbackServer server;
+    const std::string ann =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nFN:Ann Able\r\nTEL:+1 555 0100\r\nADR:;;1 First St;Springfield;IL;"
+        "62701;\r\nEND:VCARD\r\n";
+    server.Serve("/dav/book/", {207, MultiStatus("<d:sync-token>t1</d:sync-token><d:response><d:href>/dav/book/a.vcf"
+                                                 "</d:href><d:propstat><d:prop><d:getetag>\"e1\"</d:getetag>"
+                                                 "<c:address-data xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                                                 ann +
+                                                 "</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+                                                 "</d:propstat></d:response>")});
+    test::TempFolder folder;
+    const BookLocation book{folder.path(), "Office.adb"};
+    ASSERT_TRUE(ConnectBook(book, "http://127.0.0.1:" + std::to_string(server.Port()) + "/dav/book/", "alice"));
+    Outcome held;
+    std::optional<BookLock> lock = BookLock::Acquire(book, held);
+    ASSERT_TRUE(lock);
+    SyncReport report;
+    ASSERT_TRUE(SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report));
+    RecordStore store;
+    ASSERT_TRUE(ReplaceRecords(book, *lock, store,
+                               {RecordOfTexts({"Ann Able", "2 Local St", "", "Springfield", "IL", "62701", ""})}));
+
+    server.Serve("/dav/book/", {207, MultiStatus("<d:sync-token>t2</d:sync-token>")});
+    server.ServeRaw("GET /dav/book/a.vcf", "HTTP/1.1 200 OK\r\nETag: \"e1\"\r\nContent-Length: " +
+                                               std::to_string(ann.size()) + "\r\nConnection: close\r\n\r\n" + ann);
+    server.Serve("PUT /dav/book/a.vcf", {412, ""});
+    const Outcome refused = SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.reason.find("keeps changing on the server"), std::string::npos) << refused.reason;
+    std::vector<AddresseeRecord> records;
+    ASSERT_TRUE(ReadAddressBook(book.Path(), records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Get(AddresseeRecord::Street), "2 Local St");
+
+    server.Serve("PUT /dav/book/a.vcf", {204, ""});
+    ASSERT_TRUE(SyncBook(book, *lock, {"alice", "secret"}, ZipTable{}, CountryTable{}, report));
+    EXPECT_EQ(report.sentChanges, 1);
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/dav/book/a.vcf"), 3 * 2 + 2)
+        << "three tries of a read and a write, then one of each";
 }
 
 // A server whose card has no UID (Radicale refuses such a card; others keep

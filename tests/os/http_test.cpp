@@ -3,7 +3,10 @@
 // read, with the reason in words.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +55,30 @@ TEST(HttpExchange, ASelfSignedCertificateIsRefused) {
     EXPECT_NE(outcome.reason.find("certificate"), std::string::npos) << outcome.reason;
     EXPECT_EQ(outcome.path, request.url);
     EXPECT_EQ(response.status, 0);
+}
+
+// A server that takes the connection and never answers: the exchange ends
+// at its bound on time, naming the address.
+TEST(HttpExchange, AServerThatNeverAnswersIsLeftAtTheBound) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    platform::HttpRequest request;
+    request.method = "PROPFIND";
+    request.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/dav/";
+    platform::HttpLimits limits;
+    limits.totalSeconds = 1;
+    platform::HttpResponse response;
+    const Outcome outcome = platform::ExchangeHttp(request, limits, response);
+    ::close(listener);
+    EXPECT_FALSE(outcome);
+    EXPECT_NE(outcome.reason.find("timed out"), std::string::npos) << outcome.reason;
+    EXPECT_EQ(outcome.path, request.url);
 }
 
 }  // namespace
